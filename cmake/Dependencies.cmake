@@ -1,0 +1,16 @@
+# Every dependency is a Debian 12 -dev package (scripts/install-deps.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(Bullet REQUIRED)
+find_package(SDL2 REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+if(LS_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(LS_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+# stb is header-only in Debian (/usr/include/stb).
+find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
