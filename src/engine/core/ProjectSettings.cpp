@@ -1,0 +1,170 @@
+#include "engine/core/ProjectSettings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Debug.h"
+
+namespace engine {
+
+ProjectSettings& ProjectSettings::Get() {
+    static ProjectSettings settings;
+    static bool init = [] {
+        settings.ResetToDefaults();
+        return true;
+    }();
+    (void)init;
+    return settings;
+}
+
+void ProjectSettings::ResetToDefaults() {
+    layerNames = {};
+    layerNames[0] = "Default";
+    layerNames[1] = "TransparentFX";
+    layerNames[2] = "Ignore Raycast";
+    layerNames[4] = "Water";
+    layerNames[5] = "UI";
+    tags = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
+    collisionMasks.fill(0xFFFFFFFFu);
+    fixedDeltaTime = 0.02f;
+    maximumDeltaTime = 1.0f / 3.0f;
+    gravity[0] = 0;
+    gravity[1] = -9.81f;
+    gravity[2] = 0;
+    firstScene.clear();
+    targetFrameRate = 60;
+}
+
+bool ProjectSettings::Load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        Debug::LogWarningFormat("{}: project settings not found; using defaults", path);
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Debug::LogErrorFormat("{}: not valid JSON; using default project settings", path);
+        return false;
+    }
+    bool clean = true;
+    auto bad = [&](const std::string& what) {
+        Debug::LogErrorFormat("{}: {}", path, what);
+        clean = false;
+    };
+    if (auto it = j.find("layers"); it != j.end()) {
+        if (!it->is_object()) {
+            bad("\"layers\" must map layer numbers to names");
+        } else {
+            for (auto& [k, v] : it->items()) {
+                int index = -1;
+                try {
+                    index = std::stoi(k);
+                } catch (...) {
+                }
+                if (index < 0 || index >= kLayerCount || !v.is_string()) {
+                    bad("layer \"" + k + "\" must be a number from 0 to 31 naming a string");
+                    continue;
+                }
+                layerNames[static_cast<size_t>(index)] = v.get<std::string>();
+            }
+        }
+    }
+    if (auto it = j.find("tags"); it != j.end()) {
+        if (!it->is_array()) {
+            bad("\"tags\" must be a list of names");
+        } else {
+            for (auto& t : *it)
+                if (t.is_string() && !HasTag(t.get<std::string>())) tags.push_back(t.get<std::string>());
+        }
+    }
+    if (auto it = j.find("ignoredLayerCollisions"); it != j.end()) {
+        if (!it->is_array()) {
+            bad("\"ignoredLayerCollisions\" must be a list of [layer, layer] name pairs");
+        } else {
+            for (auto& pair : *it) {
+                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+                    bad("an ignored layer collision must be a [name, name] pair");
+                    continue;
+                }
+                int a = LayerMask::NameToLayer(pair[0].get<std::string>());
+                int b = LayerMask::NameToLayer(pair[1].get<std::string>());
+                if (a < 0 || b < 0) {
+                    bad("unknown layer in ignored collision " + pair.dump());
+                    continue;
+                }
+                SetLayersCollide(a, b, false);
+            }
+        }
+    }
+    if (auto it = j.find("fixedDeltaTime"); it != j.end() && it->is_number()) fixedDeltaTime = it->get<float>();
+    if (auto it = j.find("maximumDeltaTime"); it != j.end() && it->is_number()) maximumDeltaTime = it->get<float>();
+    if (auto it = j.find("gravity"); it != j.end()) {
+        if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() && (*it)[2].is_number()) {
+            for (size_t i = 0; i < 3; ++i) gravity[i] = (*it)[i].get<float>();
+        } else {
+            bad("\"gravity\" must be [x, y, z]");
+        }
+    }
+    if (auto it = j.find("firstScene"); it != j.end() && it->is_string()) firstScene = it->get<std::string>();
+    if (auto it = j.find("targetFrameRate"); it != j.end() && it->is_number_integer()) targetFrameRate = it->get<int>();
+    return clean;
+}
+
+bool ProjectSettings::HasTag(std::string_view tag) const {
+    for (auto& t : tags)
+        if (t == tag) return true;
+    return false;
+}
+
+bool ProjectSettings::LayersCollide(int a, int b) const {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
+    return (collisionMasks[static_cast<size_t>(a)] >> b) & 1u;
+}
+
+void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
+    auto set = [&](int x, int y) {
+        if (collide)
+            collisionMasks[static_cast<size_t>(x)] |= (1u << y);
+        else
+            collisionMasks[static_cast<size_t>(x)] &= ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+}
+
+int LayerMask::NameToLayer(std::string_view name) {
+    const auto& names = ProjectSettings::Get().layerNames;
+    for (int i = 0; i < ProjectSettings::kLayerCount; ++i)
+        if (!name.empty() && names[static_cast<size_t>(i)] == name) return i;
+    return -1;
+}
+
+std::string LayerMask::LayerToName(int layer) {
+    if (layer < 0 || layer >= ProjectSettings::kLayerCount) return {};
+    return ProjectSettings::Get().layerNames[static_cast<size_t>(layer)];
+}
+
+int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+    int mask = 0;
+    for (auto n : names) {
+        int l = NameToLayer(n);
+        if (l >= 0) mask |= 1 << l;
+    }
+    return mask;
+}
+
+int LayerMask::GetMask(const std::vector<std::string>& names) {
+    int mask = 0;
+    for (auto& n : names) {
+        int l = NameToLayer(n);
+        if (l >= 0) mask |= 1 << l;
+    }
+    return mask;
+}
+
+}  // namespace engine

@@ -1,0 +1,271 @@
+#include "engine/serialize/TreeBuilder.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
+
+namespace engine::detail {
+namespace {
+const std::set<std::string, std::less<>> kObjectKeys = {"name",     "active",     "layer",     "tag", "transform",
+                                                         "components", "children", "template", "overrides"};
+
+void Attach(Scene* scene, GameObject* go, Transform* parent) {
+    if (!parent) return;
+    scene->RemoveRootInternal(go->transform());
+    parent->AttachChildInternal(go->transform());
+}
+
+std::string ChildPath(const std::string& parentPath, const std::string& name) {
+    return parentPath.empty() ? name : parentPath + "/" + name;
+}
+}  // namespace
+
+GameObject* TreeBuilder::Build(const nlohmann::json& node, Transform* parent, const std::string& parentPath) {
+    if (!node.is_object()) {
+        m_Ctx.objectPath = parentPath;
+        m_Ctx.ReportObject("an object must be a JSON object, got " + std::string(JsonTypeName(node)));
+        return nullptr;
+    }
+    std::string name = "GameObject";
+    if (auto it = node.find("name"); it != node.end()) {
+        if (it->is_string()) name = it->get<std::string>();
+    }
+    // A template's own root is "." in its paths; in a clone, paths are never used.
+    std::string path = (m_Ctx.isTemplate && !parent && parentPath.empty()) ? std::string() : ChildPath(parentPath, name);
+    m_Ctx.objectPath = path.empty() ? name : path;
+
+    if (node.contains("template")) return BuildInstance(node, parent, path);
+
+    GameObject* go = m_Scene->CreateObjectInternal(name);
+    Attach(m_Scene, go, parent);
+    if (m_Ctx.mode == SerializeContext::Mode::Clone) m_Ctx.preorder.push_back(go);
+    ApplyObjectFields(node, go, false);
+
+    if (auto it = node.find("components"); it != node.end()) {
+        if (!it->is_array()) {
+            m_Ctx.ReportObject("\"components\" must be a list");
+        } else {
+            auto& reg = ComponentRegistry::Get();
+            for (auto& cnode : *it) {
+                m_Ctx.objectPath = path.empty() ? name : path;
+                if (!cnode.is_object() || !cnode.contains("type") || !cnode["type"].is_string()) {
+                    m_Ctx.ReportObject("a component must be an object with a \"type\"");
+                    continue;
+                }
+                std::string type = cnode["type"].get<std::string>();
+                Component* c = reg.Create(type, go);
+                if (!c) {
+                    m_Ctx.ReportObject("unknown component '" + type + "'");
+                    continue;
+                }
+                nlohmann::json fields = cnode;
+                fields.erase("type");
+                ReadComponentFields(c, std::move(fields), true);
+            }
+        }
+    }
+    BuildChildren(node, go, path);
+    return go;
+}
+
+GameObject* TreeBuilder::BuildInstance(const nlohmann::json& node, Transform* parent, const std::string& path) {
+    const auto& t = node["template"];
+    if (!t.is_string()) {
+        m_Ctx.ReportObject("\"template\" must be a resource path");
+        return nullptr;
+    }
+    GameObject* prefab = Resources::LoadTemplate(t.get<std::string>());
+    if (!prefab) {
+        m_Ctx.ReportObject("no template at '" + t.get<std::string>() + "'");
+        return nullptr;
+    }
+    GameObject* go = CloneTree(prefab, m_Scene);
+    if (!go) return nullptr;
+    Attach(m_Scene, go, parent);
+    if (m_Ctx.mode == SerializeContext::Mode::Clone) {
+        // A clone never contains template instances: it was flattened when written.
+        m_Ctx.preorder.push_back(go);
+    }
+    m_Ctx.objectPath = path;
+    ApplyObjectFields(node, go, true);
+    if (auto it = node.find("overrides"); it != node.end()) {
+        if (!it->is_array()) {
+            m_Ctx.ReportObject("\"overrides\" must be a list");
+        } else {
+            for (auto& o : *it) {
+                m_Ctx.objectPath = path;
+                if (!o.is_object() || !o.contains("component") || !o["component"].is_string() || !o.contains("fields") ||
+                    !o["fields"].is_object()) {
+                    m_Ctx.ReportObject("an override must be {\"path\": .., \"component\": .., \"fields\": {..}}");
+                    continue;
+                }
+                std::string sub = o.value("path", std::string());
+                Transform* target = sub.empty() || sub == "." ? go->transform() : go->transform()->Find(sub);
+                if (!target) {
+                    m_Ctx.ReportObject("override: no object at '" + sub + "' in the template");
+                    continue;
+                }
+                std::string type = o["component"].get<std::string>();
+                Component* c = nullptr;
+                for (auto& comp : target->gameObject()->components())
+                    if (type == comp->TypeName()) {
+                        c = comp.get();
+                        break;
+                    }
+                if (!c) {
+                    m_Ctx.ReportObject("override: no component '" + type + "' at '" + sub + "'");
+                    continue;
+                }
+                m_Ctx.objectPath = sub.empty() ? path : ChildPath(path, sub);
+                ReadComponentFields(c, o["fields"], true);
+            }
+        }
+    }
+    BuildChildren(node, go, path);
+    return go;
+}
+
+void TreeBuilder::ApplyObjectFields(const nlohmann::json& node, GameObject* go, bool isInstance) {
+    for (auto& [key, value] : node.items()) {
+        if (!kObjectKeys.contains(key)) m_Ctx.ReportObject("unknown key '" + key + "'");
+    }
+    if (auto it = node.find("name"); it != node.end()) {
+        if (it->is_string())
+            go->SetName(it->get<std::string>());
+        else
+            m_Ctx.ReportField("name", "expected a string");
+    }
+    if (auto it = node.find("active"); it != node.end()) {
+        if (it->is_boolean())
+            go->SetActiveSelfRawInternal(it->get<bool>());
+        else
+            m_Ctx.ReportField("active", "expected a boolean");
+    }
+    if (auto it = node.find("layer"); it != node.end()) {
+        int layer = -1;
+        if (it->is_string()) layer = LayerMask::NameToLayer(it->get<std::string>());
+        else if (it->is_number_integer()) layer = it->get<int>();
+        if (layer < 0 || layer >= ProjectSettings::kLayerCount)
+            m_Ctx.ReportField("layer", "unknown layer " + it->dump());
+        else
+            go->SetLayer(layer);
+    }
+    if (auto it = node.find("tag"); it != node.end()) {
+        if (!it->is_string() || !ProjectSettings::Get().HasTag(it->get<std::string>()))
+            m_Ctx.ReportField("tag", "unknown tag " + it->dump());
+        else
+            go->SetTag(it->get<std::string>());
+    }
+    if (auto it = node.find("transform"); it != node.end()) {
+        if (!it->is_object()) {
+            m_Ctx.ReportField("transform", "expected an object");
+        } else {
+            ReadComponentFields(go->transform(), *it, true);
+        }
+    }
+    (void)isInstance;
+}
+
+void TreeBuilder::ReadComponentFields(Component* c, nlohmann::json fields, bool checkUnknown) {
+    std::string saved = m_Ctx.component;
+    m_Ctx.component = c->TypeName();
+    FieldVisitor v(FieldVisitor::Mode::Read, fields, m_Ctx);
+    c->VisitFields(v);
+    if (checkUnknown) {
+        for (auto& [key, value] : fields.items())
+            if (!v.visited().contains(key)) m_Ctx.ReportField(key, "unknown field");
+    }
+    m_Ctx.component = saved;
+}
+
+void TreeBuilder::BuildChildren(const nlohmann::json& node, GameObject* go, const std::string& path) {
+    auto it = node.find("children");
+    if (it == node.end()) return;
+    if (!it->is_array()) {
+        m_Ctx.ReportObject("\"children\" must be a list");
+        return;
+    }
+    for (auto& child : *it) Build(child, go->transform(), path);
+}
+
+// ---- writing ----------------------------------------------------------------------------
+
+namespace {
+void Index(const GameObject* go, const std::string& path, TreeContext& ctx, int& counter) {
+    ctx.written[go] = {counter++, path};
+    for (Transform* c : go->transform()->children()) {
+        std::string name = c->gameObject()->name();
+        Index(c->gameObject(), path.empty() ? name : path + "/" + name, ctx, counter);
+    }
+}
+
+nlohmann::json WriteNode(const GameObject* go, TreeContext& ctx) {
+    nlohmann::json node = nlohmann::json::object();
+    node["name"] = go->name();
+    if (!go->activeSelf()) node["active"] = false;
+    if (go->layer() != 0) {
+        std::string ln = LayerMask::LayerToName(go->layer());
+        if (ln.empty())
+            node["layer"] = go->layer();
+        else
+            node["layer"] = ln;
+    }
+    if (go->tag() != "Untagged") node["tag"] = go->tag();
+    {
+        nlohmann::json t = nlohmann::json::object();
+        FieldVisitor v(FieldVisitor::Mode::Write, t, ctx);
+        go->transform()->VisitFields(v);
+        node["transform"] = std::move(t);
+    }
+    nlohmann::json comps = nlohmann::json::array();
+    for (size_t i = 1; i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
+        nlohmann::json cj = nlohmann::json::object();
+        FieldVisitor v(FieldVisitor::Mode::Write, cj, ctx);
+        c->VisitFields(v);
+        cj["type"] = c->TypeName();
+        comps.push_back(std::move(cj));
+    }
+    if (!comps.empty()) node["components"] = std::move(comps);
+    if (go->transform()->childCount() > 0) {
+        nlohmann::json kids = nlohmann::json::array();
+        for (Transform* c : go->transform()->children()) kids.push_back(WriteNode(c->gameObject(), ctx));
+        node["children"] = std::move(kids);
+    }
+    return node;
+}
+}  // namespace
+
+nlohmann::json WriteTree(const GameObject* root, TreeContext& ctx) {
+    ctx.written.clear();
+    ctx.writtenRoot = root;
+    int counter = 0;
+    Index(root, ctx.mode == SerializeContext::Mode::File ? std::string() : std::string(), ctx, counter);
+    return WriteNode(root, ctx);
+}
+
+GameObject* CloneTree(const GameObject* original, Scene* scene) {
+    SuspendLifecycle suspend;
+    TreeContext writer;
+    writer.mode = SerializeContext::Mode::Clone;
+    nlohmann::json tree = WriteTree(original, writer);
+
+    TreeContext reader;
+    reader.mode = SerializeContext::Mode::Clone;
+    reader.file = "<clone of " + original->name() + ">";
+    LoadReport report;
+    reader.report = &report;
+    reader.errorSink = &report.errors;
+    TreeBuilder builder(reader, scene);
+    GameObject* clone = builder.Build(tree, nullptr, "");
+    if (!clone) return nullptr;
+    reader.ResolveAll();
+    clone->RefreshActiveInternal(false);
+    return clone;
+}
+
+}  // namespace engine::detail

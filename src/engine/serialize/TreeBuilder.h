@@ -1,0 +1,36 @@
+#pragma once
+#include <set>
+#include <string>
+
+#include "engine/serialize/TreeContext.h"
+
+namespace engine {
+class Scene;
+class Transform;
+namespace detail {
+
+// Creates the objects of one file (or one clone) from JSON, without callbacks.
+class TreeBuilder {
+public:
+    TreeBuilder(TreeContext& ctx, Scene* scene) : m_Ctx(ctx), m_Scene(scene) {}
+    // `parentPath` is the reference path of the parent ("" at the file's root).
+    GameObject* Build(const nlohmann::json& node, Transform* parent, const std::string& parentPath);
+
+private:
+    GameObject* BuildInstance(const nlohmann::json& node, Transform* parent, const std::string& path);
+    void ApplyObjectFields(const nlohmann::json& node, GameObject* go, bool isInstance);
+    void ReadComponentFields(Component* c, nlohmann::json fields, bool checkUnknown);
+    void BuildChildren(const nlohmann::json& node, GameObject* go, const std::string& path);
+
+    TreeContext& m_Ctx;
+    Scene* m_Scene;
+};
+
+// The tree below `root` as JSON, in File or Clone mode (ctx.mode).
+nlohmann::json WriteTree(const GameObject* root, TreeContext& ctx);
+
+// Clones `original` into `scene` (no callbacks; the caller activates).
+GameObject* CloneTree(const GameObject* original, Scene* scene);
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// The serialize context used while reading or writing one tree of objects: it knows the
+// objects of the file (for reference paths) and resolves deferred references at the end.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/serialize/FieldVisitor.h"
+#include "engine/serialize/SceneLoader.h"
+
+namespace engine::detail {
+
+class TreeContext final : public SerializeContext {
+public:
+    struct Pending {
+        nlohmann::json value;
+        std::string field, objectPath, component, file;
+        std::function<bool(Object*, GameObject*)> assign;
+        bool wantsAsset = false;
+        std::function<Object*(const std::string&)> loadAsset;
+    };
+
+    LoadReport* report = nullptr;
+    // Reading: where paths start. A scene's roots, or a template's single root.
+    bool isTemplate = false;
+    std::vector<GameObject*> roots;
+    std::vector<GameObject*> preorder;  // clone mode: "$i" indexes this
+
+    // Writing: the objects of the tree being written, by pointer.
+    std::unordered_map<const GameObject*, std::pair<int, std::string>> written;  // preorder index, path
+    const GameObject* writtenRoot = nullptr;
+
+    void DeferReference(const nlohmann::json& value, std::string_view field,
+                        std::function<bool(Object*, GameObject*)> assign, bool wantsAsset,
+                        std::function<Object*(const std::string&)> loadAsset) override;
+    nlohmann::json WriteReference(const Object* target) override;
+
+    GameObject* FindByPath(const std::string& path) const;
+    void ResolveAll();
+    void Error(const std::string& message);
+
+private:
+    std::vector<Pending> m_Pending;
+};
+
+}  // namespace engine::detail
