@@ -82,7 +82,9 @@ std::optional<float> FloatFromJson(const Json& j) {
 
 std::optional<Value> ValueFromJson(const Json& entry) {
     if (!entry.is_object() || entry.size() != 1) return std::nullopt;
-    const auto& [type, v] = *entry.items().begin();
+    auto it = entry.begin();
+    const std::string& type = it.key();
+    const Json& v = it.value();
     if (type == "int") {
         if (v.is_number_integer()) {
             if (v.is_number_unsigned()) {

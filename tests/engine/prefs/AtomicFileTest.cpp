@@ -1,4 +1,3 @@
-#include <regex>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -53,6 +52,7 @@ TEST_F(AtomicFileTest, BinaryAndEmptyContentsRoundTrip) {
 struct CrashCase {
     AtomicWriteStage stage;
     const char* fileAfterCrash;  // what the file holds when the process dies at the stage
+    friend void PrintTo(const CrashCase& c, std::ostream* os) { *os << engine::AtomicWriteStageName(c.stage); }
 };
 
 class AtomicWriteCrash : public AtomicFileTest, public ::testing::WithParamInterface<CrashCase> {};
@@ -163,6 +163,7 @@ struct RecoveryCase {
     LoadResult::Status status;
     std::optional<std::string> contents;
     bool setAside;
+    friend void PrintTo(const RecoveryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LoadRecovery : public AtomicFileTest, public ::testing::WithParamInterface<RecoveryCase> {};
@@ -184,8 +185,7 @@ TEST_P(LoadRecovery, Outcome) {
         return;
     }
     // The damaged file is kept for inspection under a dated name.
-    EXPECT_TRUE(std::regex_search(r.setAsidePath, std::regex(R"(/save\.dat\.corrupt-\d{8}-\d{6}$)")))
-        << r.setAsidePath;
+    EXPECT_TRUE(lstest::IsCorruptCopyName(r.setAsidePath, path())) << r.setAsidePath;
     EXPECT_EQ(ReadText(r.setAsidePath), c.file);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "save.dat"));
     if (c.status == LoadResult::Status::Recovered) {
@@ -222,6 +222,7 @@ TEST_F(AtomicFileTest, RepeatedDamageNeverOverwritesAnEarlierDamagedCopy) {
     EXPECT_EQ(ReadText(third), "bad 3");
     EXPECT_NE(first, second);
     EXPECT_NE(second, third);
+    for (const auto& name : {first, second, third}) EXPECT_TRUE(lstest::IsCorruptCopyName(name, path())) << name;
 }
 
 TEST_F(AtomicFileTest, AValidatorThatThrowsCountsAsDamaged) {

@@ -1,7 +1,6 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <regex>
 
 #include <nlohmann/json.hpp>
 
@@ -28,9 +27,7 @@ protected:
     std::vector<std::string> CorruptCopies() const {
         std::vector<std::string> out;
         for (const auto& e : lstest::fs::directory_iterator(dir)) {
-            std::string name = e.path().filename().string();
-            if (std::regex_match(name, std::regex(R"(prefs\.json\.corrupt-\d{8}-\d{6}(-\d+)?)")))
-                out.push_back(e.path().string());
+            if (lstest::IsCorruptCopyName(e.path().string(), prefsFile())) out.push_back(e.path().string());
         }
         return out;
     }
@@ -136,6 +133,7 @@ TEST_F(PrefsTest, CrashBetweenWriteAndRenameKeepsTheLastSave) {
 struct Damage {
     const char* name;
     std::string text;
+    friend void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 };
 
 class PrefsDamage : public PrefsTest, public ::testing::WithParamInterface<Damage> {};

@@ -41,6 +41,22 @@ inline std::optional<std::string> ReadText(const std::string& path) {
     return s.str();
 }
 
+// Whether name is base + ".corrupt-YYYYMMDD-HHMMSS", optionally followed by "-N".
+inline bool IsCorruptCopyName(const std::string& name, const std::string& base) {
+    const std::string prefix = base + ".corrupt-";
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    std::string rest = name.substr(prefix.size());
+    auto digits = [&](size_t from, size_t count) {
+        if (rest.size() < from + count) return false;
+        for (size_t i = from; i < from + count; ++i)
+            if (rest[i] < '0' || rest[i] > '9') return false;
+        return true;
+    };
+    if (!digits(0, 8) || rest.size() < 15 || rest[8] != '-' || !digits(9, 6)) return false;
+    if (rest.size() == 15) return true;
+    return rest[15] == '-' && rest.size() > 16 && digits(16, rest.size() - 16);
+}
+
 // Runs body in a forked child and answers its exit code (-1 when it died from a signal).
 // The body must end with _exit; nothing from gtest is used in the child.
 inline int RunInChild(const std::function<void()>& body) {
