@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-bool EarlierThan(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool EarlierThan(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 }  // namespace
 
@@ -30,9 +32,13 @@ int AnimationCurve::InsertSorted(const Keyframe& key) {
     return static_cast<int>(it - keys.begin());
 }
 
-int AnimationCurve::AddKey(float time, float value) { return InsertSorted(Keyframe{time, value, 0.0f, 0.0f}); }
+int AnimationCurve::AddKey(float time, float value) {
+    return InsertSorted(Keyframe{time, value, 0.0f, 0.0f});
+}
 
-int AnimationCurve::AddKey(const Keyframe& key) { return InsertSorted(key); }
+int AnimationCurve::AddKey(const Keyframe& key) {
+    return InsertSorted(key);
+}
 
 int AnimationCurve::MoveKey(int index, const Keyframe& key) {
     if (index < 0 || index >= length() || !std::isfinite(key.time)) return -1;
@@ -48,7 +54,9 @@ bool AnimationCurve::RemoveKey(int index) {
     return true;
 }
 
-float AnimationCurve::duration() const { return keys.size() < 2 ? 0.0f : keys.back().time - keys.front().time; }
+float AnimationCurve::duration() const {
+    return keys.size() < 2 ? 0.0f : keys.back().time - keys.front().time;
+}
 
 float AnimationCurve::WrapTime(float time) const {
     float start = keys.front().time;
@@ -62,9 +70,12 @@ float AnimationCurve::WrapTime(float time) const {
         return time;
     }
     switch (mode) {
-        case WrapMode::Loop: return start + Mathf::Repeat(time - start, end - start);
-        case WrapMode::PingPong: return start + Mathf::PingPong(time - start, end - start);
-        case WrapMode::Clamp: break;
+        case WrapMode::Loop:
+            return start + Mathf::Repeat(time - start, end - start);
+        case WrapMode::PingPong:
+            return start + Mathf::PingPong(time - start, end - start);
+        case WrapMode::Clamp:
+            break;
     }
     return time < start ? start : end;
 }

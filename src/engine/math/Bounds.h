@@ -33,7 +33,9 @@ struct Bounds {
     }
 
     // Grows the box to include the point / the other box.
-    constexpr void Encapsulate(Vector3 point) { SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point)); }
+    constexpr void Encapsulate(Vector3 point) {
+        SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point));
+    }
     constexpr void Encapsulate(const Bounds& b) {
         Encapsulate(b.min());
         Encapsulate(b.max());
@@ -50,7 +52,8 @@ struct Bounds {
     // Boxes that only touch count as intersecting.
     constexpr bool Intersects(const Bounds& b) const {
         Vector3 lo = min(), hi = max(), blo = b.min(), bhi = b.max();
-        return lo.x <= bhi.x && hi.x >= blo.x && lo.y <= bhi.y && hi.y >= blo.y && lo.z <= bhi.z && hi.z >= blo.z;
+        return lo.x <= bhi.x && hi.x >= blo.x && lo.y <= bhi.y && hi.y >= blo.y && lo.z <= bhi.z &&
+               hi.z >= blo.z;
     }
     // True when the ray hits the box; distance (if given) gets the distance along the ray to the
     // entry point, 0 when the ray starts inside.

@@ -29,9 +29,13 @@ std::uint8_t ToByte(float c) {
 
 }  // namespace
 
-Color Color::linear() const { return {ToLinear(r), ToLinear(g), ToLinear(b), a}; }
+Color Color::linear() const {
+    return {ToLinear(r), ToLinear(g), ToLinear(b), a};
+}
 
-Color Color::gamma() const { return {ToGamma(r), ToGamma(g), ToGamma(b), a}; }
+Color Color::gamma() const {
+    return {ToGamma(r), ToGamma(g), ToGamma(b), a};
+}
 
 Color Color::FromHex(std::string_view hex, bool& ok) {
     ok = false;
@@ -84,18 +88,28 @@ Color Color::HSVToRGB(float h, float s, float v) {
     float q = v * (1.0f - s * f);
     float t = v * (1.0f - s * (1.0f - f));
     switch (sector) {
-        case 0: return {v, t, p, 1.0f};
-        case 1: return {q, v, p, 1.0f};
-        case 2: return {p, v, t, 1.0f};
-        case 3: return {p, q, v, 1.0f};
-        case 4: return {t, p, v, 1.0f};
-        default: return {v, p, q, 1.0f};
+        case 0:
+            return {v, t, p, 1.0f};
+        case 1:
+            return {q, v, p, 1.0f};
+        case 2:
+            return {p, v, t, 1.0f};
+        case 3:
+            return {p, q, v, 1.0f};
+        case 4:
+            return {t, p, v, 1.0f};
+        default:
+            return {v, p, q, 1.0f};
     }
 }
 
-Color32 Color::ToColor32() const { return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)}; }
+Color32 Color::ToColor32() const {
+    return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
+}
 
-Color32 Color32::Lerp(Color32 x, Color32 y, float t) { return Color::Lerp(x.ToColor(), y.ToColor(), t).ToColor32(); }
+Color32 Color32::Lerp(Color32 x, Color32 y, float t) {
+    return Color::Lerp(x.ToColor(), y.ToColor(), t).ToColor32();
+}
 
 std::ostream& operator<<(std::ostream& os, Color c) {
     return os << fmt::format("RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b, c.a);

@@ -16,8 +16,8 @@ struct Color32 {
     std::uint8_t a = 255;
 
     constexpr Color ToColor() const {
-        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
-                static_cast<float>(a) / 255.0f};
+        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                static_cast<float>(b) / 255.0f, static_cast<float>(a) / 255.0f};
     }
     static Color32 FromColor(Color c) { return c.ToColor32(); }
     static Color32 Lerp(Color32 x, Color32 y, float t);

@@ -160,11 +160,15 @@ float Matrix4x4::determinant() const {
     return static_cast<float>(s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0);
 }
 
-bool Matrix4x4::isIdentity() const { return *this == identity; }
+bool Matrix4x4::isIdentity() const {
+    return *this == identity;
+}
 
 namespace {
 
-float Det3(Vector3 c0, Vector3 c1, Vector3 c2) { return Vector3::Dot(c0, Vector3::Cross(c1, c2)); }
+float Det3(Vector3 c0, Vector3 c1, Vector3 c2) {
+    return Vector3::Dot(c0, Vector3::Cross(c1, c2));
+}
 
 }  // namespace
 

@@ -17,7 +17,8 @@ namespace engine {
 
 struct Matrix4x4 {
     // Default-constructed matrices are the identity.
-    float m[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    float m[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
+                   0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
 
     static const Matrix4x4 identity;
     static const Matrix4x4 zero;
@@ -27,7 +28,9 @@ struct Matrix4x4 {
     constexpr const float* data() const { return m; }
     constexpr float* data() { return m; }
 
-    constexpr Vector4 GetColumn(int col) const { return {m[col * 4], m[col * 4 + 1], m[col * 4 + 2], m[col * 4 + 3]}; }
+    constexpr Vector4 GetColumn(int col) const {
+        return {m[col * 4], m[col * 4 + 1], m[col * 4 + 2], m[col * 4 + 3]};
+    }
     constexpr Vector4 GetRow(int row) const { return {m[row], m[4 + row], m[8 + row], m[12 + row]}; }
     constexpr void SetColumn(int col, Vector4 v) {
         m[col * 4] = v.x;
@@ -56,7 +59,9 @@ struct Matrix4x4 {
     }
 
     static Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
-    void SetTRS(Vector3 position, Quaternion rotation, Vector3 scale) { *this = TRS(position, rotation, scale); }
+    void SetTRS(Vector3 position, Quaternion rotation, Vector3 scale) {
+        *this = TRS(position, rotation, scale);
+    }
     static Matrix4x4 Translate(Vector3 v);
     static Matrix4x4 Rotate(Quaternion q);
     static Matrix4x4 Scale(Vector3 v);

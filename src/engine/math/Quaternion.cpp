@@ -18,19 +18,20 @@ float WrapDegrees(double radians) {
     return out >= 360.0f ? 0.0f : out;
 }
 
-constexpr Quaternion Negated(Quaternion q) { return {-q.x, -q.y, -q.z, -q.w}; }
+constexpr Quaternion Negated(Quaternion q) {
+    return {-q.x, -q.y, -q.z, -q.w};
+}
 
 }  // namespace
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    auto axisTurn = [](float degrees, int axis) {
-        float half = degrees * Mathf::Deg2Rad * 0.5f;
-        float s = Mathf::Sin(half);
-        Quaternion q{0.0f, 0.0f, 0.0f, Mathf::Cos(half)};
-        q[axis] = s;
-        return q;
-    };
-    return axisTurn(y, 1) * axisTurn(x, 0) * axisTurn(z, 2);
+    // AngleAxis(y, up) * AngleAxis(x, right) * AngleAxis(z, forward), multiplied out.
+    float hx = x * Mathf::Deg2Rad * 0.5f, hy = y * Mathf::Deg2Rad * 0.5f, hz = z * Mathf::Deg2Rad * 0.5f;
+    float sx = Mathf::Sin(hx), cx = Mathf::Cos(hx);
+    float sy = Mathf::Sin(hy), cy = Mathf::Cos(hy);
+    float sz = Mathf::Sin(hz), cz = Mathf::Cos(hz);
+    return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
+            cy * cx * cz + sy * sx * sz};
 }
 
 Vector3 Quaternion::eulerAngles() const {
@@ -44,10 +45,10 @@ Vector3 Quaternion::eulerAngles() const {
     qz /= n;
     qw /= n;
     // Rotation matrix entries of R = Ry * Rx * Rz.
-    double r12 = 2.0 * (qy * qz - qw * qx);  // -sin(x)
-    double r02 = 2.0 * (qx * qz + qw * qy);  // sin(y) cos(x)
+    double r12 = 2.0 * (qy * qz - qw * qx);        // -sin(x)
+    double r02 = 2.0 * (qx * qz + qw * qy);        // sin(y) cos(x)
     double r22 = 1.0 - 2.0 * (qx * qx + qy * qy);  // cos(y) cos(x)
-    double r10 = 2.0 * (qx * qy + qw * qz);  // cos(x) sin(z)
+    double r10 = 2.0 * (qx * qy + qw * qz);        // cos(x) sin(z)
     double r11 = 1.0 - 2.0 * (qx * qx + qz * qz);  // cos(x) cos(z)
     double cosX = std::sqrt(r02 * r02 + r22 * r22);
     double ex = std::atan2(-r12, cosX);
@@ -147,15 +148,19 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
     return 2.0f * Mathf::Atan2(s, Mathf::Abs(d.w)) * Mathf::Rad2Deg;
 }
 
-Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
     if (Dot(a, b) < 0.0f) b = Negated(b);
-    return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                      a.w + (b.w - a.w) * t});
+    return Normalize(
+        {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     a = Normalize(a);

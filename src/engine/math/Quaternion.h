@@ -65,7 +65,9 @@ struct Quaternion {
 
     // Conjugate over squared norm, so it also inverts non-unit quaternions.
     static Quaternion Inverse(Quaternion q);
-    static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     // Angle in degrees (0..180) between two rotations.
     static float Angle(Quaternion a, Quaternion b);
 
@@ -106,8 +108,8 @@ inline constexpr Quaternion Quaternion::identity{0.0f, 0.0f, 0.0f, 1.0f};
 
 // Same rotation within eps per component; q and -q count as equal.
 constexpr bool Approximately(Quaternion a, Quaternion b, float eps = 1e-5f) {
-    bool same = Mathf::Abs(a.x - b.x) <= eps && Mathf::Abs(a.y - b.y) <= eps && Mathf::Abs(a.z - b.z) <= eps &&
-                Mathf::Abs(a.w - b.w) <= eps;
+    bool same = Mathf::Abs(a.x - b.x) <= eps && Mathf::Abs(a.y - b.y) <= eps &&
+                Mathf::Abs(a.z - b.z) <= eps && Mathf::Abs(a.w - b.w) <= eps;
     bool negated = Mathf::Abs(a.x + b.x) <= eps && Mathf::Abs(a.y + b.y) <= eps &&
                    Mathf::Abs(a.z + b.z) <= eps && Mathf::Abs(a.w + b.w) <= eps;
     return same || negated;

@@ -32,14 +32,29 @@ struct Rect {
     constexpr Vector2 position() const { return {x, y}; }
 
     // Setting one edge keeps the opposite edge in place.
-    constexpr void SetXMin(float v) { width += x - v; x = v; }
-    constexpr void SetYMin(float v) { height += y - v; y = v; }
+    constexpr void SetXMin(float v) {
+        width += x - v;
+        x = v;
+    }
+    constexpr void SetYMin(float v) {
+        height += y - v;
+        y = v;
+    }
     constexpr void SetXMax(float v) { width = v - x; }
     constexpr void SetYMax(float v) { height = v - y; }
     // These keep the size.
-    constexpr void SetCenter(Vector2 c) { x = c.x - width * 0.5f; y = c.y - height * 0.5f; }
-    constexpr void SetPosition(Vector2 p) { x = p.x; y = p.y; }
-    constexpr void SetSize(Vector2 s) { width = s.x; height = s.y; }
+    constexpr void SetCenter(Vector2 c) {
+        x = c.x - width * 0.5f;
+        y = c.y - height * 0.5f;
+    }
+    constexpr void SetPosition(Vector2 p) {
+        x = p.x;
+        y = p.y;
+    }
+    constexpr void SetSize(Vector2 s) {
+        width = s.x;
+        height = s.y;
+    }
 
     // Min edges inclusive, max edges exclusive; a rectangle with negative width or height
     // contains the points of its mirrored, positive version.
@@ -65,8 +80,14 @@ struct Rect {
     // The same area with non-negative width and height.
     constexpr Rect Abs() const {
         Rect r = *this;
-        if (r.width < 0.0f) { r.x += r.width; r.width = -r.width; }
-        if (r.height < 0.0f) { r.y += r.height; r.height = -r.height; }
+        if (r.width < 0.0f) {
+            r.x += r.width;
+            r.width = -r.width;
+        }
+        if (r.height < 0.0f) {
+            r.y += r.height;
+            r.height = -r.height;
+        }
         return r;
     }
 

@@ -6,6 +6,8 @@
 
 namespace engine {
 
-std::ostream& operator<<(std::ostream& os, Vector2Int v) { return os << fmt::format("({}, {})", v.x, v.y); }
+std::ostream& operator<<(std::ostream& os, Vector2Int v) {
+    return os << fmt::format("({}, {})", v.x, v.y);
+}
 
 }  // namespace engine

@@ -34,7 +34,8 @@ struct Vector2Int {
 
     constexpr int sqrMagnitude() const { return x * x + y * y; }
     float magnitude() const {
-        return Mathf::Sqrt(static_cast<float>(x) * static_cast<float>(x) + static_cast<float>(y) * static_cast<float>(y));
+        return Mathf::Sqrt(static_cast<float>(x) * static_cast<float>(x) +
+                           static_cast<float>(y) * static_cast<float>(y));
     }
     constexpr Vector2 ToVector2() const { return {static_cast<float>(x), static_cast<float>(y)}; }
 
@@ -43,22 +44,48 @@ struct Vector2Int {
     static Vector2Int RoundToInt(Vector2 v) { return {Mathf::RoundToInt(v.x), Mathf::RoundToInt(v.y)}; }
 
     static constexpr Vector2Int Scale(Vector2Int a, Vector2Int b) { return {a.x * b.x, a.y * b.y}; }
-    static constexpr Vector2Int Min(Vector2Int a, Vector2Int b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
-    static constexpr Vector2Int Max(Vector2Int a, Vector2Int b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)}; }
+    static constexpr Vector2Int Min(Vector2Int a, Vector2Int b) {
+        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)};
+    }
+    static constexpr Vector2Int Max(Vector2Int a, Vector2Int b) {
+        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)};
+    }
     static float Distance(Vector2Int a, Vector2Int b) { return (a.ToVector2() - b.ToVector2()).magnitude(); }
 
-    constexpr Vector2Int& operator+=(Vector2Int o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2Int& operator-=(Vector2Int o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vector2Int& operator*=(int s) { x *= s; y *= s; return *this; }
+    constexpr Vector2Int& operator+=(Vector2Int o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2Int& operator-=(Vector2Int o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vector2Int& operator*=(int s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
 
     friend constexpr bool operator==(Vector2Int a, Vector2Int b) { return a.x == b.x && a.y == b.y; }
 };
 
-constexpr Vector2Int operator+(Vector2Int a, Vector2Int b) { return {a.x + b.x, a.y + b.y}; }
-constexpr Vector2Int operator-(Vector2Int a, Vector2Int b) { return {a.x - b.x, a.y - b.y}; }
-constexpr Vector2Int operator-(Vector2Int a) { return {-a.x, -a.y}; }
-constexpr Vector2Int operator*(Vector2Int a, int s) { return {a.x * s, a.y * s}; }
-constexpr Vector2Int operator*(int s, Vector2Int a) { return {a.x * s, a.y * s}; }
+constexpr Vector2Int operator+(Vector2Int a, Vector2Int b) {
+    return {a.x + b.x, a.y + b.y};
+}
+constexpr Vector2Int operator-(Vector2Int a, Vector2Int b) {
+    return {a.x - b.x, a.y - b.y};
+}
+constexpr Vector2Int operator-(Vector2Int a) {
+    return {-a.x, -a.y};
+}
+constexpr Vector2Int operator*(Vector2Int a, int s) {
+    return {a.x * s, a.y * s};
+}
+constexpr Vector2Int operator*(int s, Vector2Int a) {
+    return {a.x * s, a.y * s};
+}
 // Truncating division; a zero divisor throws std::domain_error instead of being undefined.
 constexpr Vector2Int operator/(Vector2Int a, int s) {
     if (s == 0) throw std::domain_error("Vector2Int divided by zero");

@@ -33,7 +33,9 @@ Vector3 Vector3::normalized() const {
     return m > kEpsilon ? *this / m : zero;
 }
 
-float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+float Vector3::Distance(Vector3 a, Vector3 b) {
+    return (a - b).magnitude();
+}
 
 Vector3 Vector3::AnyPerpendicular(Vector3 v) {
     Vector3 n = v.normalized();
@@ -42,7 +44,9 @@ Vector3 Vector3::AnyPerpendicular(Vector3 v) {
     return p.normalized();
 }
 
-Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
     float magA = a.magnitude();
@@ -57,11 +61,13 @@ Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
     Vector3 to = target - current;
     float sqr = to.sqrMagnitude();
-    if (sqr == 0.0f || (maxDistanceDelta >= 0.0f && sqr <= maxDistanceDelta * maxDistanceDelta)) return target;
+    if (sqr == 0.0f || (maxDistanceDelta >= 0.0f && sqr <= maxDistanceDelta * maxDistanceDelta))
+        return target;
     return current + to / Mathf::Sqrt(sqr) * maxDistanceDelta;
 }
 
-Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta, float maxMagnitudeDelta) {
+Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
+                               float maxMagnitudeDelta) {
     float magC = current.magnitude();
     float magT = target.magnitude();
     if (magC < kEpsilon || magT < kEpsilon) return MoveTowards(current, target, maxMagnitudeDelta);
@@ -83,9 +89,13 @@ Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     return onNormal * (Dot(v, onNormal) / sqr);
 }
 
-Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
+Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
-float Vector3::Angle(Vector3 from, Vector3 to) { return AngleRadians(from, to) * Mathf::Rad2Deg; }
+float Vector3::Angle(Vector3 from, Vector3 to) {
+    return AngleRadians(from, to) * Mathf::Rad2Deg;
+}
 
 float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
     return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));

@@ -53,7 +53,9 @@ struct Vector3Int {
         return {Mathf::RoundToInt(v.x), Mathf::RoundToInt(v.y), Mathf::RoundToInt(v.z)};
     }
 
-    static constexpr Vector3Int Scale(Vector3Int a, Vector3Int b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3Int Scale(Vector3Int a, Vector3Int b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     static constexpr Vector3Int Min(Vector3Int a, Vector3Int b) {
         return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
     }
@@ -62,18 +64,45 @@ struct Vector3Int {
     }
     static float Distance(Vector3Int a, Vector3Int b) { return (a.ToVector3() - b.ToVector3()).magnitude(); }
 
-    constexpr Vector3Int& operator+=(Vector3Int o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr Vector3Int& operator-=(Vector3Int o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    constexpr Vector3Int& operator*=(int s) { x *= s; y *= s; z *= s; return *this; }
+    constexpr Vector3Int& operator+=(Vector3Int o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr Vector3Int& operator-=(Vector3Int o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    constexpr Vector3Int& operator*=(int s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
 
-    friend constexpr bool operator==(Vector3Int a, Vector3Int b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+    friend constexpr bool operator==(Vector3Int a, Vector3Int b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    }
 };
 
-constexpr Vector3Int operator+(Vector3Int a, Vector3Int b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-constexpr Vector3Int operator-(Vector3Int a, Vector3Int b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-constexpr Vector3Int operator-(Vector3Int a) { return {-a.x, -a.y, -a.z}; }
-constexpr Vector3Int operator*(Vector3Int a, int s) { return {a.x * s, a.y * s, a.z * s}; }
-constexpr Vector3Int operator*(int s, Vector3Int a) { return {a.x * s, a.y * s, a.z * s}; }
+constexpr Vector3Int operator+(Vector3Int a, Vector3Int b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+constexpr Vector3Int operator-(Vector3Int a, Vector3Int b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+constexpr Vector3Int operator-(Vector3Int a) {
+    return {-a.x, -a.y, -a.z};
+}
+constexpr Vector3Int operator*(Vector3Int a, int s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+constexpr Vector3Int operator*(int s, Vector3Int a) {
+    return {a.x * s, a.y * s, a.z * s};
+}
 // Truncating division; a zero divisor throws std::domain_error instead of being undefined.
 constexpr Vector3Int operator/(Vector3Int a, int s) {
     if (s == 0) throw std::domain_error("Vector3Int divided by zero");

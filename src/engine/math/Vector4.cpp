@@ -11,12 +11,15 @@ Vector4 Vector4::normalized() const {
     return m > kEpsilon ? *this / m : zero;
 }
 
-float Vector4::Distance(Vector4 a, Vector4 b) { return (a - b).magnitude(); }
+float Vector4::Distance(Vector4 a, Vector4 b) {
+    return (a - b).magnitude();
+}
 
 Vector4 Vector4::MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta) {
     Vector4 to = target - current;
     float sqr = to.sqrMagnitude();
-    if (sqr == 0.0f || (maxDistanceDelta >= 0.0f && sqr <= maxDistanceDelta * maxDistanceDelta)) return target;
+    if (sqr == 0.0f || (maxDistanceDelta >= 0.0f && sqr <= maxDistanceDelta * maxDistanceDelta))
+        return target;
     return current + to / Mathf::Sqrt(sqr) * maxDistanceDelta;
 }
 

@@ -105,7 +105,8 @@ TEST(AnimationCurve, KeysStaySortedAndUnique) {
     EXPECT_FALSE(c.RemoveKey(3));
     EXPECT_EQ(c.length(), 3);
 
-    AnimationCurve set({{2.0f, 2.0f}, {std::numeric_limits<float>::quiet_NaN(), 9.0f}, {0.0f, 0.0f}, {2.0f, 7.0f}});
+    AnimationCurve set(
+        {{2.0f, 2.0f}, {std::numeric_limits<float>::quiet_NaN(), 9.0f}, {0.0f, 0.0f}, {2.0f, 7.0f}});
     ASSERT_EQ(set.length(), 2);
     EXPECT_EQ(set.keys[0].time, 0.0f);
     EXPECT_EQ(set.keys[1].value, 2.0f);

@@ -39,8 +39,8 @@ TEST(Color, FromHexParsesRgbAndRgba) {
 }
 
 TEST(Color, FromHexRejectsBadInput) {
-    const char* bad[] = {"", "#", "#FFF", "#FFFF", "#GG0000", "#FF00001", "#FF0000FF00", "# FF0000",
-                         "##FF0000", "red", "#FF00 0", "#-10000"};
+    const char* bad[] = {"",         "#",        "#FFF", "#FFFF",   "#GG0000", "#FF00001", "#FF0000FF00",
+                         "# FF0000", "##FF0000", "red",  "#FF00 0", "#-10000"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         bool ok = true;

@@ -11,9 +11,19 @@ TEST(Mathf, RoundGoesHalfToEven) {
         float in;
         float out;
     };
-    const Case cases[] = {{0.5f, 0.0f},  {1.5f, 2.0f},   {2.5f, 2.0f},   {3.5f, 4.0f},  {-0.5f, 0.0f},
-                          {-1.5f, -2.0f}, {-2.5f, -2.0f}, {2.49f, 2.0f},  {2.51f, 3.0f}, {-2.51f, -3.0f},
-                          {1e10f, 1e10f}, {0.0f, 0.0f},   {8388607.5f, 8388608.0f}};
+    const Case cases[] = {{0.5f, 0.0f},
+                          {1.5f, 2.0f},
+                          {2.5f, 2.0f},
+                          {3.5f, 4.0f},
+                          {-0.5f, 0.0f},
+                          {-1.5f, -2.0f},
+                          {-2.5f, -2.0f},
+                          {2.49f, 2.0f},
+                          {2.51f, 3.0f},
+                          {-2.51f, -3.0f},
+                          {1e10f, 1e10f},
+                          {0.0f, 0.0f},
+                          {8388607.5f, 8388608.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(Mathf::Round(c.in), c.out);
@@ -46,9 +56,10 @@ TEST(Mathf, RepeatAndPingPongWrapNegativeTimes) {
         float t, length, repeat, pingPong;
     };
     const Case cases[] = {
-        {0.5f, 2.0f, 0.5f, 0.5f},  {2.5f, 2.0f, 0.5f, 1.5f}, {3.0f, 2.0f, 1.0f, 1.0f},  {4.0f, 2.0f, 0.0f, 0.0f},
-        {5.0f, 2.0f, 1.0f, 1.0f},  {-0.5f, 2.0f, 1.5f, 0.5f}, {-1.0f, 2.0f, 1.0f, 1.0f}, {-3.0f, 2.0f, 1.0f, 1.0f},
-        {-4.0f, 2.0f, 0.0f, 0.0f}, {7.0f, 0.0f, 0.0f, 0.0f},
+        {0.5f, 2.0f, 0.5f, 0.5f},  {2.5f, 2.0f, 0.5f, 1.5f},  {3.0f, 2.0f, 1.0f, 1.0f},
+        {4.0f, 2.0f, 0.0f, 0.0f},  {5.0f, 2.0f, 1.0f, 1.0f},  {-0.5f, 2.0f, 1.5f, 0.5f},
+        {-1.0f, 2.0f, 1.0f, 1.0f}, {-3.0f, 2.0f, 1.0f, 1.0f}, {-4.0f, 2.0f, 0.0f, 0.0f},
+        {7.0f, 0.0f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "t=" << c.t << " length=" << c.length);
@@ -141,8 +152,14 @@ TEST(Mathf, PowersOfTwo) {
         bool isPower;
         int next;
     };
-    const Case cases[] = {{0, false, 0},   {1, true, 1},          {2, true, 2},     {3, false, 4},
-                          {64, true, 64},  {65, false, 128},      {-4, false, 0},   {1 << 30, true, 1 << 30},
+    const Case cases[] = {{0, false, 0},
+                          {1, true, 1},
+                          {2, true, 2},
+                          {3, false, 4},
+                          {64, true, 64},
+                          {65, false, 128},
+                          {-4, false, 0},
+                          {1 << 30, true, 1 << 30},
                           {(1 << 30) + 1, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
@@ -161,4 +178,15 @@ TEST(Mathf, ClampAndMinMax) {
     EXPECT_FLOAT_EQ(Mathf::Min({3.0f, -1.0f, 2.0f}), -1.0f);
     EXPECT_FLOAT_EQ(Mathf::Max({3.0f, -1.0f, 2.0f}), 3.0f);
     EXPECT_EQ(Mathf::Abs(std::numeric_limits<int>::min()), std::numeric_limits<int>::max());
+}
+
+TEST(Mathf, SmoothDampAngleTurnsTheShortWay) {
+    float angle = 350.0f;
+    float v = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+        float next = Mathf::SmoothDampAngle(angle, 10.0f, v, 0.2f, Mathf::Infinity, 1.0f / 60.0f);
+        ASSERT_GE(next, angle) << "turned the long way at step " << i;
+        angle = next;
+    }
+    EXPECT_NEAR(angle, 370.0f, 1e-2f);
 }

@@ -61,7 +61,8 @@ TEST(Matrix4x4, TRSTransformsLikeScaleThenRotateThenMove) {
         Vector3 v{0.3f, -1.2f, 2.0f};
         EXPECT_TRUE(Near(m.MultiplyPoint3x4(v), p.position + q * Vector3::Scale(p.scale, v), 1e-3f));
         EXPECT_TRUE(Near(m.MultiplyVector(v), q * Vector3::Scale(p.scale, v), 1e-3f));
-        EXPECT_TRUE(Near(m, Matrix4x4::Translate(p.position) * Matrix4x4::Rotate(q) * Matrix4x4::Scale(p.scale), 1e-4f));
+        EXPECT_TRUE(Near(
+            m, Matrix4x4::Translate(p.position) * Matrix4x4::Rotate(q) * Matrix4x4::Scale(p.scale), 1e-4f));
         EXPECT_NEAR(m.determinant(), p.scale.x * p.scale.y * p.scale.z, 1e-4f);
     }
 }
@@ -168,4 +169,13 @@ TEST(Matrix4x4, LookAtViewPutsTheTargetDownPlusZ) {
     Matrix4x4 down = Matrix4x4::LookAtView({0.0f, 10.0f, 0.0f}, Vector3::zero, Vector3::up);
     EXPECT_TRUE(Near(down.MultiplyPoint3x4(Vector3::zero), Vector3{0.0f, 0.0f, 10.0f}));
     EXPECT_NEAR(down.determinant(), 1.0f, 1e-4f);
+}
+
+TEST(Matrix4x4, RotationOfASkewedMatrixIsStillARotation) {
+    Matrix4x4 m = Matrix4x4::TRS(Vector3::zero, Quaternion::Euler(10.0f, 40.0f, 0.0f), Vector3::one);
+    m(0, 1) += 0.3f;  // shear the up column
+    Quaternion q = m.rotation();
+    EXPECT_NEAR(Quaternion::Dot(q, q), 1.0f, 1e-5f);
+    // The forward column keeps its direction.
+    EXPECT_TRUE(Near(q * Vector3::forward, m.MultiplyVector(Vector3::forward).normalized()));
 }

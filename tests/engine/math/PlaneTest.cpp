@@ -50,10 +50,10 @@ TEST(Plane, RaycastFromBothSides) {
         float enter;
     };
     const Case cases[] = {
-        {{0.0f, 5.0f, 0.0f}, Vector3::down, true, 3.0f},           // from the front
-        {{0.0f, -1.0f, 0.0f}, Vector3::up, true, 3.0f},            // from behind the plane
-        {{0.0f, 5.0f, 0.0f}, Vector3::up, false, -3.0f},           // plane behind the ray
-        {{0.0f, 5.0f, 0.0f}, Vector3::right, false, 0.0f},         // parallel
+        {{0.0f, 5.0f, 0.0f}, Vector3::down, true, 3.0f},                     // from the front
+        {{0.0f, -1.0f, 0.0f}, Vector3::up, true, 3.0f},                      // from behind the plane
+        {{0.0f, 5.0f, 0.0f}, Vector3::up, false, -3.0f},                     // plane behind the ray
+        {{0.0f, 5.0f, 0.0f}, Vector3::right, false, 0.0f},                   // parallel
         {{0.0f, 4.0f, 0.0f}, Vector3{1.0f, -1.0f, 0.0f}, true, 2.8284271f},  // slanted
     };
     for (const Case& c : cases) {

@@ -13,7 +13,9 @@ using mathtest::Near;
 namespace {
 
 // Angle in degrees between the rotations, 0 when they turn every vector alike.
-float RotationGap(Quaternion a, Quaternion b) { return Quaternion::Angle(a, b); }
+float RotationGap(Quaternion a, Quaternion b) {
+    return Quaternion::Angle(a, b);
+}
 
 }  // namespace
 
@@ -58,7 +60,8 @@ TEST(Quaternion, EulerAppliesZThenXThenY) {
     const Vector3 angles[] = {{30.0f, 45.0f, 60.0f}, {-20.0f, 170.0f, 5.0f}, {89.0f, -45.0f, 200.0f}};
     for (Vector3 e : angles) {
         SCOPED_TRACE(e);
-        Quaternion composed = Quaternion::AngleAxis(e.y, Vector3::up) * Quaternion::AngleAxis(e.x, Vector3::right) *
+        Quaternion composed = Quaternion::AngleAxis(e.y, Vector3::up) *
+                              Quaternion::AngleAxis(e.x, Vector3::right) *
                               Quaternion::AngleAxis(e.z, Vector3::forward);
         EXPECT_TRUE(Near(Quaternion::Euler(e), composed));
     }
@@ -112,7 +115,8 @@ TEST(Quaternion, CompositionAppliesTheRightOperandFirst) {
 }
 
 TEST(Quaternion, LookRotationPointsForwardAndKeepsUpUp) {
-    const Vector3 dirs[] = {Vector3::forward, Vector3::right, Vector3::back, {1.0f, 1.0f, 1.0f}, {-2.0f, -0.5f, 0.3f}};
+    const Vector3 dirs[] = {
+        Vector3::forward, Vector3::right, Vector3::back, {1.0f, 1.0f, 1.0f}, {-2.0f, -0.5f, 0.3f}};
     for (Vector3 d : dirs) {
         SCOPED_TRACE(d);
         Quaternion q = Quaternion::LookRotation(d);
@@ -137,7 +141,8 @@ TEST(Quaternion, LookRotationHandlesDegenerateInput) {
         EXPECT_NEAR(Quaternion::Dot(q, q), 1.0f, 1e-5f);
         EXPECT_TRUE(Near(q * Vector3::forward, d.normalized()));
     }
-    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::right, Vector3::zero) * Vector3::forward, Vector3::right));
+    EXPECT_TRUE(
+        Near(Quaternion::LookRotation(Vector3::right, Vector3::zero) * Vector3::forward, Vector3::right));
 }
 
 TEST(Quaternion, FromToRotationIncludingOppositeVectors) {
@@ -145,9 +150,12 @@ TEST(Quaternion, FromToRotationIncludingOppositeVectors) {
         Vector3 from, to;
     };
     const Case cases[] = {
-        {Vector3::forward, Vector3::right},    {Vector3::up, Vector3{1.0f, 1.0f, 0.0f}},
-        {Vector3::forward, Vector3::back},     {Vector3::up, Vector3::down},
-        {Vector3::right, Vector3::left * 2.0f}, {Vector3{1.0f, 2.0f, 3.0f}, Vector3{-1.0f, -2.0f, -3.0f}},
+        {Vector3::forward, Vector3::right},
+        {Vector3::up, Vector3{1.0f, 1.0f, 0.0f}},
+        {Vector3::forward, Vector3::back},
+        {Vector3::up, Vector3::down},
+        {Vector3::right, Vector3::left * 2.0f},
+        {Vector3{1.0f, 2.0f, 3.0f}, Vector3{-1.0f, -2.0f, -3.0f}},
         {Vector3{1.0f, 2.0f, 3.0f}, Vector3{1.0f, 2.0f, 3.0f}},
         {Vector3::forward, Vector3{1e-4f, 0.0f, -1.0f}},  // nearly opposite
     };
@@ -201,7 +209,8 @@ TEST(Quaternion, AngleRotateTowardsAndInverse) {
     EXPECT_NEAR(Quaternion::Angle(a, b), 60.0f, 1e-3f);
     Quaternion minusA{-a.x, -a.y, -a.z, -a.w};
     EXPECT_NEAR(Quaternion::Angle(a, minusA), 0.0f, 1e-3f);
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, Quaternion::AngleAxis(0.05f, Vector3::right)), 0.05f, 1e-4f);
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, Quaternion::AngleAxis(0.05f, Vector3::right)), 0.05f,
+                1e-4f);
 
     Quaternion to = Quaternion::AngleAxis(90.0f, Vector3::up);
     Quaternion step = Quaternion::RotateTowards(Quaternion::identity, to, 10.0f);

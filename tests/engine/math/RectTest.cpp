@@ -31,8 +31,11 @@ TEST(Rect, ContainsIncludesMinEdgesOnly) {
         Vector2 p;
         bool inside;
     };
-    const Case cases[] = {{{1.0f, 0.5f}, true},  {{0.0f, 0.0f}, true},   {{2.0f, 0.5f}, false},
-                          {{1.0f, 1.0f}, false}, {{-0.1f, 0.5f}, false}};
+    const Case cases[] = {{{1.0f, 0.5f}, true},
+                          {{0.0f, 0.0f}, true},
+                          {{2.0f, 0.5f}, false},
+                          {{1.0f, 1.0f}, false},
+                          {{-0.1f, 0.5f}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.p);
         EXPECT_EQ(r.Contains(c.p), c.inside);

@@ -70,7 +70,8 @@ TEST(Vector3, ProjectionsAndReflection) {
 
 TEST(Vector3, MoveTowardsAndClampMagnitudeStopAtTheLimit) {
     EXPECT_EQ(Vector3::MoveTowards(Vector3::zero, Vector3{0.0f, 0.0f, 1.0f}, 5.0f), Vector3::forward);
-    EXPECT_TRUE(Near(Vector3::MoveTowards(Vector3::zero, Vector3{0.0f, 0.0f, 10.0f}, 2.0f), Vector3{0.0f, 0.0f, 2.0f}));
+    EXPECT_TRUE(Near(Vector3::MoveTowards(Vector3::zero, Vector3{0.0f, 0.0f, 10.0f}, 2.0f),
+                     Vector3{0.0f, 0.0f, 2.0f}));
     EXPECT_TRUE(Near(Vector3::ClampMagnitude(Vector3{0.0f, 6.0f, 8.0f}, 5.0f), Vector3{0.0f, 3.0f, 4.0f}));
     EXPECT_EQ(Vector3::ClampMagnitude(Vector3{0.0f, 0.3f, 0.4f}, 5.0f), (Vector3{0.0f, 0.3f, 0.4f}));
     EXPECT_TRUE(Near(Vector3::Lerp(Vector3::zero, Vector3::one, 2.0f), Vector3::one));
@@ -88,7 +89,8 @@ TEST(Vector3, SlerpTurnsByAngleAndBlendsLength) {
     EXPECT_NEAR(half.magnitude(), 1.0f, 1e-5f);
     EXPECT_NEAR(half.y, 0.0f, 1e-5f);
     EXPECT_NEAR(Vector3::Dot(half, Vector3::forward), 0.0f, 1e-5f);
-    Vector3 turned = Vector3::RotateTowards(Vector3::forward, Vector3::right * 2.0f, 30.0f * engine::Mathf::Deg2Rad, 0.5f);
+    Vector3 turned =
+        Vector3::RotateTowards(Vector3::forward, Vector3::right * 2.0f, 30.0f * engine::Mathf::Deg2Rad, 0.5f);
     EXPECT_NEAR(Vector3::Angle(Vector3::forward, turned), 30.0f, 1e-3f);
     EXPECT_NEAR(turned.magnitude(), 1.5f, 1e-5f);
 }
