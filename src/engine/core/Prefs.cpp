@@ -239,7 +239,14 @@ bool Prefs::Save() {
     std::lock_guard lock(s.mutex);
     if (!s.loaded || !s.dirty) return true;
     std::string error;
-    if (!WriteFileAtomic(s.path, Serialize(s), &error)) {
+    std::string text;
+    try {
+        text = Serialize(s);
+    } catch (const std::exception& e) {
+        Debug::LogErrorFormat("Prefs: could not save '{}': {}", s.path, e.what());
+        return false;
+    }
+    if (!WriteFileAtomic(s.path, text, &error)) {
         Debug::LogErrorFormat("Prefs: could not save: {}", error);
         return false;
     }
