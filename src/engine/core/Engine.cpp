@@ -65,6 +65,7 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system, int order) {
 }
 
 void Engine::NotifyApplicationPause(bool paused) {
+    Application::SetPaused(paused);  // saves the preferences on the way into the background
     for (auto& s : m_Systems) s.system->OnApplicationPause(paused);
     for (Behaviour* b : std::vector<Behaviour*>(m_Phases[kUpdate].items))
         if (b) GuardedCall([&] { b->OnApplicationPause(paused); });

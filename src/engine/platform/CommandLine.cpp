@@ -1,0 +1,95 @@
+#include "engine/platform/CommandLine.h"
+
+#include <charconv>
+
+namespace engine {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+std::string UsageText() {
+    return "usage: lightstroke [options]\n"
+           "  --headless          no window, GPU or sound; a simulated clock\n"
+           "  --offscreen         render with real GL but without a window\n"
+           "  --frames N          stop after N frames\n"
+           "  --scene NAME        start in this scene (a file of assets/scenes)\n"
+           "  --data-dir DIR      the persistent data folder\n"
+           "  --seed N            seed of the random generator\n"
+           "  --screenshot FILE   write a PNG of frame --at-frame N (offscreen or windowed)\n"
+           "  --at-frame N        the frame of the screenshot (default: the last)\n"
+           "  --input FILE        scripted pointer and key events by frame\n"
+           "  --size WxH          window or offscreen size in pixels (default 540x960)\n"
+           "  --help              this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::string& message) {
+    auto need = [&](size_t& i, std::string& value) {
+        if (i + 1 >= args.size()) {
+            message = "lightstroke: " + args[i] + " needs a value";
+            return false;
+        }
+        value = args[++i];
+        return true;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--help" || a == "-h") return ParseResult::Help;
+        if (a == "--headless") {
+            o.mode = AppMode::Headless;
+        } else if (a == "--offscreen") {
+            o.mode = AppMode::Offscreen;
+        } else if (a == "--frames") {
+            if (!need(i, v)) return ParseResult::Error;
+            if (!ParseNumber(v, o.frames) || o.frames < 0) {
+                message = "lightstroke: --frames needs a whole number of 0 or more, not '" + v + "'";
+                return ParseResult::Error;
+            }
+        } else if (a == "--scene") {
+            if (!need(i, o.scene)) return ParseResult::Error;
+        } else if (a == "--data-dir") {
+            if (!need(i, o.dataDir)) return ParseResult::Error;
+        } else if (a == "--seed") {
+            uint32_t s = 0;
+            if (!need(i, v)) return ParseResult::Error;
+            if (!ParseNumber(v, s)) {
+                message = "lightstroke: --seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+                return ParseResult::Error;
+            }
+            o.seed = s;
+        } else if (a == "--screenshot") {
+            if (!need(i, o.screenshot)) return ParseResult::Error;
+        } else if (a == "--at-frame") {
+            if (!need(i, v)) return ParseResult::Error;
+            if (!ParseNumber(v, o.screenshotFrame) || o.screenshotFrame < 1) {
+                message = "lightstroke: --at-frame needs a frame number of 1 or more, not '" + v + "'";
+                return ParseResult::Error;
+            }
+        } else if (a == "--input") {
+            if (!need(i, o.inputFile)) return ParseResult::Error;
+        } else if (a == "--size") {
+            if (!need(i, v)) return ParseResult::Error;
+            auto x = v.find('x');
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
+                !ParseNumber(v.substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
+                o.height > 8192) {
+                message = "lightstroke: --size needs WIDTHxHEIGHT in pixels, not '" + v + "'";
+                return ParseResult::Error;
+            }
+        } else {
+            message = "lightstroke: unknown argument '" + a + "' (see --help)";
+            return ParseResult::Error;
+        }
+    }
+    if (o.screenshotFrame > 0 && o.screenshot.empty()) {
+        message = "lightstroke: --at-frame goes with --screenshot FILE";
+        return ParseResult::Error;
+    }
+    return ParseResult::Run;
+}
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Instantiate.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
+#include "harness/Harness.h"
+#include "Probe.h"
+
+using namespace engine;
+using namespace engine::test;
+using ::testing::ElementsAre;
+
+namespace {
+
+HarnessOptions FixtureAssets() {
+    HarnessOptions o;
+    o.assetsDir = std::string(LS_TEST_FIXTURES_DIR) + "/assets";
+    return o;
+}
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Journal().clear();
+        RegisterProbes();
+    }
+    Harness h{FixtureAssets()};
+};
+
+Probe* ProbeAt(const std::string& objectName) {
+    GameObject* go = GameObject::Find(objectName);
+    return go ? go->GetComponent<Probe>() : nullptr;
+}
+
+TEST_F(Scenes, LoadBuildsObjectsFieldsReferencesAndTemplateInstances) {
+    h.LoadScene("Basic");
+    EXPECT_TRUE(h.log().Errors().empty()) << h.log().Errors().front();
+    Probe* root = ProbeAt("Root");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->label, "root");
+    ASSERT_TRUE(root->target);
+    EXPECT_EQ(root->target->name(), "Child");
+    ASSERT_TRUE(root->other);
+    EXPECT_EQ(root->other->label, "child");
+    GameObject* child = root->target.get();
+    EXPECT_EQ(child->layer(), LayerMask::NameToLayer("Enemy"));
+    EXPECT_EQ(child->tag(), "Player");
+    EXPECT_EQ(root->transform()->position(), (Vector3{1, 2, 3}));
+
+    GameObject* soldier = GameObject::Find("Soldier");
+    ASSERT_NE(soldier, nullptr);
+    Transform* weapon = soldier->transform()->Find("Weapon");
+    ASSERT_NE(weapon, nullptr);
+    // The override reached the instance, references inside the template point into this instance.
+    EXPECT_EQ(weapon->GetComponent<Probe>()->value, 7);
+    EXPECT_EQ(soldier->GetComponent<Probe>()->target.get(), weapon->gameObject());
+    EXPECT_EQ(weapon->GetComponent<Probe>()->target.get(), soldier);
+    EXPECT_EQ(weapon->position(), (Vector3{5, 1, 0}));
+    // The template asset itself was never awoken.
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "unit:Awake"), 1);
+}
+
+TEST_F(Scenes, EveryAwakeOfALoadedSceneRunsBeforeAnyStart) {
+    h.LoadScene("Basic");
+    h.Step(1);
+    size_t lastAwake = 0, firstStart = Journal().size();
+    for (size_t i = 0; i < Journal().size(); ++i) {
+        if (Journal()[i].ends_with(":Awake")) lastAwake = i;
+        if (Journal()[i].ends_with(":Start")) firstStart = std::min(firstStart, i);
+    }
+    EXPECT_LT(lastAwake, firstStart);
+}
+
+TEST_F(Scenes, SingleLoadReplacesScenesButKeepsDontDestroyOnLoad) {
+    h.LoadScene("Basic");
+    GameObject* keeper = GameObject::Create("Keeper");
+    Object::DontDestroyOnLoad(keeper);
+    Ref<GameObject> keep = keeper, root = GameObject::Find("Root");
+    h.LoadScene("Second", LoadSceneMode::Additive);
+    EXPECT_TRUE(root);
+    EXPECT_NE(GameObject::Find("SecondRoot"), nullptr);
+    EXPECT_EQ(SceneManager::Get().GetActiveScene()->name(), "Basic");
+    EXPECT_EQ(SceneManager::Get().sceneCount(), 2);
+
+    h.LoadScene("Second", LoadSceneMode::Single);
+    EXPECT_FALSE(root);
+    EXPECT_TRUE(keep);
+    EXPECT_EQ(SceneManager::Get().sceneCount(), 1);
+    EXPECT_EQ(SceneManager::Get().GetActiveScene()->name(), "Second");
+    EXPECT_EQ(keeper->scene(), SceneManager::Get().dontDestroyOnLoadScene());
+}
+
+TEST_F(Scenes, AsyncLoadReportsProgressOverSeveralFramesAndUnloads) {
+    auto op = SceneManager::Get().LoadSceneAsync("Second", LoadSceneMode::Additive);
+    std::vector<float> progress;
+    int completed = 0;
+    op->OnCompleted([&](AsyncOperation&) { ++completed; });
+    int loadedCalls = 0;
+    SceneManager::Get().AddSceneLoaded([&](Scene* s, LoadSceneMode) { loadedCalls += s->name() == "Second"; });
+    for (int i = 0; i < 6 && !op->isDone(); ++i) {
+        h.Step(1);
+        progress.push_back(op->progress());
+    }
+    ASSERT_TRUE(op->isDone());
+    EXPECT_GE(progress.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(loadedCalls, 1);
+    EXPECT_NE(GameObject::Find("SecondRoot"), nullptr);
+
+    auto un = SceneManager::Get().UnloadSceneAsync("Second");
+    h.Step(1);
+    EXPECT_TRUE(un->isDone());
+    EXPECT_EQ(GameObject::Find("SecondRoot"), nullptr);
+}
+
+TEST_F(Scenes, ActivationCanBeHeldBack) {
+    auto op = SceneManager::Get().LoadSceneAsync("Second", LoadSceneMode::Additive);
+    op->allowSceneActivation = false;
+    h.Step(5);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_EQ(GameObject::Find("SecondRoot"), nullptr);
+    op->allowSceneActivation = true;
+    h.Step(1);
+    EXPECT_TRUE(op->isDone());
+}
+
+TEST_F(Scenes, UnknownSceneIsAClearErrorAndAFailedOperation) {
+    auto op = SceneManager::Get().LoadSceneAsync("NoSuchScene");
+    h.Step(2);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+    EXPECT_TRUE(h.log().Contains(LogLevel::Error, "NoSuchScene"));
+    EXPECT_FALSE(SceneManager::Get().SceneExists("../scenes/Basic"));
+}
+
+TEST_F(Scenes, BadContentIsReportedWithFileObjectAndFieldAndNeverCrashes) {
+    h.LoadScene("Broken");
+    auto errors = h.log().Errors();
+    auto has = [&](const std::string& fragment) {
+        for (auto& e : errors)
+            if (e.find(fragment) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("Broken.json: A: unknown component 'NoSuchComponent'"));
+    EXPECT_TRUE(has("Broken.json: A: Probe.value: expected an integer, got a string"));
+    EXPECT_TRUE(has("Broken.json: A: Probe.label: expected a string, got an integer"));
+    EXPECT_TRUE(has("Broken.json: A: Probe.target: no object at 'Nowhere/Else'"));
+    EXPECT_TRUE(has("Broken.json: A: Probe.speeed: unknown field"));
+    EXPECT_TRUE(has("Broken.json: B: layer: unknown layer"));
+    EXPECT_TRUE(has("Broken.json: B: an object must be a JSON object"));
+    // What was valid still loaded.
+    ASSERT_NE(ProbeAt("A"), nullptr);
+    EXPECT_EQ(ProbeAt("A")->value, 0);
+
+    h.log().Clear();
+    h.LoadScene("Malformed");
+    EXPECT_TRUE(h.log().Contains(LogLevel::Error, "Malformed.json: not valid JSON"));
+}
+
+TEST_F(Scenes, InstantiateClonesTheTreeAndRemapsInnerReferences) {
+    GameObject* outside = GameObject::Create("Outside");
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    b->transform()->SetParent(a->transform());
+    b->transform()->SetLocalPosition({0, 2, 0});
+    Probe* pa = a->AddComponent<Probe>();
+    Probe* pb = b->AddComponent<Probe>();
+    pa->label = "a";
+    pa->target = b;       // inner
+    pa->other = pb;       // inner component
+    pb->target = outside; // outer: kept
+    Journal().clear();
+    GameObject* clone = Instantiate(a);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->name(), "A(Clone)");
+    Probe* ca = clone->GetComponent<Probe>();
+    Transform* cb = clone->transform()->Find("B");
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(ca->target.get(), cb->gameObject());
+    EXPECT_EQ(ca->other.get(), cb->GetComponent<Probe>());
+    EXPECT_EQ(cb->GetComponent<Probe>()->target.get(), outside);
+    EXPECT_EQ(cb->localPosition(), (Vector3{0, 2, 0}));
+    // Awake ran inside Instantiate for both clones.
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "a:Awake"), 1);
+
+    Probe* typed = Instantiate(pb, a->transform());
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->transform()->parent(), a->transform());
+}
+
+TEST_F(Scenes, InstantiatingAnInactiveObjectGivesAnInactiveClone) {
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<Probe>()->label = "x";
+    a->SetActive(false);
+    Journal().clear();
+    GameObject* c = Instantiate(a);
+    EXPECT_FALSE(c->activeSelf());
+    EXPECT_TRUE(Journal().empty());
+    c->SetActive(true);
+    EXPECT_THAT(Journal(), ElementsAre("x:Awake", "x:OnEnable"));
+}
+
+TEST_F(Scenes, ResourcePathsIgnoreExtensionsAndTypes) {
+    auto* t1 = Resources::Load<TextAsset>("Data/Note");
+    auto* t2 = Resources::Load<TextAsset>("Data/Note.txt");
+    auto* t3 = Resources::Load<TextAsset>("/Data/Note.png");
+    ASSERT_NE(t1, nullptr);
+    EXPECT_EQ(t1, t2);
+    EXPECT_EQ(t1, t3);
+    EXPECT_EQ(t1->text, "hello\n");
+    auto* table = Resources::Load<JsonAsset>("Data/Table");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->data["levels"].size(), 3u);
+    EXPECT_EQ(Resources::Load<JsonAsset>("Data/Note"), nullptr);  // not JSON
+    EXPECT_EQ(Resources::Load<TextAsset>("Data/Missing"), nullptr);
+    EXPECT_EQ(Resources::Load<TextAsset>("../scenes/Basic"), nullptr);
+    GameObject* prefab = Resources::Load<GameObject>("Templates/Unit");
+    ASSERT_NE(prefab, nullptr);
+    EXPECT_EQ(prefab->GetComponent<Probe>()->label, "unit");  // readable without instantiating
+    EXPECT_EQ(Resources::NormalizePath("\\A\\B.prefab"), "A/B");
+}
+
+}  // namespace
