@@ -98,12 +98,13 @@ void SceneManager::ProcessOperations() {
         bool done = StepOperation(op);
         if (!done) return;
         auto handle = op.handle;
+        const bool async = op.async;
         m_Operations.erase(m_Operations.begin());
         handle->m_Done = true;
         handle->m_Progress = 1.0f;
         auto callbacks = std::move(handle->m_Completed);
         for (auto& cb : callbacks) GuardedCall([&] { cb(*handle); });
-        if (op.async) return;  // the next one starts next frame
+        if (async) return;  // the next one starts next frame
     }
 }
 
