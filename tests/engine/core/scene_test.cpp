@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/FindObjects.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
@@ -89,6 +90,21 @@ TEST_F(Scenes, SingleLoadReplacesScenesButKeepsDontDestroyOnLoad) {
     EXPECT_EQ(SceneManager::Get().sceneCount(), 1);
     EXPECT_EQ(SceneManager::Get().GetActiveScene()->name(), "Second");
     EXPECT_EQ(keeper->scene(), SceneManager::Get().dontDestroyOnLoadScene());
+}
+
+TEST_F(Scenes, FindObjectOfTypeSearchesEveryLiveSceneButNotTemplates) {
+    h.LoadScene("Basic");
+    GameObject* keeper = GameObject::Create("Keeper");
+    keeper->AddComponent<Probe>()->label = "keeper";
+    Object::DontDestroyOnLoad(keeper);
+    h.LoadScene("Second");
+    std::vector<std::string> labels;
+    for (Probe* p : FindObjectsOfType<Probe>()) labels.push_back(p->label);
+    EXPECT_THAT(labels, ElementsAre("second", "keeper"));
+    EXPECT_EQ(FindObjectOfType<Probe>()->label, "second");
+    GameObject::Find("SecondRoot")->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Probe>()->label, "keeper");
+    EXPECT_EQ(FindObjectOfType<Probe>(true)->label, "second");
 }
 
 TEST_F(Scenes, AsyncLoadReportsProgressOverSeveralFramesAndUnloads) {
