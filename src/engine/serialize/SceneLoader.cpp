@@ -110,7 +110,8 @@ void TreeContext::ResolveAll() {
             }
             if (auto it = v.find("$o"); it != v.end() && it->is_number_unsigned()) {
                 auto slot = it->get<uint32_t>();
-                auto gen = v.value("$g", 0u);
+                auto g = v.find("$g");
+                uint32_t gen = (g != v.end() && g->is_number_unsigned()) ? g->get<uint32_t>() : 0u;
                 if (slot < g_ObjectSlots.size() && g_ObjectSlots[slot].generation == gen && g_ObjectSlots[slot].object)
                     p.assign(g_ObjectSlots[slot].object, nullptr);
                 continue;
@@ -165,11 +166,16 @@ std::vector<GameObject*> BuildSceneObjects(const nlohmann::json& doc, Scene* sce
         return roots;
     }
     detail::TreeBuilder builder(ctx, scene);
-    for (auto& node : doc["objects"]) {
-        if (GameObject* go = builder.Build(node, nullptr, "")) roots.push_back(go);
+    try {
+        for (auto& node : doc["objects"]) {
+            if (GameObject* go = builder.Build(node, nullptr, "")) roots.push_back(go);
+        }
+        ctx.roots = roots;
+        ctx.ResolveAll();
+    } catch (const std::exception& e) {
+        // A shape the checks above did not foresee: report it, keep what was built.
+        ctx.Error(file + ": " + e.what());
     }
-    ctx.roots = roots;
-    ctx.ResolveAll();
     for (GameObject* r : roots) r->RefreshActiveInternal(false);
     return roots;
 }
@@ -182,10 +188,16 @@ GameObject* BuildTemplateObject(const nlohmann::json& doc, Scene* scene, const s
     ctx.errorSink = &report.errors;
     ctx.isTemplate = true;
     detail::TreeBuilder builder(ctx, scene);
-    GameObject* root = builder.Build(doc, nullptr, "");
-    if (!root) return nullptr;
-    ctx.roots = {root};
-    ctx.ResolveAll();
+    GameObject* root = nullptr;
+    try {
+        root = builder.Build(doc, nullptr, "");
+        if (!root) return nullptr;
+        ctx.roots = {root};
+        ctx.ResolveAll();
+    } catch (const std::exception& e) {
+        ctx.Error(file + ": " + e.what());
+        if (!root) return nullptr;
+    }
     root->RefreshActiveInternal(false);
     return root;
 }

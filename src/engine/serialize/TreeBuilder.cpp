@@ -103,7 +103,11 @@ GameObject* TreeBuilder::BuildInstance(const nlohmann::json& node, Transform* pa
                     m_Ctx.ReportObject("an override must be {\"path\": .., \"component\": .., \"fields\": {..}}");
                     continue;
                 }
-                std::string sub = o.value("path", std::string());
+                if (o.contains("path") && !o["path"].is_string()) {
+                    m_Ctx.ReportObject("override: \"path\" must be a string");
+                    continue;
+                }
+                std::string sub = o.contains("path") ? o["path"].get<std::string>() : std::string();
                 Transform* target = sub.empty() || sub == "." ? go->transform() : go->transform()->Find(sub);
                 if (!target) {
                     m_Ctx.ReportObject("override: no object at '" + sub + "' in the template");
