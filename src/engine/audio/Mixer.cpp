@@ -1,0 +1,169 @@
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/audio/PcmBuffer.h"
+
+namespace engine {
+namespace {
+
+// About 5 ms at 48 kHz: long enough to hide a click, short enough to feel immediate.
+constexpr int kRampFrames = 256;
+
+}  // namespace
+
+void Mixer::Apply(const MixerCommand& c) {
+    if (c.type == MixerCommand::Type::Listener) {
+        m_ListenerVolume = c.listenerVolume;
+        m_ListenerPaused = c.listenerPaused;
+        return;
+    }
+    if (c.type == MixerCommand::Type::TimeScale) {
+        m_TimeScale = std::max(0.0f, c.timeScale);
+        return;
+    }
+    if (c.slot >= kMaxVoices) return;
+    Voice& v = m_Voices[c.slot];
+    if (c.type == MixerCommand::Type::Start) {
+        v = Voice{};
+        if (!c.clip) return;
+        v.state = State::Playing;
+        v.generation = c.generation;
+        v.clip = c.clip;
+        v.params = c.params;
+        v.position = std::clamp(c.position, 0.0, static_cast<double>(c.clip->frames()));
+        v.paused = c.startPaused;
+        TargetGains(v, v.gainL, v.gainR);
+        return;
+    }
+    if (v.state != State::Playing || v.generation != c.generation) return;
+    switch (c.type) {
+        case MixerCommand::Type::Update: v.params = c.params; break;
+        case MixerCommand::Type::Stop: v.state = State::Stopping; break;
+        case MixerCommand::Type::Pause: v.paused = true; break;
+        case MixerCommand::Type::Resume: v.paused = false; break;
+        case MixerCommand::Type::Seek:
+            v.position = std::clamp(c.position, 0.0, static_cast<double>(v.clip->frames()));
+            break;
+        default: break;
+    }
+}
+
+bool Mixer::Heard(const Voice& v) const {
+    return !v.paused && (!m_ListenerPaused || v.params.ignoreListenerPause);
+}
+
+double Mixer::Rate(const Voice& v) const {
+    const double speed = std::clamp(static_cast<double>(v.params.pitch), 0.0, 3.0) *
+                         (v.params.followTimeScale ? static_cast<double>(m_TimeScale) : 1.0);
+    return static_cast<double>(v.clip->sampleRate) / m_SampleRate * speed;
+}
+
+void Mixer::TargetGains(const Voice& v, float& l, float& r) const {
+    if (v.state != State::Playing || v.params.mute || !Heard(v)) {
+        l = r = 0.0f;
+        return;
+    }
+    const float g = std::max(0.0f, v.params.volume) * m_ListenerVolume;
+    const float pan = std::clamp(v.params.pan, -1.0f, 1.0f);
+    l = g * std::min(1.0f, 1.0f - pan);
+    r = g * std::min(1.0f, 1.0f + pan);
+}
+
+bool Mixer::Step(Voice& v, double step, double frames) {
+    v.position += step;
+    if (v.position < frames) return true;
+    if (!v.params.loop || frames <= 0) {
+        v.position = frames;
+        return false;
+    }
+    v.position = std::fmod(v.position, frames);
+    return true;
+}
+
+void Mixer::RenderVoice(Voice& v, float* out, int frames) {
+    float tl, tr;
+    TargetGains(v, tl, tr);
+    const size_t n = v.clip->frames();
+    const double total = static_cast<double>(n);
+    const bool silentAlready = v.gainL == 0.0f && v.gainR == 0.0f && tl == 0.0f && tr == 0.0f;
+    if (silentAlready) {
+        // Held by a pause, or muted: a muted voice still moves on, a paused one does not.
+        if (v.state == State::Stopping) {
+            v.state = State::Free;
+        } else if (Heard(v)) {
+            if (!Step(v, Rate(v) * frames, total)) v.state = State::Free;
+        }
+        return;
+    }
+    const double rate = Rate(v);
+    const int ramp = std::min(frames, kRampFrames);
+    const float dl = (tl - v.gainL) / static_cast<float>(ramp);
+    const float dr = (tr - v.gainR) / static_cast<float>(ramp);
+    float gl = v.gainL, gr = v.gainR;
+    const float* s = v.clip->samples.data();
+    const bool stereo = v.clip->channels == 2;
+    bool ended = n == 0;
+    for (int i = 0; i < frames && !ended; ++i) {
+        if (i < ramp) {
+            gl += dl;
+            gr += dr;
+        } else {
+            gl = tl;
+            gr = tr;
+        }
+        if (rate > 0.0) {
+            const size_t i0 = static_cast<size_t>(v.position);
+            const size_t i1 = i0 + 1 < n ? i0 + 1 : (v.params.loop ? 0 : i0);
+            const float frac = static_cast<float>(v.position - static_cast<double>(i0));
+            float l, r;
+            if (stereo) {
+                l = s[i0 * 2] + (s[i1 * 2] - s[i0 * 2]) * frac;
+                r = s[i0 * 2 + 1] + (s[i1 * 2 + 1] - s[i0 * 2 + 1]) * frac;
+            } else {
+                l = r = s[i0] + (s[i1] - s[i0]) * frac;
+            }
+            out[i * 2] += l * gl;
+            out[i * 2 + 1] += r * gr;
+            ended = !Step(v, rate, total);
+        }
+    }
+    v.gainL = tl;
+    v.gainR = tr;
+    if (ended || v.state == State::Stopping) v.state = State::Free;
+}
+
+void Mixer::Render(float* stereo, int frames) {
+    std::memset(stereo, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
+    for (Voice& v : m_Voices)
+        if (v.state != State::Free) RenderVoice(v, stereo, frames);
+    for (int i = 0; i < frames * 2; ++i) stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);
+}
+
+void Mixer::Advance(double unscaledSeconds, double scaledSeconds) {
+    for (Voice& v : m_Voices) {
+        if (v.state == State::Stopping) v.state = State::Free;
+        if (v.state != State::Playing) continue;
+        TargetGains(v, v.gainL, v.gainR);
+        if (!Heard(v)) continue;
+        const double seconds = v.params.followTimeScale ? scaledSeconds : unscaledSeconds;
+        const double speed = std::clamp(static_cast<double>(v.params.pitch), 0.0, 3.0);
+        const double step = seconds * v.clip->sampleRate * speed;
+        if (!Step(v, step, static_cast<double>(v.clip->frames()))) v.state = State::Free;
+    }
+}
+
+VoiceStatus Mixer::Status(int slot) const {
+    if (slot < 0 || slot >= kMaxVoices) return {};
+    const Voice& v = m_Voices[static_cast<size_t>(slot)];
+    return {v.generation, v.state == State::Playing, v.position};
+}
+
+int Mixer::aliveVoices() const {
+    return static_cast<int>(std::count_if(m_Voices.begin(), m_Voices.end(),
+                                          [](const Voice& v) { return v.state == State::Playing; }));
+}
+
+}  // namespace engine
