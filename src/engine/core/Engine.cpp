@@ -44,10 +44,10 @@ Engine::Engine(EngineConfig config) : m_Config(std::move(config)) {
 }
 
 Engine::~Engine() {
-    Prefs::Save();
     m_Tasks.clear();
     m_Invokes.clear();
     m_Scenes->DestroyAllInternal();
+    Prefs::Save();  // after OnDestroy, which may still write preferences
     m_DestroyQueue.clear();
     m_Tasks.clear();
     Resources::UnloadAll();
