@@ -1,0 +1,207 @@
+// Stepping, bodies moved by the step, and the Enter / Stay / Exit diff of collider pairs.
+#include <algorithm>
+
+#include "engine/physics/backend/BulletConvert.h"
+#include "engine/physics/backend/PhysicsWorld.h"
+#include "engine/physics/backend/WorldImpl.h"
+
+namespace engine::physics {
+namespace {
+
+// A collision pair counts while its contacts are this close (Bullet keeps contact points a
+// little beyond touching); a trigger pair needs real overlap.
+constexpr btScalar kContactSlop = btScalar(0.01);
+constexpr btScalar kTriggerSlop = btScalar(0);
+
+struct Candidate {
+    uint64_t key;
+    uint32_t genA, genB;
+    int manifold;
+    bool trigger;
+    bool flipped;  // the manifold's first object holds collider b
+};
+
+uint64_t KeyOf(uint32_t slotA, uint32_t slotB) { return (static_cast<uint64_t>(slotA) << 32) | slotB; }
+uint32_t SlotA(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
+uint32_t SlotB(uint64_t key) { return static_cast<uint32_t>(key & 0xffffffffu); }
+
+}  // namespace
+
+void PhysicsWorld::Step(float dt) {
+    Impl& w = *m;
+    w.moved.clear();
+    w.events.clear();
+    w.contacts.clear();
+    if (!(dt > 0.0f)) return;
+    w.FlushDirty();
+    const bool dtChanged = dt != w.lastDt;
+    w.lastDt = dt;
+
+    w.bodies.ForEach([&](BodyId, BodyRec& b) {
+        btRigidBody* rb = b.rb.get();
+        if (b.type == BodyType::Dynamic) {
+            if (dtChanged || b.dampingDt != dt) w.ApplyDamping(b, dt);
+            if (!b.pendingAcceleration.fuzzyZero()) {
+                rb->applyCentralForce(b.pendingAcceleration * b.mass);
+                b.pendingAcceleration.setZero();
+            }
+            if (!b.pendingAngularAcceleration.fuzzyZero()) {
+                rb->setAngularVelocity(rb->getAngularVelocity() + b.pendingAngularAcceleration * dt * b.angularFactor);
+                b.pendingAngularAcceleration.setZero();
+            }
+        } else if (b.hasTarget) {
+            // Only the world transform moves: Bullet derives the kinematic velocity from the
+            // step between the interpolation transform and this one.
+            rb->setWorldTransform(b.ComFrame(b.target));
+            b.hasTarget = false;
+            b.movedByTarget = true;
+            w.SyncBodyTriggers(b);
+        }
+    });
+    if (dtChanged)
+        w.joints.ForEach([&](JointId, JointRec& j) {
+            if (j.constraint && j.thresholdDt != dt) w.ApplyBreakThreshold(j, dt);
+        });
+
+    w.ClearTriggerManifolds();
+    w.world->stepSimulation(dt, 0, dt);
+
+    w.bodies.ForEach([&](BodyId id, BodyRec& b) {
+        btRigidBody* rb = b.rb.get();
+        if (b.type == BodyType::Dynamic) {
+            const bool active = rb->isActive();
+            if (active || b.wasActive) {
+                const btVector3 av = rb->getAngularVelocity();
+                if (av.length2() > btScalar(b.maxAngularVelocity) * b.maxAngularVelocity)
+                    rb->setAngularVelocity(av.normalized() * b.maxAngularVelocity);
+                w.moved.push_back({id, b.user, ToEngine(b.Pose())});
+                w.SyncBodyTriggers(b);
+            }
+            b.wasActive = active;
+        } else if (b.movedByTarget) {
+            b.movedByTarget = false;
+            w.moved.push_back({id, b.user, ToEngine(b.Pose())});
+        }
+    });
+    w.CheckBrokenJoints(dt);
+    w.CollectPairs();
+    w.aabbsStale = true;
+}
+
+std::span<const MovedBody> PhysicsWorld::movedBodies() const { return m->moved; }
+std::span<const PairEvent> PhysicsWorld::events() const { return m->events; }
+std::span<const ContactInfo> PhysicsWorld::contacts() const { return m->contacts; }
+
+// Bullet keeps contact points from earlier steps and drops them only when they separate along
+// their old normal, so a collider sliding right through a trigger keeps a stale deep point.
+// Trigger pairs start every step empty; the narrow phase adds what overlaps now. Pairs that
+// Bullet will not test this step (both sides asleep) keep their points.
+void PhysicsWorld::Impl::ClearTriggerManifolds() {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = mf->getBody0();
+        const btCollisionObject* o1 = mf->getBody1();
+        if (((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+            (o0->isActive() || o1->isActive()))
+            mf->clearManifold();
+    }
+}
+
+void PhysicsWorld::Impl::CollectPairs() {
+    static thread_local std::vector<Candidate> candidates;
+    candidates.clear();
+    const int manifoldCount = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifoldCount; ++i) {
+        const btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(i);
+        const int n = mf->getNumContacts();
+        if (n == 0) continue;
+        // Every point of one manifold belongs to the same pair of colliders (compounds get one
+        // manifold per child).
+        const btManifoldPoint& first = mf->getContactPoint(0);
+        ColliderId id0, id1;
+        ColliderRec* c0 = ColliderOf(mf->getBody0(), first.m_index0, &id0);
+        ColliderRec* c1 = ColliderOf(mf->getBody1(), first.m_index1, &id1);
+        if (!c0 || !c1 || id0 == id1) continue;
+        const bool trigger = c0->trigger || c1->trigger;
+        if (!trigger && !c0->reportContacts && !c1->reportContacts) continue;
+        const btScalar slop = trigger ? kTriggerSlop : kContactSlop;
+        bool touching = false;
+        for (int p = 0; p < n && !touching; ++p) touching = mf->getContactPoint(p).getDistance() <= slop;
+        if (!touching) continue;
+        const bool flipped = id0.index > id1.index;
+        if (flipped) std::swap(id0, id1);
+        candidates.push_back({KeyOf(id0.index - 1, id1.index - 1), id0.generation, id1.generation, i, trigger, flipped});
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.key != b.key ? a.key < b.key : a.manifold < b.manifold;
+    });
+
+    static thread_local std::vector<TrackedPair> current;
+    current.clear();
+    auto alive = [&](uint32_t slot, uint32_t gen) { return colliders.Get(ColliderId{slot + 1, gen}) != nullptr; };
+    auto emit = [&](PairPhase phase, const TrackedPair& p, size_t firstCandidate, size_t endCandidate) {
+        PairEvent e;
+        e.phase = phase;
+        e.trigger = p.trigger;
+        e.a = ColliderId{SlotA(p.key) + 1, p.genA};
+        e.b = ColliderId{SlotB(p.key) + 1, p.genB};
+        e.firstContact = static_cast<uint32_t>(contacts.size());
+        if (phase != PairPhase::Exit && !p.trigger) {
+            for (size_t k = firstCandidate; k < endCandidate; ++k) {
+                const Candidate& cand = candidates[k];
+                const btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(cand.manifold);
+                for (int q = 0; q < mf->getNumContacts(); ++q) {
+                    const btManifoldPoint& pt = mf->getContactPoint(q);
+                    if (pt.getDistance() > kContactSlop) continue;
+                    ContactInfo info;
+                    info.point = ToEngine((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * btScalar(0.5));
+                    // Bullet's normal points from the manifold's second object to its first.
+                    info.normal = ToEngine(cand.flipped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+                    info.separation = pt.getDistance();
+                    info.impulse = pt.getAppliedImpulse();
+                    contacts.push_back(info);
+                }
+            }
+        }
+        e.contactCount = static_cast<uint32_t>(contacts.size()) - e.firstContact;
+        events.push_back(e);
+    };
+
+    size_t prev = 0;
+    size_t k = 0;
+    while (k < candidates.size() || prev < pairs.size()) {
+        // The next current pair: a run of candidates with one key.
+        const bool haveCur = k < candidates.size();
+        size_t end = k;
+        TrackedPair cur;
+        if (haveCur) {
+            while (end < candidates.size() && candidates[end].key == candidates[k].key) ++end;
+            cur = {candidates[k].key, candidates[k].genA, candidates[k].genB, candidates[k].trigger};
+        }
+        const bool havePrev = prev < pairs.size();
+        if (havePrev && (!haveCur || pairs[prev].key < cur.key)) {
+            const TrackedPair& p = pairs[prev++];
+            // A collider that was removed (or replaced in its slot) leaves without an Exit.
+            if (alive(SlotA(p.key), p.genA) && alive(SlotB(p.key), p.genB)) emit(PairPhase::Exit, p, 0, 0);
+            continue;
+        }
+        if (havePrev && pairs[prev].key == cur.key) {
+            const TrackedPair& p = pairs[prev++];
+            const bool samePair = p.genA == cur.genA && p.genB == cur.genB;
+            if (samePair && p.trigger == cur.trigger) {
+                emit(PairPhase::Stay, cur, k, end);
+            } else {
+                if (samePair) emit(PairPhase::Exit, p, 0, 0);  // trigger pair became a collision or back
+                emit(PairPhase::Enter, cur, k, end);
+            }
+        } else {
+            emit(PairPhase::Enter, cur, k, end);
+        }
+        current.push_back(cur);
+        k = end;
+    }
+    pairs.swap(current);
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,239 @@
+// Pair rules and the Enter / Stay / Exit diff of the world.
+#include <algorithm>
+
+#include "WorldFixture.h"
+#include "engine/math/MathTestUtil.h"
+
+namespace engine::physics::test {
+namespace {
+
+using mathtest::Near;
+using Events = std::vector<std::string>;
+
+TEST_F(WorldTest, TriggerPairsNeedARigidBodyOnOneSide) {
+    struct Case {
+        const char* name;
+        bool moverTrigger;
+        bool moverHasBody;
+        bool standingTrigger;
+        bool expectEvents;
+    };
+    const Case cases[] = {
+        {"kinematic trigger through a static solid", true, true, false, true},
+        {"kinematic solid through a static trigger", false, true, true, true},
+        {"kinematic trigger through a static trigger", true, true, true, true},
+        {"static trigger moved through a static solid", true, false, false, false},
+        {"static solid moved through a static trigger", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        ColliderDesc standing;
+        standing.shape = BoxShape({1, 1, 1});
+        standing.isTrigger = c.standingTrigger;
+        const ColliderId target = w.CreateCollider(standing);
+
+        ColliderDesc moving;
+        moving.shape = BoxShape({0.5f, 0.5f, 0.5f});
+        moving.isTrigger = c.moverTrigger;
+        moving.pose.position = {-3, 0, 0};
+        BodyId body;
+        if (c.moverHasBody) {
+            BodyDesc bd;
+            bd.type = BodyType::Kinematic;
+            bd.pose = moving.pose;
+            body = w.CreateBody(bd);
+            moving.body = body;
+        }
+        const ColliderId mover = w.CreateCollider(moving);
+
+        Events seen;
+        for (int i = 0; i <= 24; ++i) {
+            const Pose p{{-3.0f + i * 0.25f, 0, 0}, {}};
+            if (body)
+                w.SetBodyPose(body, p, true);
+            else
+                w.SetColliderPose(mover, p);
+            w.Step(kDt);
+            for (const PairEvent& e : w.events()) {
+                EXPECT_TRUE(e.trigger) << c.name;
+                EXPECT_TRUE((e.a == target && e.b == mover) || (e.a == mover && e.b == target)) << c.name;
+                const char* phase = e.phase == PairPhase::Enter ? "Enter" : e.phase == PairPhase::Stay ? "Stay" : "Exit";
+                if (seen.empty() || seen.back() != phase || std::string(phase) != "Stay") seen.push_back(phase);
+            }
+        }
+        if (c.expectEvents)
+            EXPECT_EQ(seen, (Events{"Enter", "Stay", "Exit"})) << c.name;
+        else
+            EXPECT_TRUE(seen.empty()) << c.name;
+    }
+}
+
+TEST_F(WorldTest, EnterStayExitArriveInOrderStepByStep) {
+    ColliderId trigger = Static(BoxShape({1, 1, 1}), {0, 0, 0}, 0, true);
+    BodyId mover = BoxBody({-3, 0, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Kinematic);
+    std::vector<Events> perStep;
+    for (float x : {-3.0f, -0.6f, -0.5f, 0.0f, 0.7f, 0.8f, 3.0f}) {
+        world.SetBodyPose(mover, {{x, 0, 0}, {}}, true);
+        world.Step(kDt);
+        perStep.push_back(EventsOf(trigger));
+    }
+    // Overlap starts once the edges cross (at -0.75) and ends past 0.75.
+    const std::vector<Events> expected = {{}, {"TEnter"}, {"TStay"}, {"TStay"}, {"TStay"}, {"TExit"}, {}};
+    EXPECT_EQ(perStep, expected);
+}
+
+TEST_F(WorldTest, RemovedCollidersLeaveWithoutExit) {
+    ColliderId trigger = Static(BoxShape({2, 2, 2}), {0, 0, 0}, 0, true);
+    ColliderId inside;
+    BodyId body = BoxBody({0, 0, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Kinematic, false, 0, &inside);
+    world.Step(kDt);
+    ASSERT_EQ(EventsOf(trigger), (Events{"TEnter"}));
+
+    world.DestroyCollider(inside);
+    world.Step(kDt);
+    EXPECT_TRUE(world.events().empty()) << "no Exit for a destroyed collider";
+
+    // A new collider in the same place (it may even reuse the slot) enters afresh.
+    ColliderId again = Attach(body, BoxShape({0.5f, 0.5f, 0.5f}), {0, 0, 0});
+    world.Step(kDt);
+    EXPECT_EQ(EventsOf(again), (Events{"TEnter"}));
+
+    // Destroying the whole body with its collider inside: no Exit either.
+    world.DestroyCollider(again);
+    world.DestroyBody(body);
+    world.Step(kDt);
+    EXPECT_TRUE(world.events().empty());
+}
+
+TEST_F(WorldTest, CollisionEventsCarryContactsFacingTheFirstCollider) {
+    ColliderId ground = Ground();
+    ColliderId boxCollider;
+    BoxBody({0, 0.6f, 0}, {1, 1, 1}, BodyType::Dynamic, false, 0, &boxCollider);
+    Events seen;
+    const PairEvent* enter = nullptr;
+    for (int i = 0; i < 30 && !enter; ++i) {
+        world.Step(kDt);
+        for (const PairEvent& e : world.events())
+            if (e.phase == PairPhase::Enter) enter = &e;
+    }
+    ASSERT_NE(enter, nullptr);
+    EXPECT_FALSE(enter->trigger);
+    ASSERT_GT(enter->contactCount, 0u);
+    const bool groundFirst = enter->a == ground;
+    EXPECT_TRUE(groundFirst || enter->a == boxCollider);
+    for (uint32_t i = 0; i < enter->contactCount; ++i) {
+        const ContactInfo& c = world.contacts()[enter->firstContact + i];
+        // Normal from the second collider towards the first.
+        const Vector3 expected = groundFirst ? Vector3::down : Vector3::up;
+        EXPECT_TRUE(Near(c.normal, expected, 1e-2f)) << c.normal;
+        EXPECT_NEAR(c.point.y, 0.0f, 0.05f);
+    }
+    world.Step(kDt);
+    EXPECT_EQ(EventsOf(boxCollider), (Events{"Stay"}));
+}
+
+TEST_F(WorldTest, CollisionPairsAreTrackedOnlyWhenAskedFor) {
+    ColliderDesc ground;
+    ground.shape = BoxShape({20, 1, 20});
+    ground.pose.position = {0, -0.5f, 0};
+    ground.reportContacts = false;
+    world.CreateCollider(ground);
+    BodyId b = Body({0, 0.5f, 0});
+    ColliderDesc box;
+    box.shape = BoxShape({1, 1, 1});
+    box.body = b;
+    box.pose.position = {0, 0.5f, 0};
+    box.reportContacts = false;
+    ColliderId c = world.CreateCollider(box);
+    Steps(3);
+    EXPECT_TRUE(world.events().empty());
+    world.SetColliderReportContacts(c, true);
+    world.Step(kDt);
+    EXPECT_EQ(EventsOf(c), (Events{"Enter"}));
+}
+
+TEST_F(WorldTest, KinematicAndStaticSolidsPassThroughEachOtherSilently) {
+    Ground();
+    ColliderId k;
+    BodyId mover = BoxBody({0, 0, 0}, {1, 1, 1}, BodyType::Kinematic, false, 0, &k);
+    ColliderId k2;
+    BoxBody({0.3f, 0, 0}, {1, 1, 1}, BodyType::Kinematic, false, 0, &k2);
+    Steps(3);
+    EXPECT_TRUE(world.events().empty());
+    EXPECT_TRUE(Near(world.GetBodyPose(mover).position, Vector3{}, 1e-6f));
+}
+
+TEST_F(WorldTest, TriggerChangesKeepThePairButItsKindSwitches) {
+    ColliderId zone = Static(BoxShape({2, 2, 2}), {0, 0, 0}, 0, true);
+    ColliderId limb;
+    BodyId body = BoxBody({0, 0, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Kinematic, true, 0, &limb);
+    world.Step(kDt);
+    ASSERT_EQ(EventsOf(limb), (Events{"TEnter"}));
+    // The limb turns solid inside the trigger zone: still a trigger pair, so it stays.
+    world.SetColliderTrigger(limb, false);
+    world.Step(kDt);
+    EXPECT_EQ(EventsOf(limb), (Events{"TStay"}));
+    (void)zone;
+    (void)body;
+}
+
+TEST_F(WorldTest, LayerMatrixBlocksAPair) {
+    constexpr int kGround = 7, kPieces = 9, kOther = 3;
+    world.SetLayersCollide(kGround, kPieces, false);
+    EXPECT_FALSE(world.LayersCollide(kPieces, kGround));
+    EXPECT_TRUE(world.LayersCollide(kOther, kGround));
+    Ground(kGround);
+    BodyId piece = BoxBody({0, 0.6f, 0}, {1, 1, 1}, BodyType::Dynamic, false, kPieces);
+    BodyId other = BoxBody({3, 0.6f, 0}, {1, 1, 1}, BodyType::Dynamic, false, kOther);
+    ColliderId zone = Static(BoxShape({1, 1, 1}), {-3, 0, 0}, kGround, true);
+    ColliderId probe;
+    BodyId prober = BoxBody({-3, 0, 0}, {0.5f, 0.5f, 0.5f}, BodyType::Kinematic, false, kPieces, &probe);
+    Steps(60);
+    EXPECT_LT(world.GetBodyPose(piece).position.y, -1.0f) << "falls through the ground";
+    EXPECT_NEAR(world.GetBodyPose(other).position.y, 0.5f, 0.05f);
+    EXPECT_TRUE(EventsOf(zone).empty());
+
+    // Allowing the pair again takes effect for existing objects.
+    world.SetLayersCollide(kGround, kPieces, true);
+    world.Step(kDt);
+    EXPECT_EQ(EventsOf(zone), (Events{"TEnter"}));
+    (void)prober;
+    (void)probe;
+}
+
+TEST_F(WorldTest, LayersOfCollidersInsideOneBodyAreFilteredOneByOne) {
+    constexpr int kBlocked = 5;
+    world.SetLayersCollide(0, kBlocked, false);
+    ColliderId zone = Static(BoxShape({1, 1, 1}), {0, 0, 0}, 0, true);
+    BodyId body = Body({0, 0, 0}, BodyType::Kinematic);
+    ColliderId blocked = Attach(body, BoxShape({0.5f, 0.5f, 0.5f}), {0, 0, 0}, kBlocked);
+    ColliderId seen = Attach(body, BoxShape({0.5f, 0.5f, 0.5f}), {0, 0.4f, 0}, 0);
+    world.Step(kDt);
+    EXPECT_TRUE(EventsOf(blocked).empty());
+    EXPECT_EQ(EventsOf(seen), (Events{"TEnter"}));
+    (void)zone;
+}
+
+TEST_F(WorldTest, CollidersOfOneBodyNeverPairWithEachOther) {
+    BodyId body = Body({0, 0, 0}, BodyType::Kinematic);
+    ColliderId solid = Attach(body, BoxShape({1, 1, 1}), {0, 0, 0});
+    ColliderId trigger = Attach(body, BoxShape({1, 1, 1}), {0, 0, 0}, 0, true);
+    Steps(2);
+    EXPECT_TRUE(EventsOf(solid).empty());
+    EXPECT_TRUE(EventsOf(trigger).empty());
+}
+
+TEST_F(WorldTest, DetectCollisionsOffSilencesTheBody) {
+    Ground();
+    ColliderId c;
+    BodyId b = BoxBody({0, 0.5f, 0}, {1, 1, 1}, BodyType::Dynamic, false, 0, &c);
+    world.Step(kDt);
+    world.SetDetectCollisions(b, false);
+    Steps(30);
+    EXPECT_LT(world.GetBodyPose(b).position.y, 0.0f) << "falls through";
+    RayHit hit;
+    EXPECT_TRUE(world.Raycast({0, 10, 0}, Vector3::down, 100, {}, &hit)) << "queries still see the ground";
+}
+
+}  // namespace
+}  // namespace engine::physics::test

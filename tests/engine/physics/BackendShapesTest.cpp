@@ -1,0 +1,328 @@
+// Shapes, compounds and queries of the world.
+#include <cmath>
+#include <limits>
+
+#include "WorldFixture.h"
+#include "engine/math/MathTestUtil.h"
+
+namespace engine::physics::test {
+namespace {
+
+using mathtest::Near;
+
+// A closed strip of boxes around a polyline in the XY plane, like the blade's collider: for
+// every point, four corners at +-halfWidth in Y and +-halfDepth in Z.
+std::vector<Vector3> StripPoints(int points, float offsetX, float halfWidth = 0.05f, float halfDepth = 0.2f) {
+    std::vector<Vector3> out;
+    for (int i = 0; i < points; ++i) {
+        const float x = offsetX + i * 0.05f;
+        const float y = 0.3f * std::sin(i * 0.2f);
+        for (float dy : {-halfWidth, halfWidth})
+            for (float dz : {-halfDepth, halfDepth}) out.push_back({x, y + dy, dz});
+    }
+    return out;
+}
+
+ShapeDesc Hull(const std::vector<Vector3>& points) {
+    ShapeDesc s;
+    s.type = ShapeType::ConvexHull;
+    s.vertices = points;
+    return s;
+}
+
+TEST_F(WorldTest, MasksAndTriggerOptionFilterRays) {
+    ColliderId nearTrigger = Static(BoxShape({1, 1, 1}), {0, 0, 2}, 0, true);
+    ColliderId onLayer3 = Static(BoxShape({1, 1, 1}), {0, 0, 4}, 3);
+    ColliderId onLayer5 = Static(BoxShape({1, 1, 1}), {0, 0, 6}, 5);
+    struct Case {
+        uint32_t mask;
+        bool hitTriggers;
+        ColliderId expected;
+    };
+    const Case cases[] = {
+        {~0u, true, nearTrigger},
+        {~0u, false, onLayer3},
+        {1u << 5, true, onLayer5},
+        {(1u << 3) | (1u << 5), false, onLayer3},
+        {1u << 7, true, ColliderId{}},
+    };
+    for (const Case& c : cases) {
+        RayHit hit;
+        const bool any = world.Raycast({0, 0, 0}, Vector3::forward, 100, {c.mask, c.hitTriggers}, &hit);
+        EXPECT_EQ(any, bool(c.expected)) << c.mask;
+        if (any) {
+            EXPECT_EQ(hit.collider, c.expected) << c.mask;
+        }
+    }
+    RayHit hit;
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, Vector3::forward, 1.2f, {~0u, false}, &hit)) << "max distance";
+}
+
+TEST_F(WorldTest, RaycastAllGivesEveryColliderOnceNearestFirst) {
+    ColliderId a = Static(BoxShape({1, 1, 1}), {0, 0, 6});
+    ColliderId b = Static(BoxShape({1, 1, 1}), {0, 0, 2});
+    ColliderId c = Static(BoxShape({1, 1, 1}), {0, 0, 4}, 0, true);
+    std::vector<RayHit> hits;
+    world.RaycastAll({0, 0, 0}, Vector3::forward, 100, {}, hits);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider, b);
+    EXPECT_EQ(hits[1].collider, c);
+    EXPECT_EQ(hits[2].collider, a);
+    EXPECT_NEAR(hits[2].distance, 5.5f, 1e-3f);
+}
+
+TEST_F(WorldTest, QueriesDoNotReportWhatTheyStartInside) {
+    Static(BoxShape({2, 2, 2}), {0, 0, 0});
+    ColliderId beyond = Static(BoxShape({1, 1, 1}), {0, 0, 5});
+    RayHit hit;
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, Vector3::forward, 100, {}, &hit));
+    EXPECT_EQ(hit.collider, beyond);
+    ASSERT_TRUE(world.SphereCast({0, 0, 0}, 0.25f, Vector3::forward, 100, {}, &hit));
+    EXPECT_EQ(hit.collider, beyond);
+    EXPECT_NEAR(hit.distance, 4.25f, 2e-2f);
+}
+
+TEST_F(WorldTest, BadQueryArgumentsFindNothing) {
+    Static(BoxShape({1, 1, 1}), {0, 0, 2});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    RayHit hit;
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, Vector3::zero, 100, {}, &hit));
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {nan, 0, 1}, 100, {}, &hit));
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, Vector3::forward, -1, {}, &hit));
+    EXPECT_FALSE(world.SphereCast({0, 0, 0}, -1, Vector3::forward, 100, {}, &hit));
+    EXPECT_TRUE(world.Raycast({0, 0, 0}, Vector3::forward, std::numeric_limits<float>::infinity(), {}, &hit));
+    std::vector<ColliderId> found;
+    world.OverlapSphere({0, 0, 2}, nan, {}, found);
+    EXPECT_TRUE(found.empty());
+}
+
+TEST_F(WorldTest, OverlapQueriesHonourMasksAndTriggers) {
+    ColliderId solid = Static(BoxShape({1, 1, 1}), {0, 0, 0}, 2);
+    ColliderId trigger = Static(SphereShape(0.5f), {1.2f, 0, 0}, 4, true);
+    BodyId body = Body({-1.2f, 0, 0}, BodyType::Kinematic);
+    ColliderId bodyCollider = Attach(body, SphereShape(0.5f), {-1.2f, 0, 0}, 2);
+    ColliderId farAway = Static(BoxShape({1, 1, 1}), {0, 10, 0});
+
+    std::vector<ColliderId> found;
+    world.OverlapSphere({0, 0, 0}, 1.0f, {}, found);
+    EXPECT_EQ(found, (std::vector<ColliderId>{solid, trigger, bodyCollider}));
+    world.OverlapSphere({0, 0, 0}, 1.0f, {~0u, false}, found);
+    EXPECT_EQ(found, (std::vector<ColliderId>{solid, bodyCollider}));
+    world.OverlapSphere({0, 0, 0}, 1.0f, {1u << 4, true}, found);
+    EXPECT_EQ(found, (std::vector<ColliderId>{trigger}));
+
+    world.OverlapBox({0, 10, 0}, {0.1f, 0.1f, 0.1f}, Quaternion::identity, {}, found);
+    EXPECT_EQ(found, (std::vector<ColliderId>{farAway}));
+    world.OverlapCapsule({-1.2f, -3, 0}, {-1.2f, 3, 0}, 0.1f, {}, found);
+    EXPECT_EQ(found, (std::vector<ColliderId>{bodyCollider}));
+
+    EXPECT_TRUE(world.CheckSphere({0, 9.4f, 0}, 0.2f, {}));
+    EXPECT_FALSE(world.CheckSphere({0, 8.0f, 0}, 0.2f, {}));
+    EXPECT_TRUE(world.CheckBox({1.2f, 0, 0}, {0.1f, 0.1f, 0.1f}, Quaternion::identity, {}));
+    EXPECT_FALSE(world.CheckBox({1.2f, 0, 0}, {0.1f, 0.1f, 0.1f}, Quaternion::identity, {~0u, false}));
+}
+
+TEST_F(WorldTest, ARaycastHitsAHullRebuiltThisFrame) {
+    BodyId blade = Body({0, 0, 0}, BodyType::Kinematic);
+    std::vector<Vector3> points = StripPoints(60, -10);
+    ColliderDesc d;
+    d.shape = Hull(points);
+    d.body = blade;
+    d.isTrigger = true;
+    ColliderId mesh = world.CreateCollider(d);
+    ASSERT_EQ(points.size(), 240u);
+    RayHit hit;
+    EXPECT_FALSE(world.Raycast({0.5f, 0, -5}, Vector3::forward, 100, {}, &hit));
+    // Rebuild in place (the same buffer, moved over the ray), then ask at once.
+    points = StripPoints(60, 0);
+    world.SetColliderShape(mesh, Hull(points), Vector3::one);
+    ASSERT_TRUE(world.Raycast({0.5f, 0, -5}, Vector3::forward, 100, {}, &hit));
+    EXPECT_EQ(hit.collider, mesh);
+    EXPECT_NEAR(hit.point.z, -0.2f, 0.02f);
+    // Scale is baked in: twice as deep.
+    world.SetColliderShape(mesh, Hull(points), {1, 1, 2});
+    ASSERT_TRUE(world.Raycast({0.5f, 0, -5}, Vector3::forward, 100, {}, &hit));
+    EXPECT_NEAR(hit.point.z, -0.4f, 0.02f);
+}
+
+TEST_F(WorldTest, RebuildingAHullKeepsItsPairs) {
+    ColliderId target = Static(SphereShape(0.3f), {0.5f, 0, 0});
+    BodyId blade = Body({0, 0, 0}, BodyType::Kinematic);
+    std::vector<Vector3> points = StripPoints(30, 0);
+    ColliderDesc d;
+    d.shape = Hull(points);
+    d.body = blade;
+    d.isTrigger = true;
+    ColliderId mesh = world.CreateCollider(d);
+    world.Step(kDt);
+    ASSERT_EQ(EventsOf(mesh), (std::vector<std::string>{"TEnter"}));
+    for (int i = 0; i < 5; ++i) {
+        points = StripPoints(30, 0.01f * i);
+        world.SetColliderShape(mesh, Hull(points), Vector3::one);
+        world.Step(kDt);
+        EXPECT_EQ(EventsOf(mesh), (std::vector<std::string>{"TStay"}));
+    }
+    // Fewer than two points: the collider has no shape and leaves (its pairs end).
+    points.clear();
+    world.SetColliderShape(mesh, Hull(points), Vector3::one);
+    world.Step(kDt);
+    EXPECT_EQ(EventsOf(mesh), (std::vector<std::string>{"TExit"}));
+    RayHit hit;
+    EXPECT_FALSE(world.Raycast({0.3f, 0, -5}, Vector3::forward, 4.5f, {}, &hit));
+    points = StripPoints(30, 0);
+    world.SetColliderShape(mesh, Hull(points), Vector3::one);
+    world.Step(kDt);
+    EXPECT_EQ(EventsOf(mesh), (std::vector<std::string>{"TEnter"}));
+    (void)target;
+}
+
+TEST_F(WorldTest, TriangleMeshesAreHitFromTheFrontAndCarryBodies) {
+    // A 10 x 10 floor at y = 0 facing up (front face: Cross(b - a, c - a) points up).
+    const std::vector<Vector3> v = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
+    const std::vector<uint32_t> idx = {0, 1, 2, 0, 2, 3, 0, 1, 99};  // the last triangle is broken
+    ShapeDesc s;
+    s.type = ShapeType::TriangleMesh;
+    s.vertices = v;
+    s.indices = idx;
+    ASSERT_GT(Vector3::Cross(v[1] - v[0], v[2] - v[0]).y, 0.0f);
+    ColliderId floor = Static(s, {0, 0, 0});
+    RayHit hit;
+    ASSERT_TRUE(world.Raycast({1, 5, 1}, Vector3::down, 100, {}, &hit));
+    EXPECT_EQ(hit.collider, floor);
+    EXPECT_TRUE(Near(hit.normal, Vector3::up, 1e-3f));
+    EXPECT_GE(hit.triangleIndex, 0);
+    EXPECT_FALSE(world.Raycast({1, -5, 1}, Vector3::up, 100, {}, &hit)) << "back faces are not hit";
+
+    ColliderId ball;
+    BodyId b = Body({0, 2, 0});
+    ball = Attach(b, SphereShape(0.5f), {0, 2, 0});
+    Steps(120);
+    EXPECT_NEAR(world.GetBodyPose(b).position.y, 0.5f, 0.03f);
+    (void)ball;
+}
+
+TEST_F(WorldTest, CollidersOnChildrenFormOneCompoundBody) {
+    Ground();
+    // A dumbbell: two boxes 2 apart on one body whose own object sits at the left box.
+    BodyId body = Body({-1, 2, 0});
+    ColliderId left = Attach(body, BoxShape({0.5f, 0.5f, 0.5f}), {-1, 2, 0});
+    ColliderId right = Attach(body, BoxShape({0.5f, 0.5f, 0.5f}), {1, 2, 0});
+    EXPECT_TRUE(Near(world.GetCenterOfMass(body), Vector3{1, 0, 0}, 1e-4f));
+    EXPECT_EQ(world.GetColliderBody(right), body);
+
+    RayHit hit;
+    ASSERT_TRUE(world.Raycast({1, 10, 0}, Vector3::down, 100, {}, &hit));
+    EXPECT_EQ(hit.collider, right);
+    EXPECT_EQ(hit.body, body);
+    ASSERT_TRUE(world.Raycast({-1, 10, 0}, Vector3::down, 100, {}, &hit));
+    EXPECT_EQ(hit.collider, left);
+
+    std::vector<std::string> leftEvents;
+    for (int i = 0; i < 200; ++i) {
+        world.Step(kDt);
+        for (const std::string& e : EventsOf(left)) leftEvents.push_back(e);
+    }
+    // Lands level on both boxes; the events name the child that touches.
+    const Pose p = world.GetBodyPose(body);
+    EXPECT_NEAR(p.position.y, 0.25f, 0.03f);
+    EXPECT_NEAR(p.position.x, -1.0f, 0.05f);
+    EXPECT_FALSE(leftEvents.empty());
+    EXPECT_EQ(leftEvents.front(), "Enter");
+
+    // Removing a child moves the centre of mass and keeps the other one simulated.
+    world.DestroyCollider(right);
+    EXPECT_TRUE(Near(world.GetCenterOfMass(body), Vector3{0, 0, 0}, 1e-4f));
+    ASSERT_TRUE(world.Raycast({-1, 10, 0}, Vector3::down, 100, {}, &hit));
+    EXPECT_EQ(hit.collider, left);
+    EXPECT_FALSE(world.Raycast({1, 10, 0}, Vector3::down, 9, {}, &hit));
+}
+
+TEST_F(WorldTest, MovingAChildColliderMovesItInsideTheBody) {
+    world.SetGravity({0, 0, 0});
+    BodyId body = Body({0, 0, 0}, BodyType::Kinematic);
+    ColliderId child = Attach(body, BoxShape({1, 1, 1}), {0, 0, 0});
+    Attach(body, BoxShape({1, 1, 1}), {0, 5, 0});
+    world.SetColliderPose(child, {{3, 0, 0}, {}});
+    RayHit hit;
+    ASSERT_TRUE(world.Raycast({3, 10, 0}, Vector3::down, 100, {}, &hit));
+    EXPECT_EQ(hit.collider, child);
+    // Moving the body carries the child along.
+    world.SetBodyPose(body, {{0, 0, 10}, {}}, true);
+    ASSERT_TRUE(world.Raycast({3, 10, 10}, Vector3::down, 100, {}, &hit));
+    EXPECT_EQ(hit.collider, child);
+}
+
+TEST_F(WorldTest, ShapesFollowTheObjectScale) {
+    struct Case {
+        ShapeDesc shape;
+        Vector3 scale;
+        Vector3 expectedExtents;
+    };
+    ShapeDesc capsuleX;
+    capsuleX.type = ShapeType::Capsule;
+    capsuleX.radius = 0.5f;
+    capsuleX.height = 2.0f;
+    capsuleX.direction = 0;
+    const Case cases[] = {
+        {BoxShape({1, 2, 3}), {2, 1, 0.5f}, {1, 1, 0.75f}},
+        {BoxShape({1, 1, 1}, {1, 0, 0}), {-2, 1, 1}, {1, 0.5f, 0.5f}},  // the centre is scaled too
+        {SphereShape(0.5f), {1, 3, 2}, {1.5f, 1.5f, 1.5f}},
+        {capsuleX, {2, 1, 1}, {2, 0.5f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        ColliderDesc d;
+        d.shape = c.shape;
+        d.scale = c.scale;
+        ColliderId id = world.CreateCollider(d);
+        const Bounds b = world.GetColliderBounds(id);
+        EXPECT_TRUE(Near(b.extents, c.expectedExtents, 1e-3f)) << b.extents;
+        EXPECT_TRUE(Near(b.center, Vector3::Scale(c.shape.center, c.scale), 1e-4f));
+        world.DestroyCollider(id);
+    }
+}
+
+TEST_F(WorldTest, ClosestPointOnEachShape) {
+    ShapeDesc capsule;
+    capsule.type = ShapeType::Capsule;
+    capsule.radius = 0.5f;
+    capsule.height = 3.0f;
+    const std::vector<Vector3> cube = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1},
+                                       {-1, -1, 1},  {1, -1, 1},  {-1, 1, 1},  {1, 1, 1}};
+    struct Case {
+        ShapeDesc shape;
+        Vector3 query;
+        Vector3 expected;
+        float eps;
+    };
+    const Case cases[] = {
+        {BoxShape({2, 2, 2}), {5, 0.5f, 0}, {1, 0.5f, 0}, 1e-4f},
+        {BoxShape({2, 2, 2}), {0.2f, 0.3f, 0}, {0.2f, 0.3f, 0}, 1e-6f},  // inside: the point itself
+        {SphereShape(1), {0, 4, 0}, {0, 1, 0}, 1e-4f},
+        {capsule, {3, 5, 0}, {0.3f, 1.4f, 0}, 1e-4f},  // towards the top cap's centre
+        {capsule, {0, -0.5f, 0.2f}, {0, -0.5f, 0.2f}, 1e-6f},
+        {Hull(cube), {4, 0, 0}, {1, 0, 0}, 2e-2f},  // hulls carry a thin margin
+        {Hull(cube), {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, 1e-6f},
+    };
+    for (const Case& c : cases) {
+        ColliderDesc d;
+        d.shape = c.shape;
+        ColliderId id = world.CreateCollider(d);
+        EXPECT_TRUE(Near(world.ClosestPoint(id, c.query), c.expected, c.eps)) << c.query;
+        world.DestroyCollider(id);
+    }
+}
+
+TEST_F(WorldTest, DebugLinesCoverTheColliders) {
+    struct Sink : DebugLineSink {
+        int lines = 0;
+        void Line(const Vector3&, const Vector3&, const Color&) override { ++lines; }
+    } sink;
+    world.DebugDraw(sink);
+    EXPECT_EQ(sink.lines, 0);
+    Static(BoxShape({1, 1, 1}), {0, 0, 0});
+    world.DebugDraw(sink);
+    EXPECT_GE(sink.lines, 12);
+}
+
+}  // namespace
+}  // namespace engine::physics::test

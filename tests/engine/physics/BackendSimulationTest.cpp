@@ -1,0 +1,233 @@
+// The world's bodies: handedness at the Bullet boundary, gravity and rest, kinematic switching,
+// driven kinematic bodies, forces, explosions, freezing.
+#include <cmath>
+
+#include "WorldFixture.h"
+#include "engine/math/MathTestUtil.h"
+
+namespace engine::physics::test {
+namespace {
+
+using mathtest::Near;
+
+TEST_F(WorldTest, RayAlongForwardHitsABoxPlacedForward) {
+    ColliderId box = Static(BoxShape({1, 1, 1}), {0, 0, 5});
+    RayHit hit;
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, Vector3::forward, 100, {}, &hit));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_TRUE(Near(hit.point, Vector3{0, 0, 4.5f}, 1e-3f));
+    EXPECT_TRUE(Near(hit.normal, Vector3::back, 1e-3f));
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, Vector3::back, 100, {}, &hit));
+}
+
+TEST_F(WorldTest, RotationsMeanTheSameOnBothSides) {
+    // A rod 4 long on its local forward axis, turned by the engine's AngleAxis(90, up): the
+    // engine says its forward now points right, so a ray along -X from the right finds it.
+    const Quaternion turn = Quaternion::AngleAxis(90, Vector3::up);
+    ASSERT_TRUE(Near(turn * Vector3::forward, Vector3::right, 1e-5f));
+    Static(BoxShape({0.2f, 0.2f, 4}), {0, 0, 0}, 0, false, turn);
+    RayHit hit;
+    ASSERT_TRUE(world.Raycast({10, 0, 0}, Vector3::left, 100, {}, &hit));
+    EXPECT_NEAR(hit.distance, 8.0f, 5e-3f);
+    EXPECT_FALSE(world.Raycast({10, 0, 1.5f}, Vector3::left, 100, {}, &hit)) << "the rod no longer lies along Z";
+}
+
+TEST_F(WorldTest, SpinIntegratesLikeTheEngineQuaternions) {
+    world.SetGravity({0, 0, 0});
+    BodyId b = BoxBody({0, 0, 0});
+    world.SetAngularVelocity(b, {0, 1.0f, 0});  // rad/s about up
+    Steps(60);                                   // about one second (angular drag slows it a bit)
+    const Quaternion q = world.GetBodyPose(b).rotation;
+    const Vector3 forward = q * Vector3::forward;
+    // Turning positively about up swings forward towards right in the engine's convention.
+    EXPECT_GT(forward.x, 0.7f);
+    float angle = 0;
+    Vector3 axis;
+    q.ToAngleAxis(angle, axis);
+    EXPECT_TRUE(Near(axis, Vector3::up, 1e-3f));
+    EXPECT_NEAR(angle, Vector3::Angle(Vector3::forward, forward), 1e-2f);
+}
+
+TEST_F(WorldTest, ForceOffCentreTurnsAsTheCrossProductSays) {
+    world.SetGravity({0, 0, 0});
+    BodyId b = BoxBody({0, 0, 0});
+    // Pushing forward at the right edge: torque = Cross(right, forward) = down.
+    world.AddForceAtPosition(b, Vector3::forward, {0.5f, 0, 0}, ForceMode::Impulse);
+    const Vector3 w = world.GetAngularVelocity(b);
+    const Vector3 expected = Vector3::Cross(Vector3::right, Vector3::forward);
+    EXPECT_GT(Vector3::Dot(w.normalized(), expected.normalized()), 0.99f);
+    EXPECT_GT(world.GetVelocity(b).z, 0.0f);
+}
+
+TEST_F(WorldTest, ABodyFallsAndComesToRestOnAStaticBox) {
+    Ground();
+    BodyId b = BoxBody({0, 3, 0});
+    Steps(30);
+    EXPECT_LT(world.GetBodyPose(b).position.y, 3.0f);
+    EXPECT_LT(world.GetVelocity(b).y, -1.0f);
+    Steps(300);
+    EXPECT_NEAR(world.GetBodyPose(b).position.y, 0.5f, 0.02f);
+    EXPECT_LT(world.GetVelocity(b).magnitude(), 0.05f);
+    EXPECT_TRUE(world.IsSleeping(b));
+    EXPECT_TRUE(world.movedBodies().empty()) << "a sleeping body is not written back";
+}
+
+TEST_F(WorldTest, MovedBodiesReportTheTransformPoseNotTheCentreOfMass) {
+    world.SetGravity({0, 0, 0});
+    BodyId b = Body({1, 2, 3});
+    Attach(b, BoxShape({1, 1, 1}), {1, 4, 3});  // a child two units above the body's origin
+    EXPECT_TRUE(Near(world.GetCenterOfMass(b), Vector3{0, 2, 0}, 1e-4f));
+    EXPECT_TRUE(Near(world.GetWorldCenterOfMass(b), Vector3{1, 4, 3}, 1e-4f));
+    world.SetVelocity(b, {1, 0, 0});
+    world.Step(0.5f);
+    ASSERT_EQ(world.movedBodies().size(), 1u);
+    EXPECT_TRUE(Near(world.movedBodies()[0].pose.position, Vector3{1.5f, 2, 3}, 1e-3f));
+}
+
+TEST_F(WorldTest, SwitchingKinematicKeepsThePoseAndStopsTheBody) {
+    Ground();
+    BodyId b = BoxBody({0, 5, 0});
+    Steps(20);
+    const Pose before = world.GetBodyPose(b);
+    ASSERT_LT(world.GetVelocity(b).y, -1.0f);
+
+    world.SetBodyType(b, BodyType::Kinematic);
+    EXPECT_TRUE(Near(world.GetBodyPose(b).position, before.position, 1e-5f));
+    EXPECT_TRUE(Near(world.GetVelocity(b), Vector3{}, 1e-6f));
+    Steps(30);
+    EXPECT_TRUE(Near(world.GetBodyPose(b).position, before.position, 1e-5f)) << "kinematic bodies ignore gravity";
+    world.SetVelocity(b, {5, 0, 0});  // ignored while kinematic
+    world.AddForce(b, {0, 100, 0}, ForceMode::Impulse);
+    Steps(5);
+    EXPECT_TRUE(Near(world.GetBodyPose(b).position, before.position, 1e-5f));
+
+    world.SetBodyType(b, BodyType::Dynamic);
+    EXPECT_TRUE(Near(world.GetBodyPose(b).position, before.position, 1e-5f));
+    EXPECT_TRUE(Near(world.GetVelocity(b), Vector3{}, 1e-6f)) << "a body let go starts at rest";
+    Steps(10);
+    EXPECT_LT(world.GetBodyPose(b).position.y, before.position.y) << "and falls again";
+}
+
+TEST_F(WorldTest, DrivenKinematicBodyPushesButATeleportDoesNot) {
+    Ground();
+    BodyId pusher = BoxBody({-2, 0.5f, 0}, {1, 1, 1}, BodyType::Kinematic);
+    BodyId box = BoxBody({0, 0.5f, 0});
+    Steps(30);
+    // Driven: moves with velocity and shoves the box along.
+    for (int i = 1; i <= 60; ++i) {
+        world.SetBodyPose(pusher, {{-2 + i * 0.03f, 0.5f, 0}, {}}, false);
+        world.Step(kDt);
+        if (i == 1) {
+            EXPECT_NEAR(world.GetVelocity(pusher).x, 0.03f / kDt, 1e-2f);
+        }
+    }
+    EXPECT_TRUE(Near(world.GetBodyPose(pusher).position, Vector3{-0.2f, 0.5f, 0}, 1e-4f));
+    EXPECT_GT(world.GetBodyPose(box).position.x, 0.5f);
+
+    // Teleported: arrives with no velocity.
+    world.SetBodyPose(pusher, {{-5, 0.5f, 0}, {}}, true);
+    world.Step(kDt);
+    EXPECT_TRUE(Near(world.GetVelocity(pusher), Vector3{}, 1e-4f));
+    EXPECT_TRUE(Near(world.GetBodyPose(pusher).position, Vector3{-5, 0.5f, 0}, 1e-5f));
+}
+
+TEST_F(WorldTest, ForceModes) {
+    world.SetGravity({0, 0, 0});
+    struct Case {
+        ForceMode mode;
+        float mass;
+        float expectedSpeed;  // after one step of 1/60 s with a push of 6 along X
+    };
+    const Case cases[] = {
+        {ForceMode::Impulse, 2.0f, 3.0f},
+        {ForceMode::VelocityChange, 2.0f, 6.0f},
+        {ForceMode::Force, 2.0f, 6.0f / 2.0f * kDt},
+        {ForceMode::Acceleration, 2.0f, 6.0f * kDt},
+    };
+    for (const Case& c : cases) {
+        BodyId b = Body({0, 0, 0}, BodyType::Dynamic, c.mass);
+        ColliderId box = Attach(b, BoxShape({1, 1, 1}), {0, 0, 0});
+        world.SetDrag(b, 0, 0);
+        world.AddForce(b, {6, 0, 0}, c.mode);
+        world.Step(kDt);
+        EXPECT_NEAR(world.GetVelocity(b).x, c.expectedSpeed, 1e-3f) << static_cast<int>(c.mode);
+        world.DestroyCollider(box);
+        world.DestroyBody(b);
+    }
+}
+
+TEST_F(WorldTest, DragSlowsPerStepAsDocumented) {
+    world.SetGravity({0, 0, 0});
+    BodyId b = BoxBody({0, 0, 0});
+    world.SetDrag(b, 2.0f, 0);
+    world.SetVelocity(b, {10, 0, 0});
+    world.Step(0.02f);
+    EXPECT_NEAR(world.GetVelocity(b).x, 10.0f / (1.0f + 2.0f * 0.02f), 1e-3f);
+}
+
+TEST_F(WorldTest, FrozenAxesDoNotMove) {
+    BodyId b = BoxBody({0, 2, 0});
+    world.SetFactors(b, {1, 0, 1}, {0, 0, 0});
+    world.SetVelocity(b, {1, 3, 0});
+    world.AddTorque(b, {0, 10, 0}, ForceMode::Impulse);
+    Steps(30);
+    const Pose p = world.GetBodyPose(b);
+    EXPECT_NEAR(p.position.y, 2.0f, 1e-4f);
+    EXPECT_GT(p.position.x, 0.4f);
+    EXPECT_TRUE(Near(p.rotation, Quaternion::identity, 1e-5f));
+}
+
+TEST_F(WorldTest, ExplosionPushesNearerBodiesHarder) {
+    world.SetGravity({0, 0, 0});
+    BodyId nearBody = BoxBody({2, 0, 0});
+    BodyId farBody = BoxBody({-5, 0, 0});
+    BodyId outside = BoxBody({0, 0, 12});
+    for (BodyId b : {nearBody, farBody, outside}) world.AddExplosionForce(b, 10, {0, 0, 0}, 10, 0, ForceMode::Impulse);
+    const Vector3 vn = world.GetVelocity(nearBody), vf = world.GetVelocity(farBody);
+    EXPECT_GT(vn.x, 0.0f);
+    EXPECT_LT(vf.x, 0.0f) << "pushed away from the centre";
+    EXPECT_GT(vn.magnitude(), vf.magnitude());
+    // Fall-off is measured to the nearest collider point: 1.5 and 4.5 of 10.
+    EXPECT_NEAR(vn.magnitude(), 10 * (1 - 1.5f / 10), 1e-3f);
+    EXPECT_NEAR(vf.magnitude(), 10 * (1 - 4.5f / 10), 1e-3f);
+    EXPECT_TRUE(Near(world.GetVelocity(outside), Vector3{}, 1e-6f));
+
+    BodyId lifted = BoxBody({3, 0, 0});
+    world.AddExplosionForce(lifted, 10, {0, 0, 0}, 0, 3, ForceMode::VelocityChange);
+    const Vector3 vl = world.GetVelocity(lifted);
+    EXPECT_NEAR(vl.magnitude(), 10.0f, 1e-3f) << "radius 0: no fall-off";
+    EXPECT_GT(vl.y, 0.0f) << "the upwards modifier lifts";
+}
+
+TEST_F(WorldTest, SleepingBodiesWakeWhenPushed) {
+    Ground();
+    BodyId b = BoxBody({0, 0.5f, 0});
+    world.Sleep(b);
+    EXPECT_TRUE(world.IsSleeping(b));
+    world.AddForce(b, {0, 5, 0}, ForceMode::VelocityChange);
+    EXPECT_FALSE(world.IsSleeping(b));
+    Steps(5);
+    EXPECT_GT(world.GetBodyPose(b).position.y, 0.6f);
+}
+
+TEST_F(WorldTest, TeleportingADynamicBodyKeepsItsVelocity) {
+    world.SetGravity({0, 0, 0});
+    BodyId b = BoxBody({0, 0, 0});
+    world.SetVelocity(b, {0, 0, 2});
+    world.SetBodyPose(b, {{10, 0, 0}, {}}, true);
+    world.Step(0.5f);
+    EXPECT_TRUE(Near(world.GetBodyPose(b).position, Vector3{10, 0, 1}, 1e-3f));
+}
+
+TEST_F(WorldTest, GravityCanBeSwitchedOffPerBody) {
+    BodyId floating = BoxBody({0, 5, 0});
+    world.SetUseGravity(floating, false);
+    BodyId falling = BoxBody({5, 5, 0});
+    Steps(30);
+    EXPECT_NEAR(world.GetBodyPose(floating).position.y, 5.0f, 1e-4f);
+    EXPECT_LT(world.GetBodyPose(falling).position.y, 4.0f);
+}
+
+}  // namespace
+}  // namespace engine::physics::test
