@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the app shell's component types with the engine.
+void RegisterAppTypes();
+
+}  // namespace game
