@@ -1,6 +1,10 @@
 // Registers the game's component types with the engine (filled in by the game subsystems).
 #include "app/AppTypes.h"
+#include "battle/records/BattleDataConfig.h"
 
 namespace game {
-void RegisterGameTypes() { RegisterAppTypes(); }
+void RegisterGameTypes() {
+    RegisterAppTypes();
+    RegisterBattleRecordsTypes();
+}
 }  // namespace game
