@@ -11,7 +11,7 @@ Mesh::Mesh() { m_SubMeshes.resize(1); }
 std::string Mesh::debugName() const { return name().empty() ? std::string("Mesh") : "Mesh '" + name() + "'"; }
 
 Mesh::~Mesh() {
-    if (m_GpuHandle != 0 && s_ReleaseHook) s_ReleaseHook(m_GpuHandle);
+    if (m_GpuHandle != 0 && s_ReleaseHook) s_ReleaseHook(this, m_GpuHandle);
 }
 
 void Mesh::CopyFrom(const Mesh& o) {

@@ -76,8 +76,8 @@ public:
     uint32_t gpuHandle() const { return m_GpuHandle; }
     void SetGpuHandle(uint32_t handle) const { m_GpuHandle = handle; }
 
-    // Called with the handle when a mesh that had GPU buffers goes away.
-    using ReleaseHook = void (*)(uint32_t handle);
+    // Called when a mesh that had GPU buffers goes away.
+    using ReleaseHook = void (*)(const Mesh* mesh, uint32_t handle);
     static void SetReleaseHook(ReleaseHook hook) { s_ReleaseHook = hook; }
 
 private:

@@ -184,7 +184,7 @@ TEST(MeshTest, ChangingTheVertexCountResizesTheOtherAttributes) {
 TEST(MeshTest, GpuBuffersAreReleasedWithTheMesh) {
     static std::vector<uint32_t> released;
     released.clear();
-    Mesh::SetReleaseHook([](uint32_t h) { released.push_back(h); });
+    Mesh::SetReleaseHook([](const Mesh*, uint32_t h) { released.push_back(h); });
     {
         Mesh never;
         Mesh uploaded;

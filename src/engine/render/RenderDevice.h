@@ -1,0 +1,108 @@
+#pragma once
+// What the render system asks of a GPU: views (a target, a viewport, a clear) and draw calls of
+// meshes with materials. The GL ES device draws them; the null device only counts them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class Mesh;
+class Material;
+class Texture;
+class RenderTexture;
+
+struct SkyGradient {
+    Color top;
+    Color horizon;
+    Color ground;
+};
+
+struct ViewLighting {
+    Vector3 toLight{0, 1, 0};      // unit vector towards the light
+    Color lightColor = Color::black;  // colour times intensity
+    Color ambientSky = Color::gray;
+    Color ambientGround = Color::gray;
+};
+
+struct ViewDesc {
+    const RenderTexture* target = nullptr;  // null: the window (or offscreen surface)
+    int x = 0, y = 0, width = 0, height = 0;  // viewport in target pixels, origin bottom-left
+    Matrix4x4 viewProjection;
+    Matrix4x4 inverseViewProjection;
+    Vector3 cameraPosition;
+    bool orthographic = false;
+    bool clearColor = false;
+    bool clearDepth = false;
+    bool drawSky = false;
+    Color background = Color::black;
+    SkyGradient sky;
+    ViewLighting lighting;
+    std::string label;  // the camera's name, for debugging and tests
+};
+
+struct ScissorRect {
+    int x = 0, y = 0, width = 0, height = 0;  // target pixels, origin bottom-left
+};
+
+struct DrawCall {
+    const Mesh* mesh = nullptr;
+    int submesh = 0;
+    const Material* material = nullptr;
+    Matrix4x4 model;
+    const Texture* texture = nullptr;  // replaces the material's main texture (glyph pages, sprites)
+    Color tint = Color::white;         // multiplies the material colour
+    bool depthTest = true;             // off for screen-overlay UI
+    bool scissor = false;
+    ScissorRect scissorRect;
+};
+
+struct DeviceStats {
+    int frames = 0;
+    int views = 0;
+    int draws = 0;
+    int meshUploads = 0;
+    int textureUploads = 0;
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    virtual const char* name() const = 0;
+    // False for the null device: nothing to read back, nothing to look at.
+    virtual bool drawsPixels() const = 0;
+
+    virtual void BeginFrame(int width, int height) = 0;
+    virtual void BeginView(const ViewDesc& view) = 0;
+    virtual void Draw(const DrawCall& call) = 0;
+    virtual void EndFrame() = 0;
+
+    // The last frame's pixels as RGBA, top row first. False when there are none.
+    virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+
+    // Counters since the device was made (tests and benchmarks).
+    const DeviceStats& stats() const { return m_Stats; }
+    // Views of the frame being drawn, in order (tests of camera order).
+    const std::vector<std::string>& frameViews() const { return m_FrameViews; }
+
+protected:
+    DeviceStats m_Stats;
+    std::vector<std::string> m_FrameViews;
+};
+
+// Headless: keeps the bookkeeping, touches no GPU.
+std::unique_ptr<RenderDevice> CreateNullDevice();
+// Needs a current GL ES 3.0 (or desktop GL 3.3) context; null with *error set when there is none
+// or the shaders do not build.
+std::unique_ptr<RenderDevice> CreateGlesDevice(std::string* error);
+// How many times a GL device was made or asked to do anything since start-up (tests: a headless
+// run leaves it at zero). All GL calls of the renderer go through that device.
+uint64_t GlesDeviceActivity();
+
+}  // namespace engine

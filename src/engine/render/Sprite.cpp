@@ -1,0 +1,114 @@
+#include "engine/render/Sprite.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Debug.h"
+#include "engine/math/Mathf.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+Rect Sprite::uvRect() const {
+    const Texture2D* t = texture.get();
+    if (!t || t->width() == 0 || t->height() == 0) return {0, 0, 1, 1};
+    const float w = float(t->width()), h = float(t->height());
+    return {rect.x / w, rect.y / h, rect.width / w, rect.height / h};
+}
+
+namespace {
+
+// Coverage of a pixel by a rounded box, anti-aliased over one pixel.
+float RoundedCoverage(float px, float py, float w, float h, float r) {
+    const float cx = Mathf::Clamp(px, r, w - r), cy = Mathf::Clamp(py, r, h - r);
+    const float d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
+    return Mathf::Clamp01(r - d + 0.5f);
+}
+
+Sprite* MakeShape(const char* name, int size, float radius, float borderPixels) {
+    auto* tex = new Texture2D(size, size);
+    tex->SetName(name);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float a = radius > 0 ? RoundedCoverage(float(x) + 0.5f, float(y) + 0.5f, float(size), float(size), radius)
+                                       : 1.0f;
+            tex->SetPixel(x, y, Color{1, 1, 1, a});
+        }
+    tex->Apply();
+    auto* s = new Sprite();
+    s->SetName(name);
+    s->texture = tex;
+    s->rect = {0, 0, float(size), float(size)};
+    s->border = {borderPixels, borderPixels, borderPixels, borderPixels};
+    return s;
+}
+
+}  // namespace
+
+Sprite* Sprite::RoundedRect() {
+    static Sprite* s = MakeShape("RoundedRect", 64, 24.0f, 28.0f);
+    return s;
+}
+
+Sprite* Sprite::Circle() {
+    static Sprite* s = MakeShape("Circle", 128, 64.0f, 0.0f);
+    return s;
+}
+
+Sprite* Sprite::White() {
+    static Sprite* s = MakeShape("White", 4, 0.0f, 0.0f);
+    return s;
+}
+
+void RegisterSpriteLoader() {
+    Resources::RegisterLoader<Sprite>({".png"}, [](const AssetSource& src) -> std::unique_ptr<Asset> {
+        Texture2D* tex = Resources::Load<Texture2D>(src.resourcePath);
+        if (!tex) return nullptr;  // the texture loader said why
+        auto s = std::make_unique<Sprite>();
+        s->texture = tex;
+        s->rect = {0, 0, float(tex->width()), float(tex->height())};
+        std::filesystem::path meta = src.filePath;
+        meta.replace_extension(".sprite");
+        std::error_code ec;
+        if (!std::filesystem::exists(meta, ec)) return s;
+        std::string err;
+        auto text = ReadFile(meta.string(), &err);
+        nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (!doc.is_object()) {
+            Debug::LogErrorFormat("{}: not a sprite description (expected a JSON object)", meta.string());
+            return s;
+        }
+        auto floats = [&](const char* key, float* out, size_t n) {
+            if (!doc.contains(key)) return;
+            const auto& v = doc[key];
+            bool ok = v.is_array() && v.size() == n;
+            for (size_t i = 0; ok && i < n; ++i) ok = v[i].is_number();
+            if (!ok) {
+                Debug::LogErrorFormat("{}: '{}' must be an array of {} numbers", meta.string(), key, n);
+                return;
+            }
+            for (size_t i = 0; i < n; ++i) out[i] = v[i].get<float>();
+        };
+        float r[4] = {s->rect.x, s->rect.y, s->rect.width, s->rect.height};
+        floats("rect", r, 4);
+        s->rect = {r[0], r[1], r[2], r[3]};
+        float b[4] = {0, 0, 0, 0};
+        floats("border", b, 4);
+        s->border = {b[0], b[1], b[2], b[3]};
+        float p[2] = {0.5f, 0.5f};
+        floats("pivot", p, 2);
+        s->pivot = {p[0], p[1]};
+        if (doc.contains("pixelsPerUnit")) {
+            if (doc["pixelsPerUnit"].is_number() && doc["pixelsPerUnit"].get<float>() > 0)
+                s->pixelsPerUnit = doc["pixelsPerUnit"].get<float>();
+            else
+                Debug::LogErrorFormat("{}: 'pixelsPerUnit' must be a positive number", meta.string());
+        }
+        return s;
+    });
+}
+
+}  // namespace engine

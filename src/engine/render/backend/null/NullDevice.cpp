@@ -1,0 +1,28 @@
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+namespace {
+
+class NullDevice final : public RenderDevice {
+public:
+    const char* name() const override { return "null"; }
+    bool drawsPixels() const override { return false; }
+    void BeginFrame(int, int) override {
+        ++m_Stats.frames;
+        m_FrameViews.clear();
+    }
+    void BeginView(const ViewDesc& view) override {
+        ++m_Stats.views;
+        m_FrameViews.push_back(view.label);
+    }
+    void Draw(const DrawCall&) override { ++m_Stats.draws; }
+    void EndFrame() override {}
+    bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
+};
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> CreateNullDevice() { return std::make_unique<NullDevice>(); }
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/render/text/GlyphAtlas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+// Keeps bilinear samples of neighbours apart.
+constexpr int kGutter = 1;
+}  // namespace
+
+GlyphAtlas::GlyphAtlas(int pageSize, int emPixels, int spreadPixels)
+    : m_PageSize(std::max(64, pageSize)), m_EmPixels(std::max(8, emPixels)), m_Spread(std::max(1, spreadPixels)) {}
+
+void GlyphAtlas::NewPage() {
+    AtlasPage page;
+    page.pixels.assign(size_t(m_PageSize) * size_t(m_PageSize), 0);
+    m_Pages.push_back(std::move(page));
+    m_ShelfX = kGutter;
+    m_ShelfY = kGutter;
+    m_ShelfHeight = 0;
+}
+
+bool GlyphAtlas::Reserve(int w, int h, int* x, int* y) {
+    if (w + 2 * kGutter > m_PageSize || h + 2 * kGutter > m_PageSize) return false;
+    if (m_Pages.empty()) NewPage();
+    if (m_ShelfX + w + kGutter > m_PageSize) {
+        m_ShelfY += m_ShelfHeight + kGutter;
+        m_ShelfX = kGutter;
+        m_ShelfHeight = 0;
+    }
+    if (m_ShelfY + h + kGutter > m_PageSize) NewPage();
+    *x = m_ShelfX;
+    *y = m_ShelfY;
+    m_ShelfX += w + kGutter;
+    m_ShelfHeight = std::max(m_ShelfHeight, h);
+    return true;
+}
+
+GlyphPlacement GlyphAtlas::Add(const FontFace& face, int glyph, float faceEmScale) {
+    GlyphPlacement p;
+    const float scale = faceEmScale * float(m_EmPixels);
+    GlyphBitmap bmp = face.RasterizeSdf(glyph, scale, m_Spread);
+    if (bmp.width <= 0 || bmp.height <= 0) return p;
+    int x = 0, y = 0;
+    if (!Reserve(bmp.width, bmp.height, &x, &y)) return p;  // larger than a page: drawn as blank
+    AtlasPage& page = m_Pages.back();
+    for (int row = 0; row < bmp.height; ++row) {
+        std::memcpy(&page.pixels[size_t(y + row) * size_t(m_PageSize) + size_t(x)],
+                    &bmp.pixels[size_t(row) * size_t(bmp.width)], size_t(bmp.width));
+    }
+    ++page.version;
+    const float inv = 1.0f / float(m_EmPixels);
+    p.x0 = float(bmp.xOffset) * inv;
+    p.x1 = float(bmp.xOffset + bmp.width) * inv;
+    p.y0 = -float(bmp.yOffset + bmp.height) * inv;
+    p.y1 = -float(bmp.yOffset) * inv;
+    const float invPage = 1.0f / float(m_PageSize);
+    p.u0 = float(x) * invPage;
+    p.u1 = float(x + bmp.width) * invPage;
+    p.v0 = float(y) * invPage;
+    p.v1 = float(y + bmp.height) * invPage;
+    p.page = uint16_t(m_Pages.size() - 1);
+    p.empty = false;
+    return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Pages of signed-distance glyphs, packed in rows as glyphs are first asked for. The pages are
+// plain CPU images; the renderer uploads a page again when its version moves.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/text/FontFace.h"
+
+namespace engine {
+
+struct AtlasPage {
+    std::vector<uint8_t> pixels;  // size * size, one channel
+    uint32_t version = 1;
+};
+
+// Where a glyph sits in the atlas and how to place it, in em units (1 = the font size), y up.
+struct GlyphPlacement {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen on the baseline
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // v grows downwards in the page image
+    uint16_t page = 0;
+    bool empty = true;  // nothing to draw (space, or no outline)
+};
+
+class GlyphAtlas {
+public:
+    // Glyphs are rasterised at `emPixels` per em with a distance ramp of `spreadPixels`.
+    explicit GlyphAtlas(int pageSize = 1024, int emPixels = 40, int spreadPixels = 6);
+
+    // Rasterises and packs the glyph; its placement stays valid for the atlas' life.
+    GlyphPlacement Add(const FontFace& face, int glyph, float faceEmScale);
+
+    int pageSize() const { return m_PageSize; }
+    int emPixels() const { return m_EmPixels; }
+    int spreadPixels() const { return m_Spread; }
+    const std::vector<AtlasPage>& pages() const { return m_Pages; }
+
+private:
+    bool Reserve(int w, int h, int* x, int* y);
+    void NewPage();
+
+    int m_PageSize;
+    int m_EmPixels;
+    int m_Spread;
+    std::vector<AtlasPage> m_Pages;
+    int m_ShelfX = 0, m_ShelfY = 0, m_ShelfHeight = 0;
+};
+
+}  // namespace engine
