@@ -1,0 +1,50 @@
+#pragma once
+// The window (or offscreen surface) with its GL context, and the platform's event pump. Made
+// only by the windowed and offscreen modes; headless runs never create one.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct WindowConfig {
+    bool offscreen = false;  // SDL's offscreen driver with EGL: real GL, no window, no X server
+    int width = 540;         // in window points (the drawable may be larger on high-DPI screens)
+    int height = 960;
+    std::string title = "Lightstroke";
+    bool vsync = true;
+};
+
+struct PumpResult {
+    bool quit = false;                 // the window was closed
+    bool enteredBackground = false;    // minimised, hidden, or the phone app went away
+    bool enteredForeground = false;
+    bool resized = false;
+};
+
+class PlatformWindow {
+public:
+    // Null with *error set when there is no display, no GL ES 3.0, or SDL fails.
+    static std::unique_ptr<PlatformWindow> Create(const WindowConfig& config, std::string* error);
+    virtual ~PlatformWindow() = default;
+
+    virtual int drawableWidth() const = 0;
+    virtual int drawableHeight() const = 0;
+    // Hands input events to Input and reports what the app loop must act on.
+    virtual PumpResult PumpEvents() = 0;
+    // Shows the frame (waits for the display when vsync is on).
+    virtual void Present() = 0;
+    virtual bool vsync() const = 0;
+    // Hz of the display, 0 when unknown (offscreen).
+    virtual int refreshRate() const = 0;
+    // "glversion | renderer" for the log.
+    virtual std::string contextDescription() const = 0;
+};
+
+// The folder SDL gives for the game's data ($XDG_DATA_HOME/Lightstroke/ on Linux), or "" when
+// SDL cannot tell.
+std::string PlatformPreferencePath();
+
+// How many windows or offscreen surfaces were made since start-up (tests).
+int PlatformWindowsCreated();
+
+}  // namespace engine

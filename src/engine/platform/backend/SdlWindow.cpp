@@ -1,0 +1,158 @@
+// SDL window and GL context. The offscreen mode selects SDL's "offscreen" video driver, which
+// makes an EGL pbuffer surface: GL runs (on the GPU or Mesa's software rasteriser) with no
+// window system at all.
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Debug.h"
+#include "engine/input/backend/SdlInput.h"
+#include "engine/platform/Window.h"
+
+namespace engine {
+
+namespace {
+
+int g_WindowsCreated = 0;
+
+class SdlWindow final : public PlatformWindow {
+public:
+    ~SdlWindow() override {
+        if (m_Context) SDL_GL_DeleteContext(m_Context);
+        if (m_Window) SDL_DestroyWindow(m_Window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Open(const WindowConfig& cfg, std::string* error) {
+        m_Offscreen = cfg.offscreen;
+        if (cfg.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Phones: a touch does not also send mouse events; Input makes the mouse from the
+        // first touch itself.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            *error = std::string("cannot start SDL video") + (cfg.offscreen ? " (offscreen driver)" : "") + ": " +
+                     SDL_GetError();
+            return false;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        Uint32 flags = SDL_WINDOW_OPENGL;
+        if (!cfg.offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        m_Window = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width,
+                                    cfg.height, flags);
+        if (!m_Window) {
+            *error = std::string("cannot create the window: ") + SDL_GetError();
+            return false;
+        }
+        m_Context = SDL_GL_CreateContext(m_Window);
+        if (!m_Context) {
+            *error = std::string("cannot create a GL ES 3.0 context: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_MakeCurrent(m_Window, m_Context);
+        if (epoxy_gl_version() < 30) {
+            *error = "the GL context is older than ES 3.0";
+            return false;
+        }
+        m_Vsync = false;
+        if (cfg.vsync && !cfg.offscreen) {
+            // Adaptive vsync first, then plain vsync; the app loop limits the rate otherwise.
+            m_Vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+        } else {
+            SDL_GL_SetSwapInterval(0);
+        }
+        ++g_WindowsCreated;
+        ResetSdlInput();
+        if (!cfg.offscreen) DetectSdlTouchSupport();
+        return true;
+    }
+
+    int drawableWidth() const override {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(m_Window, &w, &h);
+        return w;
+    }
+    int drawableHeight() const override {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(m_Window, &w, &h);
+        return h;
+    }
+
+    PumpResult PumpEvents() override {
+        PumpResult r;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: r.quit = true; break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                case SDL_APP_DIDENTERBACKGROUND: r.enteredBackground = true; break;
+                case SDL_APP_DIDENTERFOREGROUND: r.enteredForeground = true; break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_HIDDEN: r.enteredBackground = true; break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_SHOWN: r.enteredForeground = true; break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        case SDL_WINDOWEVENT_RESIZED: r.resized = true; break;
+                        case SDL_WINDOWEVENT_CLOSE: r.quit = true; break;
+                        default: break;
+                    }
+                    break;
+                default: break;
+            }
+            FeedSdlEventToInput(e);
+        }
+        return r;
+    }
+
+    void Present() override { SDL_GL_SwapWindow(m_Window); }
+    bool vsync() const override { return m_Vsync; }
+    int refreshRate() const override {
+        if (m_Offscreen) return 0;
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(m_Window);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) return mode.refresh_rate;
+        return 0;
+    }
+    std::string contextDescription() const override {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        return std::string(version ? version : "?") + " | " + (renderer ? renderer : "?") + " | " +
+               SDL_GetCurrentVideoDriver();
+    }
+
+private:
+    SDL_Window* m_Window = nullptr;
+    SDL_GLContext m_Context = nullptr;
+    bool m_Vsync = false;
+    bool m_Offscreen = false;
+};
+
+}  // namespace
+
+std::unique_ptr<PlatformWindow> PlatformWindow::Create(const WindowConfig& config, std::string* error) {
+    auto w = std::make_unique<SdlWindow>();
+    std::string err;
+    if (!w->Open(config, &err)) {
+        if (error) *error = err;
+        return nullptr;
+    }
+    return w;
+}
+
+std::string PlatformPreferencePath() {
+    char* p = SDL_GetPrefPath("", "Lightstroke");
+    if (!p) return {};
+    std::string path = p;
+    SDL_free(p);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+int PlatformWindowsCreated() { return g_WindowsCreated; }
+
+}  // namespace engine
