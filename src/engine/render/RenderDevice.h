@@ -90,10 +90,13 @@ public:
     const DeviceStats& stats() const { return m_Stats; }
     // Views of the frame being drawn, in order (tests of camera order).
     const std::vector<std::string>& frameViews() const { return m_FrameViews; }
+    // The draw calls of the frame, in order; kept by the null device only (tests).
+    const std::vector<DrawCall>& frameDraws() const { return m_FrameDraws; }
 
 protected:
     DeviceStats m_Stats;
     std::vector<std::string> m_FrameViews;
+    std::vector<DrawCall> m_FrameDraws;
 };
 
 // Headless: keeps the bookkeeping, touches no GPU.

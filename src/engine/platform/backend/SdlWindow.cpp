@@ -24,7 +24,8 @@ public:
 
     bool Open(const WindowConfig& cfg, std::string* error) {
         m_Offscreen = cfg.offscreen;
-        if (cfg.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Over any SDL_VIDEODRIVER in the environment: offscreen must never open a window.
+        if (cfg.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         // Phones: a touch does not also send mouse events; Input makes the mouse from the
         // first touch itself.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -11,12 +11,16 @@ public:
     void BeginFrame(int, int) override {
         ++m_Stats.frames;
         m_FrameViews.clear();
+        m_FrameDraws.clear();
     }
     void BeginView(const ViewDesc& view) override {
         ++m_Stats.views;
         m_FrameViews.push_back(view.label);
     }
-    void Draw(const DrawCall&) override { ++m_Stats.draws; }
+    void Draw(const DrawCall& call) override {
+        ++m_Stats.draws;
+        m_FrameDraws.push_back(call);
+    }
     void EndFrame() override {}
     bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
 };

@@ -1,0 +1,198 @@
+// Real GL through the offscreen context: the test scene's picture is not blank and shows the
+// expected colours where its objects are. Skipped, saying why, where no GL context can be made.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTestUtil.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture.h"
+
+namespace engine::test {
+namespace {
+
+struct Picture {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    // Screen points have their origin at the bottom-left; image rows start at the top.
+    Color32 At(Vector3 screen) const {
+        const int x = std::clamp(int(screen.x), 0, width - 1);
+        const int y = std::clamp(height - 1 - int(screen.y), 0, height - 1);
+        const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+class OffscreenRenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowConfig cfg;
+        cfg.offscreen = true;
+        s_Window = PlatformWindow::Create(cfg, &s_Why).release();
+    }
+    static void TearDownTestSuite() {
+        delete s_Window;
+        s_Window = nullptr;
+    }
+    void SetUp() override {
+        if (!s_Window) GTEST_SKIP() << "no GL ES 3.0 context can be made here, so nothing is drawn: " << s_Why;
+        Screen::SetSize(s_Window->drawableWidth(), s_Window->drawableHeight());
+        HarnessOptions o;
+        o.install = [](Engine& e) { ASSERT_TRUE(InstallRender(e, RenderMode::Offscreen)); };
+        m_Harness = std::make_unique<Harness>(o);
+    }
+    void TearDown() override {
+        m_Harness.reset();
+        Screen::SetSize(540, 960);
+    }
+    Picture Grab() {
+        Picture p;
+        EXPECT_TRUE(Renderer(*m_Harness).ReadFrame(p.rgba, p.width, p.height));
+        return p;
+    }
+
+    static inline PlatformWindow* s_Window = nullptr;
+    static inline std::string s_Why;
+    std::unique_ptr<Harness> m_Harness;
+};
+
+TEST_F(OffscreenRenderTest, TestSceneShowsSkyObjectsGlowTextAndOverlay) {
+    Harness& h = *m_Harness;
+    h.LoadScene("RenderTest");
+    h.Step(60);
+    ASSERT_STREQ(Renderer(h).device().name(), "gles3");
+    EXPECT_TRUE(h.log().Errors().empty()) << h.log().Errors().front();
+    const Picture pic = Grab();
+    ASSERT_EQ(pic.width, 540);
+    ASSERT_EQ(pic.height, 960);
+
+    // Not blank: many different colours.
+    std::vector<bool> seen(1 << 15);
+    int distinct = 0;
+    for (size_t i = 0; i < pic.rgba.size(); i += 4) {
+        const int key = (pic.rgba[i] >> 3) << 10 | (pic.rgba[i + 1] >> 3) << 5 | (pic.rgba[i + 2] >> 3);
+        if (!seen[size_t(key)]) seen[size_t(key)] = true, ++distinct;
+    }
+    EXPECT_GT(distinct, 300);
+
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto screenOf = [&](const char* object) {
+        GameObject* go = GameObject::Find(object);
+        EXPECT_NE(go, nullptr) << object;
+        return go ? cam->WorldToScreenPoint(go->transform()->position()) : Vector3{};
+    };
+
+    const Color32 sky = pic.At({270, 950, 0});
+    EXPECT_GT(sky.b, 200) << "sky " << sky;
+    EXPECT_GT(sky.b, sky.r + 40) << "sky " << sky;
+
+    const Color32 box = pic.At(screenOf("Box"));
+    EXPECT_GT(box.r, box.g + 60) << "box " << box;
+    EXPECT_GT(box.r, box.b + 60) << "box " << box;
+
+    const Color32 sphere = pic.At(screenOf("Sphere") + Vector3{0, -30, 0});
+    EXPECT_GT(sphere.b, sphere.r + 60) << "sphere " << sphere;
+
+    // The strip's middle is white-hot or cyan: green and blue both high.
+    const LineRenderer* strip = GameObject::Find("Blade Strip")->GetComponent<LineRenderer>();
+    const Color32 glow = pic.At(cam->WorldToScreenPoint(strip->GetPosition(strip->positionCount() / 2)));
+    EXPECT_GT(glow.g, 200) << "glow " << glow;
+    EXPECT_GT(glow.b, 200) << "glow " << glow;
+
+    // Dark title text somewhere around the title's anchor.
+    const Vector3 title = screenOf("Title");
+    int darkest = 255;
+    for (int dy = -60; dy <= 60; dy += 2)
+        for (int dx = -150; dx <= 150; dx += 2) {
+            const Color32 c = pic.At(title + Vector3{float(dx), float(dy), 0});
+            darkest = std::min(darkest, (int(c.r) + c.g + c.b) / 3);
+        }
+    EXPECT_LT(darkest, 80) << "no dark text pixels near the title";
+
+    // The overlay camera's orange button, drawn over the ground (screen pixels = UI units).
+    const Color32 button = pic.At({140, 90, 0});
+    EXPECT_GT(button.r, 220) << "button " << button;
+    EXPECT_LT(button.b, 80) << "button " << button;
+    EXPECT_GT(button.g, 80) << "button " << button;
+}
+
+TEST_F(OffscreenRenderTest, ScreenshotIsAPngOfTheFrame) {
+    Harness& h = *m_Harness;
+    h.LoadScene("RenderTest");
+    h.Step(3);
+    const std::string path = h.dataDir() + "/shot.png";
+    ScreenCapture::CaptureScreenshot(path);
+    h.Step();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    auto bytes = ReadFile(path);
+    ASSERT_TRUE(bytes);
+    Texture2D decoded;
+    std::string err;
+    ASSERT_TRUE(decoded.LoadImage(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), &err)) << err;
+    EXPECT_EQ(decoded.width(), 540);
+    EXPECT_EQ(decoded.height(), 960);
+    const Picture pic = Grab();
+    // Texture rows run bottom-up: the PNG's top row is the texture's last.
+    const Color top = decoded.GetPixel(270, 959);
+    const Color32 shown = pic.At({270, 959, 0});
+    EXPECT_NEAR(top.b * 255, shown.b, 1.5);
+    EXPECT_EQ(Renderer(h).screenshotsWritten(), 1);
+}
+
+TEST_F(OffscreenRenderTest, ScreenshotIntoAMissingFolderFailsWithAnError) {
+    Harness& h = *m_Harness;
+    MakeCamera("Cam", 0);
+    ScreenCapture::CaptureScreenshot(h.dataDir() + "/no/such/folder/shot.png");
+    h.Step();
+    EXPECT_EQ(Renderer(h).screenshotsFailed(), 1);
+    EXPECT_TRUE(h.log().Contains(LogLevel::Error, "not written"));
+}
+
+TEST_F(OffscreenRenderTest, MeshesUploadOnlyWhenTheyChange) {
+    Harness& h = *m_Harness;
+    MakeCamera("Cam", 0);
+    MeshRenderer* r = MakeCube("Cube", {0, 0, 0});
+    Mesh* own = r->GetComponent<MeshFilter>()->mesh();
+    own->MarkDynamic();
+    h.Step();
+    const int uploads = Renderer(h).device().stats().meshUploads;
+    h.Step(3);
+    EXPECT_EQ(Renderer(h).device().stats().meshUploads, uploads) << "unchanged meshes stay on the GPU";
+    std::vector<Vector3> v = own->vertices();
+    for (auto& p : v) p = p * 1.1f;
+    own->SetVertices(v);
+    h.Step();
+    EXPECT_EQ(Renderer(h).device().stats().meshUploads, uploads + 1);
+}
+
+TEST_F(OffscreenRenderTest, SolidColourClearAndViewportRectangle) {
+    Harness& h = *m_Harness;
+    Camera* full = MakeCamera("Full", 0);
+    full->SetClearFlags(CameraClearFlags::SolidColor);
+    full->SetBackgroundColor(Color{1, 0, 0, 1});
+    Camera* corner = MakeCamera("Corner", 1);
+    corner->SetClearFlags(CameraClearFlags::SolidColor);
+    corner->SetBackgroundColor(Color{0, 0, 1, 1});
+    corner->SetRect({0.5f, 0.5f, 0.5f, 0.5f});
+    h.Step();
+    const Picture pic = Grab();
+    const Color32 lowLeft = pic.At({100, 100, 0});
+    const Color32 upRight = pic.At({500, 900, 0});
+    EXPECT_EQ(lowLeft.r, 255) << lowLeft;
+    EXPECT_EQ(lowLeft.b, 0) << lowLeft;
+    EXPECT_EQ(upRight.b, 255) << upRight;
+    EXPECT_EQ(upRight.r, 0) << upRight;
+}
+
+}  // namespace
+}  // namespace engine::test

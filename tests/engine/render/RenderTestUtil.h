@@ -1,0 +1,54 @@
+#pragma once
+// Shared set-up of the render tests: a headless engine with the renderer installed, and
+// objects with meshes and cameras in one line each.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/InstallRender.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RenderSystem.h"
+#include "harness/Harness.h"
+
+namespace engine::test {
+
+inline HarnessOptions HeadlessRender() {
+    HarnessOptions o;
+    o.install = [](Engine& e) { InstallRender(e, RenderMode::Headless); };
+    return o;
+}
+
+inline Camera* MakeCamera(const std::string& name, float depth, Vector3 position = {0, 0, -10}) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(position);
+    Camera* c = go->AddComponent<Camera>();
+    c->SetDepth(depth);
+    return c;
+}
+
+// A unit cube drawn with `material` (a plain lit one when null).
+inline MeshRenderer* MakeCube(const std::string& name, Vector3 position, Material* material = nullptr, int layer = 0) {
+    static Mesh* cube = [] {
+        auto* m = new Mesh();
+        BuildCube(*m);
+        return m;
+    }();
+    GameObject* go = GameObject::Create(name);
+    go->SetLayer(layer);
+    go->transform()->SetPosition(position);
+    go->AddComponent<MeshFilter>()->SetSharedMesh(cube);
+    MeshRenderer* r = go->AddComponent<MeshRenderer>();
+    if (!material) {
+        static Material* lit = new Material(Shader::Find("Lit"));
+        material = lit;
+    }
+    r->SetSharedMaterial(material);
+    return r;
+}
+
+inline RenderSystem& Renderer(Harness& h) { return *h.engine().GetSystem<RenderSystem>(); }
+
+}  // namespace engine::test
