@@ -59,10 +59,15 @@ TEST_F(DelayAction, RunsDueEntriesInListOrder) {
 }
 
 TEST_F(DelayAction, AThrowingActionIsLoggedAndTheNextDueOneRunsInTheSameFrame) {
-    DoActionDelay::DelayAction(0.1f, [] { throw std::runtime_error("boom in a delayed action"); });
+    int thrownAt = -1;
+    DoActionDelay::DelayAction(0.1f, [&thrownAt] {
+        thrownAt = Time::frameCount();
+        throw std::runtime_error("boom in a delayed action");
+    });
     Schedule(0.1f, "after");
     h.StepSeconds(0.2);
     ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ranAtFrame[0], thrownAt);
     EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "boom in a delayed action"));
     EXPECT_EQ(DoActionDelay::instance()->pendingCount(), 0u);
     // Nothing runs twice.

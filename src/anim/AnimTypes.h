@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the tween and motion component types with the engine.
+void RegisterAnimTypes();
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+// Colour tweens over caller-supplied accessors (a material colour, a light, a sprite tint).
+#include <functional>
+
+#include "anim/AnimBase.h"
+#include "engine/math/Color.h"
+
+namespace game {
+
+class ZRendererAnim : public AnimBase {
+    LS_COMPONENT(ZRendererAnim, AnimBase)
+
+    // The engine's colour interpolation, factor clamped. A missing getter starts from white; a
+    // missing setter applies nothing.
+    TweenHandle ColorAnim(std::function<void(const engine::Color&)> setColor, std::function<engine::Color()> getColor,
+                          engine::Color targetColor, float time, std::function<void()> onEnd);
+    // Stops every colour tween of this component.
+    void StopAnim() { StopAllAnim(); }
+};
+
+}  // namespace game
