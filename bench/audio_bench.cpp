@@ -61,7 +61,8 @@ BENCHMARK(BM_LoadWav44kStereoOneSecond)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesizeHitRecipe(benchmark::State& state) {
     // The build passes absolute source paths, so the assets sit next to this folder.
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets/resources/Sound/Test/hit.json");
+    std::ifstream in(std::filesystem::path(__FILE__).parent_path().parent_path() /
+                     "assets/resources/Sound/Test/hit.json");
     std::stringstream text;
     text << in.rdbuf();
     std::string error;

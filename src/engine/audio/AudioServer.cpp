@@ -38,7 +38,8 @@ int AudioServer::AllocateSlot() {
     int oldest = -1;
     for (int i = 0; i < kMaxVoices; ++i) {
         const Slot& s = m_Slots[static_cast<size_t>(i)];
-        if (!s.loop && (oldest < 0 || s.startOrder < m_Slots[static_cast<size_t>(oldest)].startOrder)) oldest = i;
+        if (!s.loop && (oldest < 0 || s.startOrder < m_Slots[static_cast<size_t>(oldest)].startOrder))
+            oldest = i;
     }
     if (oldest < 0) return -1;
     Stop({oldest, m_Slots[static_cast<size_t>(oldest)].generation});
@@ -46,8 +47,8 @@ int AudioServer::AllocateSlot() {
     return oldest;
 }
 
-VoiceHandle AudioServer::Play(std::shared_ptr<const PcmBuffer> clip, const VoiceParams& params, double startSeconds,
-                              bool paused) {
+VoiceHandle AudioServer::Play(std::shared_ptr<const PcmBuffer> clip, const VoiceParams& params,
+                              double startSeconds, bool paused) {
     if (!clip) return {};
     Flush();  // frees the voices that have finished, so they are reused before any is taken over
     const int slot = AllocateSlot();

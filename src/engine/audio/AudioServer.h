@@ -27,8 +27,8 @@ public:
 
     // When all voices are busy the oldest one-shot (non-looping) voice is taken over; when all
     // of them loop, nothing plays and the handle is empty.
-    VoiceHandle Play(std::shared_ptr<const PcmBuffer> clip, const VoiceParams& params, double startSeconds = 0.0,
-                     bool paused = false);
+    VoiceHandle Play(std::shared_ptr<const PcmBuffer> clip, const VoiceParams& params,
+                     double startSeconds = 0.0, bool paused = false);
     void Update(VoiceHandle v, const VoiceParams& params);
     void SetPaused(VoiceHandle v, bool paused);
     void Seek(VoiceHandle v, double seconds);

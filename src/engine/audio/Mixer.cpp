@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/audio/PcmBuffer.h"
@@ -40,14 +41,23 @@ void Mixer::Apply(const MixerCommand& c) {
     }
     if (v.state != State::Playing || v.generation != c.generation) return;
     switch (c.type) {
-        case MixerCommand::Type::Update: v.params = c.params; break;
-        case MixerCommand::Type::Stop: v.state = State::Stopping; break;
-        case MixerCommand::Type::Pause: v.paused = true; break;
-        case MixerCommand::Type::Resume: v.paused = false; break;
+        case MixerCommand::Type::Update:
+            v.params = c.params;
+            break;
+        case MixerCommand::Type::Stop:
+            v.state = State::Stopping;
+            break;
+        case MixerCommand::Type::Pause:
+            v.paused = true;
+            break;
+        case MixerCommand::Type::Resume:
+            v.paused = false;
+            break;
         case MixerCommand::Type::Seek:
             v.position = std::clamp(c.position, 0.0, static_cast<double>(v.clip->frames()));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -83,6 +93,61 @@ bool Mixer::Step(Voice& v, double step, double frames) {
     return true;
 }
 
+namespace {
+
+// Mixes frames [from, to) of one voice into `out`, linearly interpolating between frames.
+// The playhead runs in 32.32 fixed point inside the block (an integer add per frame instead of
+// a floating-point one and a conversion). Answers false when a non-looping voice runs off its end.
+template <bool Stereo, bool Ramping>
+bool MixRun(const float* s, size_t n, bool loop, double rate, double& pos, float* out, int from, int to,
+            float& gl, float& gr, float dl, float dr) {
+    constexpr double kOne = 4294967296.0;
+    constexpr float kFrac = 1.0f / 4294967296.0f;
+    const uint64_t end = static_cast<uint64_t>(n) << 32;
+    const uint64_t step = static_cast<uint64_t>(rate * kOne);
+    uint64_t fp = static_cast<uint64_t>(pos * kOne);
+    bool going = true;
+    for (int i = from; i < to; ++i) {
+        if constexpr (Ramping) {
+            gl += dl;
+            gr += dr;
+        }
+        const size_t i0 = static_cast<size_t>(fp >> 32);
+        const size_t i1 = i0 + 1 < n ? i0 + 1 : (loop ? 0 : i0);
+        const float frac = static_cast<float>(static_cast<uint32_t>(fp)) * kFrac;
+        if constexpr (Stereo) {
+            out[i * 2] += (s[i0 * 2] + (s[i1 * 2] - s[i0 * 2]) * frac) * gl;
+            out[i * 2 + 1] += (s[i0 * 2 + 1] + (s[i1 * 2 + 1] - s[i0 * 2 + 1]) * frac) * gr;
+        } else {
+            const float m = s[i0] + (s[i1] - s[i0]) * frac;
+            out[i * 2] += m * gl;
+            out[i * 2 + 1] += m * gr;
+        }
+        fp += step;
+        if (fp >= end) {
+            if (!loop) {
+                fp = end;
+                going = false;
+                break;
+            }
+            while (fp >= end) fp -= end;
+        }
+    }
+    pos = static_cast<double>(fp) / kOne;
+    return going;
+}
+
+template <bool Stereo>
+bool MixVoice(const float* s, size_t n, bool loop, double rate, double& pos, float* out, int frames, int ramp,
+              float gl, float gr, float tl, float tr) {
+    const float dl = (tl - gl) / static_cast<float>(ramp);
+    const float dr = (tr - gr) / static_cast<float>(ramp);
+    if (!MixRun<Stereo, true>(s, n, loop, rate, pos, out, 0, ramp, gl, gr, dl, dr)) return false;
+    return MixRun<Stereo, false>(s, n, loop, rate, pos, out, ramp, frames, tl, tr, 0.0f, 0.0f);
+}
+
+}  // namespace
+
 void Mixer::RenderVoice(Voice& v, float* out, int frames) {
     float tl, tr;
     TargetGains(v, tl, tr);
@@ -99,40 +164,18 @@ void Mixer::RenderVoice(Voice& v, float* out, int frames) {
         return;
     }
     const double rate = Rate(v);
-    const int ramp = std::min(frames, kRampFrames);
-    const float dl = (tl - v.gainL) / static_cast<float>(ramp);
-    const float dr = (tr - v.gainR) / static_cast<float>(ramp);
-    float gl = v.gainL, gr = v.gainR;
-    const float* s = v.clip->samples.data();
-    const bool stereo = v.clip->channels == 2;
-    bool ended = n == 0;
-    for (int i = 0; i < frames && !ended; ++i) {
-        if (i < ramp) {
-            gl += dl;
-            gr += dr;
-        } else {
-            gl = tl;
-            gr = tr;
-        }
-        if (rate > 0.0) {
-            const size_t i0 = static_cast<size_t>(v.position);
-            const size_t i1 = i0 + 1 < n ? i0 + 1 : (v.params.loop ? 0 : i0);
-            const float frac = static_cast<float>(v.position - static_cast<double>(i0));
-            float l, r;
-            if (stereo) {
-                l = s[i0 * 2] + (s[i1 * 2] - s[i0 * 2]) * frac;
-                r = s[i0 * 2 + 1] + (s[i1 * 2 + 1] - s[i0 * 2 + 1]) * frac;
-            } else {
-                l = r = s[i0] + (s[i1] - s[i0]) * frac;
-            }
-            out[i * 2] += l * gl;
-            out[i * 2 + 1] += r * gr;
-            ended = !Step(v, rate, total);
-        }
+    bool going = n > 0;
+    if (going && rate > 0.0) {
+        const int ramp = std::min(frames, kRampFrames);
+        const float* s = v.clip->samples.data();
+        going = v.clip->channels == 2 ? MixVoice<true>(s, n, v.params.loop, rate, v.position, out, frames,
+                                                       ramp, v.gainL, v.gainR, tl, tr)
+                                      : MixVoice<false>(s, n, v.params.loop, rate, v.position, out, frames,
+                                                        ramp, v.gainL, v.gainR, tl, tr);
     }
     v.gainL = tl;
     v.gainR = tr;
-    if (ended || v.state == State::Stopping) v.state = State::Free;
+    if (!going || v.state == State::Stopping) v.state = State::Free;
 }
 
 void Mixer::Render(float* stereo, int frames) {

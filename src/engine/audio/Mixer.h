@@ -37,7 +37,7 @@ private:
         float gainL = 0.0f, gainR = 0.0f;  // where the last block's ramp ended
     };
 
-    bool Heard(const Voice& v) const;  // not held by its own pause or the listener's
+    bool Heard(const Voice& v) const;   // not held by its own pause or the listener's
     double Rate(const Voice& v) const;  // clip frames per output frame
     void TargetGains(const Voice& v, float& l, float& r) const;
     // Moves the position by `step` frames; false when a non-looping voice ran off its end.

@@ -29,7 +29,7 @@ struct MixerCommand {
     Type type = Type::Start;
     uint16_t slot = 0;
     uint32_t generation = 0;
-    uint64_t seq = 0;  // increasing; the backend reports the last one applied
+    uint64_t seq = 0;                 // increasing; the backend reports the last one applied
     const PcmBuffer* clip = nullptr;  // Start: kept alive by the server until the mixer is done with it
     VoiceParams params;               // Start, Update
     double position = 0.0;            // Start, Seek: frames into the clip

@@ -41,12 +41,14 @@ public:
         return path.empty() ? key : path + "." + key;
     }
 
-    std::optional<float> Number(const json& j, const std::string& path, const char* key, double lo, double hi) const {
+    std::optional<float> Number(const json& j, const std::string& path, const char* key, double lo,
+                                double hi) const {
         auto it = j.find(key);
         if (it == j.end()) return std::nullopt;
         if (!it->is_number()) Fail(Join(path, key), "must be a number");
         const double v = it->get<double>();
-        if (!(v >= lo && v <= hi)) Fail(Join(path, key), fmt::format("must be from {} to {}, not {}", float(lo), float(hi), v));
+        if (!(v >= lo && v <= hi))
+            Fail(Join(path, key), fmt::format("must be from {} to {}, not {}", float(lo), float(hi), v));
         return static_cast<float>(v);
     }
 
@@ -70,33 +72,40 @@ private:
 SoundRecipe::Layer ReadLayer(const Reader& r, const json& j, const std::string& path) {
     using L = SoundRecipe;
     if (!j.is_object()) r.Fail(path, "a layer must be an object");
-    r.Allow(j, path, {"wave", "frequency", "frequencyEnd", "sweep", "duty", "noise", "seed", "start", "duration",
-                      "volume", "pan", "envelope", "filter"});
+    r.Allow(j, path,
+            {"wave", "frequency", "frequencyEnd", "sweep", "duty", "noise", "seed", "start", "duration",
+             "volume", "pan", "envelope", "filter"});
     SoundRecipe::Layer l;
     if (!j.contains("wave")) r.Fail(r.Join(path, "wave"), "is missing");
     l.wave = r.Choice(j, path, "wave", L::Wave::Sine,
-                      {{"sine", L::Wave::Sine}, {"square", L::Wave::Square}, {"saw", L::Wave::Saw},
-                       {"triangle", L::Wave::Triangle}, {"noise", L::Wave::Noise}});
+                      {{"sine", L::Wave::Sine},
+                       {"square", L::Wave::Square},
+                       {"saw", L::Wave::Saw},
+                       {"triangle", L::Wave::Triangle},
+                       {"noise", L::Wave::Noise}});
     const bool noise = l.wave == L::Wave::Noise;
     if (noise) {
         for (const char* k : {"frequency", "frequencyEnd", "sweep", "duty"})
             if (j.contains(k)) r.Fail(r.Join(path, k), "noise has no pitch: shape it with a filter");
-        l.noise = r.Choice(j, path, "noise", L::Noise::White,
-                           {{"white", L::Noise::White}, {"pink", L::Noise::Pink}, {"brown", L::Noise::Brown}});
+        l.noise =
+            r.Choice(j, path, "noise", L::Noise::White,
+                     {{"white", L::Noise::White}, {"pink", L::Noise::Pink}, {"brown", L::Noise::Brown}});
         if (auto s = j.find("seed"); s != j.end()) {
             if (!s->is_number_unsigned() || s->get<uint64_t>() > 0xFFFFFFFFu)
                 r.Fail(r.Join(path, "seed"), "must be a whole number from 0 to 4294967295");
             l.seed = static_cast<uint32_t>(s->get<uint64_t>());
         }
     } else {
-        if (j.contains("noise") || j.contains("seed")) r.Fail(path, "\"noise\" and \"seed\" are for noise layers");
+        if (j.contains("noise") || j.contains("seed"))
+            r.Fail(path, "\"noise\" and \"seed\" are for noise layers");
         auto f = r.Number(j, path, "frequency", 1.0f, 20000.0f);
         if (!f) r.Fail(r.Join(path, "frequency"), "is missing");
         l.frequency = *f;
         l.frequencyEnd = r.Number(j, path, "frequencyEnd", 1.0f, 20000.0f).value_or(l.frequency);
         l.sweep = r.Choice(j, path, "sweep", L::Sweep::Exponential,
                            {{"exponential", L::Sweep::Exponential}, {"linear", L::Sweep::Linear}});
-        if (j.contains("duty") && l.wave != L::Wave::Square) r.Fail(r.Join(path, "duty"), "is for square waves");
+        if (j.contains("duty") && l.wave != L::Wave::Square)
+            r.Fail(r.Join(path, "duty"), "is for square waves");
         l.duty = r.Number(j, path, "duty", 0.01f, 0.99f).value_or(0.5f);
     }
     l.start = r.Number(j, path, "start", 0.0f, kMaxDuration).value_or(0.0f);
@@ -119,7 +128,8 @@ SoundRecipe::Layer ReadLayer(const Reader& r, const json& j, const std::string& 
         r.Allow(*f, fp, {"type", "cutoff", "cutoffEnd", "resonance"});
         if (!f->contains("type")) r.Fail(r.Join(fp, "type"), "is missing");
         l.filter = r.Choice(*f, fp, "type", L::Filter::Lowpass,
-                            {{"lowpass", L::Filter::Lowpass}, {"highpass", L::Filter::Highpass},
+                            {{"lowpass", L::Filter::Lowpass},
+                             {"highpass", L::Filter::Highpass},
                              {"bandpass", L::Filter::Bandpass}});
         auto c = r.Number(*f, fp, "cutoff", 10.0f, 20000.0f);
         if (!c) r.Fail(r.Join(fp, "cutoff"), "is missing");
@@ -157,7 +167,8 @@ struct NoiseSource {
     double Next(SoundRecipe::Noise kind) {
         const double w = White();
         switch (kind) {
-            case SoundRecipe::Noise::White: return w;
+            case SoundRecipe::Noise::White:
+                return w;
             case SoundRecipe::Noise::Pink:  // a three-pole approximation of a 1/f slope
                 b0 = 0.99765 * b0 + w * 0.0990460;
                 b1 = 0.96300 * b1 + w * 0.2965164;
@@ -185,10 +196,14 @@ struct SvFilter {
         ic1 = 2 * v1 - ic1;
         ic2 = 2 * v2 - ic2;
         switch (type) {
-            case SoundRecipe::Filter::Lowpass: return v2;
-            case SoundRecipe::Filter::Highpass: return x - k * v1 - v2;
-            case SoundRecipe::Filter::Bandpass: return v1;
-            case SoundRecipe::Filter::None: break;
+            case SoundRecipe::Filter::Lowpass:
+                return v2;
+            case SoundRecipe::Filter::Highpass:
+                return x - k * v1 - v2;
+            case SoundRecipe::Filter::Bandpass:
+                return v1;
+            case SoundRecipe::Filter::None:
+                break;
         }
         return x;
     }
@@ -243,16 +258,20 @@ std::optional<SoundRecipe> SoundRecipe::Parse(std::string_view text, std::string
             const std::string path = fmt::format("layers[{}]", i);
             Layer l = ReadLayer(r, (*layers)[i], path);
             if (l.duration <= 0) {
-                if (recipe.duration <= 0) r.Fail(r.Join(path, "duration"), "is missing, and the recipe has no duration");
-                if (l.start >= recipe.duration) r.Fail(r.Join(path, "start"), "is after the end of the sound");
+                if (recipe.duration <= 0)
+                    r.Fail(r.Join(path, "duration"), "is missing, and the recipe has no duration");
+                if (l.start >= recipe.duration)
+                    r.Fail(r.Join(path, "start"), "is after the end of the sound");
                 l.duration = recipe.duration - l.start;
             }
             if (l.pan != 0 && recipe.channels == 1) r.Fail(r.Join(path, "pan"), "needs \"channels\": 2");
             recipe.layers.push_back(l);
         }
         if (recipe.duration <= 0) {
-            for (const Layer& l : recipe.layers) recipe.duration = std::max(recipe.duration, l.start + l.duration);
-            if (recipe.duration > kMaxDuration) r.Fail("", fmt::format("longer than {} seconds", kMaxDuration));
+            for (const Layer& l : recipe.layers)
+                recipe.duration = std::max(recipe.duration, l.start + l.duration);
+            if (recipe.duration > kMaxDuration)
+                r.Fail("", fmt::format("longer than {} seconds", kMaxDuration));
         }
         return recipe;
     } catch (const RecipeError& e) {
@@ -287,23 +306,30 @@ PcmBuffer Synthesize(const SoundRecipe& recipe, int sampleRate) {
             } else {
                 const double dt = Sweep(l.frequency, l.frequencyEnd, u, l.sweep) / sampleRate;
                 switch (l.wave) {
-                    case SoundRecipe::Wave::Sine: s = std::sin(2 * kPi * phase); break;
-                    case SoundRecipe::Wave::Saw: s = 2 * phase - 1 - PolyBlep(phase, dt); break;
+                    case SoundRecipe::Wave::Sine:
+                        s = std::sin(2 * kPi * phase);
+                        break;
+                    case SoundRecipe::Wave::Saw:
+                        s = 2 * phase - 1 - PolyBlep(phase, dt);
+                        break;
                     case SoundRecipe::Wave::Square: {
                         s = phase < l.duty ? 1.0 : -1.0;
                         s += PolyBlep(phase, dt);
                         s -= PolyBlep(std::fmod(phase + 1.0 - l.duty, 1.0), dt);
                         break;
                     }
-                    case SoundRecipe::Wave::Triangle: s = 1.0 - 4.0 * std::abs(phase - 0.5); break;
-                    case SoundRecipe::Wave::Noise: break;
+                    case SoundRecipe::Wave::Triangle:
+                        s = 1.0 - 4.0 * std::abs(phase - 0.5);
+                        break;
+                    case SoundRecipe::Wave::Noise:
+                        break;
                 }
                 phase += dt;
                 phase -= std::floor(phase);
             }
             if (l.filter != SoundRecipe::Filter::None)
-                s = filter.Process(s, Sweep(l.cutoff, l.cutoffEnd, u, SoundRecipe::Sweep::Exponential), l.resonance,
-                                   l.filter, sampleRate);
+                s = filter.Process(s, Sweep(l.cutoff, l.cutoffEnd, u, SoundRecipe::Sweep::Exponential),
+                                   l.resonance, l.filter, sampleRate);
             s *= EnvelopeAt(l.envelope, t, l.duration);
             float* o = &out.samples[(first + i) * ch];
             o[0] += static_cast<float>(s * gainL);

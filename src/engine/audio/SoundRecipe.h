@@ -56,7 +56,8 @@ struct SoundRecipe {
     std::vector<Layer> layers;
 
     // Errors name the source and the field: "hit.json: layers[1].envelope.attack: must be ...".
-    static std::optional<SoundRecipe> Parse(std::string_view text, std::string_view sourceName, std::string* error);
+    static std::optional<SoundRecipe> Parse(std::string_view text, std::string_view sourceName,
+                                            std::string* error);
 };
 
 PcmBuffer Synthesize(const SoundRecipe& recipe, int sampleRate);

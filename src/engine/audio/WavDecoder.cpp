@@ -15,13 +15,17 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 // Longer clips are surely a mistake for this game, and would take hundreds of megabytes.
 constexpr double kMaxSeconds = 600.0;
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-bool Is(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
+bool Is(const uint8_t* p, const char* id) {
+    return std::memcmp(p, id, 4) == 0;
+}
 
 float Sample(const uint8_t* p, uint16_t format, int bytes) {
     if (format == kFormatFloat) {
@@ -35,14 +39,19 @@ float Sample(const uint8_t* p, uint16_t format, int bytes) {
         return std::isfinite(d) ? static_cast<float>(d) : 0.0f;
     }
     switch (bytes) {
-        case 1: return (static_cast<int>(p[0]) - 128) / 128.0f;
-        case 2: return static_cast<int16_t>(U16(p)) / 32768.0f;
+        case 1:
+            return (static_cast<int>(p[0]) - 128) / 128.0f;
+        case 2:
+            return static_cast<int16_t>(U16(p)) / 32768.0f;
         case 3: {
-            int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
-                                             static_cast<uint32_t>(p[2]) << 24) >> 8;
+            int32_t v =
+                static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
+                                     static_cast<uint32_t>(p[2]) << 24) >>
+                8;
             return static_cast<float>(v) / 8388608.0f;
         }
-        default: return static_cast<float>(static_cast<int32_t>(U32(p)) / 2147483648.0);
+        default:
+            return static_cast<float>(static_cast<int32_t>(U32(p)) / 2147483648.0);
     }
 }
 
@@ -96,7 +105,8 @@ WavDecodeResult DecodeWav(std::span<const uint8_t> bytes) {
         if (fmtSize < 40) return Fail("the extensible fmt chunk is too short");
         format = U16(fmt + 24);  // first two bytes of the sub-format GUID
     }
-    if (format != kFormatPcm && format != kFormatFloat) return Fail(fmt::format("unsupported sample format {}", format));
+    if (format != kFormatPcm && format != kFormatFloat)
+        return Fail(fmt::format("unsupported sample format {}", format));
     if (channels != 1 && channels != 2)
         return Fail(fmt::format("{} channels: only mono and stereo are supported", channels));
     if (rate < 1000 || rate > 384000) return Fail(fmt::format("unsupported sample rate {} Hz", rate));
@@ -104,7 +114,8 @@ WavDecodeResult DecodeWav(std::span<const uint8_t> bytes) {
     const bool intOk = format == kFormatPcm && bytesPerSample >= 1 && bytesPerSample <= 4;
     const bool floatOk = format == kFormatFloat && (bytesPerSample == 4 || bytesPerSample == 8);
     if ((!intOk && !floatOk) || blockAlign != bytesPerSample * channels || (bits + 7) / 8 != bytesPerSample)
-        return Fail(fmt::format("unsupported sample layout: {} bits in blocks of {} bytes", bits, blockAlign));
+        return Fail(
+            fmt::format("unsupported sample layout: {} bits in blocks of {} bytes", bits, blockAlign));
 
     const size_t frames = dataSize / static_cast<size_t>(blockAlign);
     if (static_cast<double>(frames) / rate > kMaxSeconds)

@@ -48,7 +48,7 @@ public:
     static bool simulateMouseWithTouches();
     static void SetSimulateMouseWithTouches(bool on);
 
-    // For the backends, scripted input and tests.
+    // For the backends, scripted input and tests (main thread only, like everything here).
     static void QueueEvent(const InputEvent& e);
     static size_t pendingEventCount();
     static void SetTouchSupported(bool supported);

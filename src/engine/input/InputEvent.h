@@ -26,11 +26,11 @@ struct InputEvent {
     };
 
     Type type = Type::MouseMove;
-    int button = 0;                 // Mouse*
-    int fingerId = 0;               // Touch*
-    KeyCode key = KeyCode::None;    // Key*
-    Vector2 position;               // Mouse* (not Wheel) and Touch*
-    Vector2 scroll;                 // MouseWheel: x right, y up
+    int button = 0;               // Mouse*
+    int fingerId = 0;             // Touch*
+    KeyCode key = KeyCode::None;  // Key*
+    Vector2 position;             // Mouse* (not Wheel) and Touch*
+    Vector2 scroll;               // MouseWheel: x right, y up
 
     static InputEvent MouseMove(Vector2 p) { return Pointer(Type::MouseMove, 0, p); }
     static InputEvent MouseDown(int button, Vector2 p) { return Pointer(Type::MouseDown, button, p); }

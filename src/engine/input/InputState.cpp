@@ -26,11 +26,13 @@ bool InputState::GetKeyUp(KeyCode key) const {
 }
 
 bool InputState::anyKey() const {
-    return m_KeyHeld.any() || std::any_of(std::begin(m_MouseHeld), std::end(m_MouseHeld), [](bool b) { return b; });
+    return m_KeyHeld.any() ||
+           std::any_of(std::begin(m_MouseHeld), std::end(m_MouseHeld), [](bool b) { return b; });
 }
 
 bool InputState::anyKeyDown() const {
-    return m_KeyDown.any() || std::any_of(std::begin(m_MouseDown), std::end(m_MouseDown), [](bool b) { return b; });
+    return m_KeyDown.any() ||
+           std::any_of(std::begin(m_MouseDown), std::end(m_MouseDown), [](bool b) { return b; });
 }
 
 void InputState::Reset() {
@@ -98,10 +100,12 @@ bool InputState::WouldChangeTwice(const InputEvent& e) {
             return Valid(e.button) && (m_MouseDown[e.button] || m_MouseUp[e.button]);
         case T::KeyDown:
         case T::KeyUp:
-            return ValidKey(e.key) && (m_KeyDown[static_cast<size_t>(e.key)] || m_KeyUp[static_cast<size_t>(e.key)]);
+            return ValidKey(e.key) &&
+                   (m_KeyDown[static_cast<size_t>(e.key)] || m_KeyUp[static_cast<size_t>(e.key)]);
         case T::TouchDown: {
             if (const TouchRecord* t = FindTouch(e.fingerId); t && t->changedThisFrame) return true;
-            const bool wouldDriveMouse = simulateMouseWithTouches && m_MouseFinger < 0 && ActiveTouchCount() == 0;
+            const bool wouldDriveMouse =
+                simulateMouseWithTouches && m_MouseFinger < 0 && ActiveTouchCount() == 0;
             return wouldDriveMouse && mouseChanged0;
         }
         case T::TouchUp:
@@ -220,11 +224,16 @@ void InputState::Apply(const InputEvent& e) {
 
 const char* TouchPhaseName(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Canceled: return "Canceled";
+        case TouchPhase::Began:
+            return "Began";
+        case TouchPhase::Moved:
+            return "Moved";
+        case TouchPhase::Stationary:
+            return "Stationary";
+        case TouchPhase::Ended:
+            return "Ended";
+        case TouchPhase::Canceled:
+            return "Canceled";
     }
     return "?";
 }
@@ -232,17 +241,28 @@ const char* TouchPhaseName(TouchPhase phase) {
 const char* InputEventTypeName(InputEvent::Type type) {
     using T = InputEvent::Type;
     switch (type) {
-        case T::MouseMove: return "MouseMove";
-        case T::MouseDown: return "MouseDown";
-        case T::MouseUp: return "MouseUp";
-        case T::MouseWheel: return "MouseWheel";
-        case T::TouchDown: return "TouchDown";
-        case T::TouchMove: return "TouchMove";
-        case T::TouchUp: return "TouchUp";
-        case T::TouchCancel: return "TouchCancel";
-        case T::KeyDown: return "KeyDown";
-        case T::KeyUp: return "KeyUp";
-        case T::FocusLost: return "FocusLost";
+        case T::MouseMove:
+            return "MouseMove";
+        case T::MouseDown:
+            return "MouseDown";
+        case T::MouseUp:
+            return "MouseUp";
+        case T::MouseWheel:
+            return "MouseWheel";
+        case T::TouchDown:
+            return "TouchDown";
+        case T::TouchMove:
+            return "TouchMove";
+        case T::TouchUp:
+            return "TouchUp";
+        case T::TouchCancel:
+            return "TouchCancel";
+        case T::KeyDown:
+            return "KeyDown";
+        case T::KeyUp:
+            return "KeyUp";
+        case T::FocusLost:
+            return "FocusLost";
     }
     return "?";
 }

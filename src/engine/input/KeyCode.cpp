@@ -54,10 +54,10 @@ constexpr NamedKey kNamedKeys[] = {
 };
 
 constexpr NamedKey kAliases[] = {
-    {KeyCode::Return, "Enter"},       {KeyCode::Escape, "Esc"},          {KeyCode::UpArrow, "Up"},
-    {KeyCode::DownArrow, "Down"},     {KeyCode::LeftArrow, "Left"},      {KeyCode::RightArrow, "Right"},
-    {KeyCode::LeftControl, "Ctrl"},   {KeyCode::LeftShift, "Shift"},     {KeyCode::LeftAlt, "Alt"},
-    {KeyCode::Delete, "Del"},         {KeyCode::Backspace, "BackSpace"},
+    {KeyCode::Return, "Enter"},     {KeyCode::Escape, "Esc"},          {KeyCode::UpArrow, "Up"},
+    {KeyCode::DownArrow, "Down"},   {KeyCode::LeftArrow, "Left"},      {KeyCode::RightArrow, "Right"},
+    {KeyCode::LeftControl, "Ctrl"}, {KeyCode::LeftShift, "Shift"},     {KeyCode::LeftAlt, "Alt"},
+    {KeyCode::Delete, "Del"},       {KeyCode::Backspace, "BackSpace"},
 };
 
 // Names of the keys that come in runs (letters, digits, keypad digits, F keys, mouse buttons),
@@ -65,13 +65,15 @@ constexpr NamedKey kAliases[] = {
 struct GeneratedNames {
     std::array<std::string, kKeyCodeLimit> names;
     GeneratedNames() {
-        for (int c = 'A'; c <= 'Z'; ++c) names[static_cast<int>(KeyCode::A) + c - 'A'] = std::string(1, char(c));
+        for (int c = 'A'; c <= 'Z'; ++c)
+            names[static_cast<int>(KeyCode::A) + c - 'A'] = std::string(1, char(c));
         for (int d = 0; d <= 9; ++d) {
             names[static_cast<int>(KeyCode::Alpha0) + d] = "Alpha" + std::to_string(d);
             names[static_cast<int>(KeyCode::Keypad0) + d] = "Keypad" + std::to_string(d);
         }
         for (int f = 1; f <= 12; ++f) names[static_cast<int>(KeyCode::F1) + f - 1] = "F" + std::to_string(f);
-        for (int m = 0; m <= 4; ++m) names[static_cast<int>(KeyCode::Mouse0) + m] = "Mouse" + std::to_string(m);
+        for (int m = 0; m <= 4; ++m)
+            names[static_cast<int>(KeyCode::Mouse0) + m] = "Mouse" + std::to_string(m);
         for (const NamedKey& k : kNamedKeys) names[static_cast<int>(k.key)] = k.name;
     }
 };
@@ -115,7 +117,8 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
     }
     const auto& names = Names().names;
     for (int v = 1; v < kKeyCodeLimit; ++v)
-        if (!names[v].empty() && !IsMouseKey(v) && EqualsIgnoreCase(names[v], name)) return static_cast<KeyCode>(v);
+        if (!names[v].empty() && !IsMouseKey(v) && EqualsIgnoreCase(names[v], name))
+            return static_cast<KeyCode>(v);
     for (const NamedKey& k : kAliases)
         if (EqualsIgnoreCase(k.name, name)) return k.key;
     return std::nullopt;

@@ -68,7 +68,8 @@ std::vector<int> EventLines(std::string_view text) {
                 break;
             case '[':
                 ++depth;
-                if (depth == 2 && rootKey == "events" && !seenEvents) inEvents = seenEvents = expectElement = true;
+                if (depth == 2 && rootKey == "events" && !seenEvents)
+                    inEvents = seenEvents = expectElement = true;
                 break;
             case '}':
             case ']':
@@ -106,7 +107,8 @@ public:
     Parser(std::string_view source, const std::vector<int>& lines) : m_Source(source), m_Lines(lines) {}
 
     [[noreturn]] void Fail(const RawEvent& e, const std::string& what) const {
-        if (e.line > 0) throw ScriptError{fmt::format("{}:{}: events[{}]: {}", m_Source, e.line, e.index, what)};
+        if (e.line > 0)
+            throw ScriptError{fmt::format("{}:{}: events[{}]: {}", m_Source, e.line, e.index, what)};
         throw ScriptError{fmt::format("{}: events[{}]: {}", m_Source, e.index, what)};
     }
 
@@ -126,7 +128,8 @@ public:
             Allow(j, e, {"x", "y", "finger", "button"});
             const auto finger = Int(j, e, "finger", 0, kMaxFingerId, false);
             const auto button = Int(j, e, "button", 0, InputState::kMouseButtons - 1, false);
-            if (finger && button) Fail(e, "an event has a \"finger\" (touch) or a \"button\" (mouse), not both");
+            if (finger && button)
+                Fail(e, "an event has a \"finger\" (touch) or a \"button\" (mouse), not both");
             e.touch = finger.has_value();
             e.finger = finger.value_or(0);
             e.button = button.value_or(0);
@@ -135,14 +138,17 @@ public:
             if (t == "down" && e.touch && !e.hasPosition) Fail(e, "a touch \"down\" needs \"x\" and \"y\"");
             if (t == "cancel" && !e.touch) Fail(e, "\"cancel\" is for touches: give a \"finger\"");
             if (e.touch) {
-                e.type = t == "down" ? Type::TouchDown : t == "move" ? Type::TouchMove
-                       : t == "up"   ? Type::TouchUp  : Type::TouchCancel;
+                e.type = t == "down"   ? Type::TouchDown
+                         : t == "move" ? Type::TouchMove
+                         : t == "up"   ? Type::TouchUp
+                                       : Type::TouchCancel;
             } else {
                 e.type = t == "down" ? Type::MouseDown : t == "move" ? Type::MouseMove : Type::MouseUp;
             }
         } else if (t == "key" || t == "keydown" || t == "keyup") {
-            Allow(j, e, t == "key" ? std::initializer_list<const char*>{"key", "hold"}
-                                   : std::initializer_list<const char*>{"key"});
+            Allow(j, e,
+                  t == "key" ? std::initializer_list<const char*>{"key", "hold"}
+                             : std::initializer_list<const char*>{"key"});
             const json* key = Find(j, "key");
             if (!key || !key->is_string()) Fail(e, "\"key\" must be a key name such as \"T\" or \"Escape\"");
             const auto code = KeyCodeFromName(key->get<std::string>());
@@ -238,7 +244,8 @@ void CheckSequence(std::vector<RawEvent>& events, const Parser& parser) {
             case Type::MouseUp: {
                 const bool down = e.type == Type::MouseDown;
                 if (!e.hasPosition) {
-                    if (!mouseKnown) parser.Fail(e, "needs \"x\" and \"y\": no earlier event gave the mouse a position");
+                    if (!mouseKnown)
+                        parser.Fail(e, "needs \"x\" and \"y\": no earlier event gave the mouse a position");
                     e.position = mouse;
                 }
                 mouse = e.position;
@@ -313,7 +320,8 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
         // "file:line:column: what", from the library's "... at line L, column C: what".
         std::string what = e.what();
         if (const auto col = what.find("column "); col != std::string::npos)
-            if (const auto colon = what.find(": ", col); colon != std::string::npos) what = what.substr(colon + 2);
+            if (const auto colon = what.find(": ", col); colon != std::string::npos)
+                what = what.substr(colon + 2);
         int line = 1, column = 1;
         for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
             if (text[i] == '\n') {
@@ -325,12 +333,14 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
         }
         return fail(fmt::format("{}:{}:{}: {}", sourceName, line, column, what));
     }
-    if (!root.is_object()) return fail(fmt::format("{}: the file must hold an object with an \"events\" list", sourceName));
+    if (!root.is_object())
+        return fail(fmt::format("{}: the file must hold an object with an \"events\" list", sourceName));
 
     ScriptedInput script;
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "events" && it.key() != "coordinates" && it.key() != "comment")
-            return fail(fmt::format("{}: unknown field \"{}\" (events, coordinates, comment)", sourceName, it.key()));
+            return fail(
+                fmt::format("{}: unknown field \"{}\" (events, coordinates, comment)", sourceName, it.key()));
     if (auto c = root.find("coordinates"); c != root.end()) {
         if (*c == "viewport") {
             script.m_Viewport = true;
@@ -359,7 +369,8 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             up.frame = raw[i].frame + raw[i].hold;
             raw.push_back(up);
         }
-        std::stable_sort(raw.begin(), raw.end(), [](const RawEvent& a, const RawEvent& b) { return a.frame < b.frame; });
+        std::stable_sort(raw.begin(), raw.end(),
+                         [](const RawEvent& a, const RawEvent& b) { return a.frame < b.frame; });
         CheckSequence(raw, parser);
 
         for (const RawEvent& e : raw) {

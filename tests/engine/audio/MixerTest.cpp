@@ -110,7 +110,7 @@ TEST_F(MixerFixture, PauseHoldsThePlaceAndTheListenerPauseHoldsAllButExemptVoice
     Start(clip, {.ignoreListenerPause = true}, 1, 1);
     Render(1000);
     mixer.Apply(Cmd(MixerCommand::Type::Pause, 0, 1));
-    Render(1000);  // fades out
+    Render(1000);             // fades out
     EXPECT_EQ(L(999), 0.5f);  // only voice 1 is heard
     const double held = mixer.Status(0).position;
     Render(1000);
@@ -170,7 +170,8 @@ TEST_F(MixerFixture, RenderAndAdvanceAgreeOnWhereVoicesAre) {
         MixerCommand t = Cmd(MixerCommand::Type::TimeScale);
         t.timeScale = 0.25f;
         m->Apply(t);
-        const VoiceParams params[] = {{.pitch = 1.5f}, {.pitch = 0.75f, .loop = true}, {.pitch = 2.0f, .followTimeScale = true}};
+        const VoiceParams params[] = {
+            {.pitch = 1.5f}, {.pitch = 0.75f, .loop = true}, {.pitch = 2.0f, .followTimeScale = true}};
         for (int i = 0; i < 3; ++i) {
             MixerCommand c = Cmd(MixerCommand::Type::Start, i, 1);
             c.clip = &clip;

@@ -16,7 +16,8 @@ PcmBuffer Tone(double hz, int rate, double seconds, int channels = 1) {
     p.sampleRate = rate;
     const size_t n = size_t(seconds * rate);
     for (size_t i = 0; i < n; ++i)
-        for (int c = 0; c < channels; ++c) p.samples.push_back(float(std::sin(2 * kPi * hz * double(i) / rate) * (c ? -0.5 : 1.0)));
+        for (int c = 0; c < channels; ++c)
+            p.samples.push_back(float(std::sin(2 * kPi * hz * double(i) / rate) * (c ? -0.5 : 1.0)));
     return p;
 }
 
@@ -24,13 +25,15 @@ TEST(Resampler, KeepsTheLengthAndTheToneAcrossCommonRates) {
     const struct {
         int from, to;
         double hz;
-    } cases[] = {{44100, 48000, 1000}, {22050, 48000, 3000}, {96000, 48000, 10000}, {8000, 48000, 440}, {48000, 44100, 5000}, {22222, 48000, 1000}, {11025, 48000, 2000}};
+    } cases[] = {{44100, 48000, 1000}, {22050, 48000, 3000}, {96000, 48000, 10000}, {8000, 48000, 440},
+                 {48000, 44100, 5000}, {22222, 48000, 1000}, {11025, 48000, 2000}};
     for (const auto& c : cases) {
         const PcmBuffer in = Tone(c.hz, c.from, 0.5, 2);
         const PcmBuffer out = Resample(in, c.to);
         EXPECT_EQ(out.sampleRate, c.to);
         EXPECT_EQ(out.channels, 2);
-        EXPECT_NEAR(double(out.frames()), double(in.frames()) * c.to / c.from, 1.0) << c.from << " -> " << c.to;
+        EXPECT_NEAR(double(out.frames()), double(in.frames()) * c.to / c.from, 1.0)
+            << c.from << " -> " << c.to;
         // Away from the edges the output is the same tone sampled at the new rate.
         double worst = 0.0;
         for (size_t i = out.frames() / 4; i < out.frames() * 3 / 4; ++i) {

@@ -50,10 +50,12 @@ TEST(SdlAudioDevice, VoicesFinishOnTheDeviceClockAndTheirClipsAreReleased) {
     EXPECT_TRUE(server.IsAlive(looping));
 
     server.Stop(looping);
-    EXPECT_TRUE(WaitFor([&] {
-        server.Flush();
-        return clip.use_count() == 1;
-    }, 5.0));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            server.Flush();
+            return clip.use_count() == 1;
+        },
+        5.0));
     EXPECT_GT(device->callbacks(), 0u);
 }
 

@@ -24,7 +24,8 @@ PcmBuffer Make(std::string_view json) {
 
 TEST(SoundRecipe, OscillatorsHaveTheirPitch) {
     for (const char* wave : {"sine", "square", "saw", "triangle"}) {
-        const PcmBuffer p = Make(fmt::format(R"({{"duration": 0.5, "layers": [{{"wave": "{}", "frequency": 1000}}]}})", wave));
+        const PcmBuffer p = Make(
+            fmt::format(R"({{"duration": 0.5, "layers": [{{"wave": "{}", "frequency": 1000}}]}})", wave));
         EXPECT_EQ(p.frames(), size_t(kRate / 2)) << wave;
         EXPECT_NEAR(test::UpCrossings(p.samples, 1, 0, p.frames()), 500, 3) << wave;
         EXPECT_LE(test::Peak(p.samples), 1.0f) << wave;
@@ -38,8 +39,10 @@ TEST(SoundRecipe, EnvelopeStartsAndEndsSilentAndShapesTheMiddle) {
     ASSERT_EQ(p.frames(), size_t(0.2 * kRate));
     EXPECT_LT(std::abs(p.samples.front()), 0.01f);
     EXPECT_LT(std::abs(p.samples.back()), 0.01f);
-    const auto window = [&](double t0, double t1) { return test::Rms(p.samples, size_t(t0 * kRate), size_t(t1 * kRate)); };
-    EXPECT_NEAR(window(0.11, 0.14), 0.5, 0.05);  // the sustain level of a full-scale square
+    const auto window = [&](double t0, double t1) {
+        return test::Rms(p.samples, size_t(t0 * kRate), size_t(t1 * kRate));
+    };
+    EXPECT_NEAR(window(0.11, 0.14), 0.5, 0.05);           // the sustain level of a full-scale square
     EXPECT_GT(window(0.045, 0.055), window(0.11, 0.14));  // the attack's peak is above the sustain
 }
 
@@ -54,7 +57,8 @@ TEST(SoundRecipe, EnvelopeLongerThanTheLayerShrinksToFit) {
 TEST(SoundRecipe, PitchSweepsGoWhereTheySay) {
     for (const char* sweep : {"exponential", "linear"}) {
         const PcmBuffer p = Make(fmt::format(
-            R"({{"duration": 1, "layers": [{{"wave": "sine", "frequency": 2000, "frequencyEnd": 200, "sweep": "{}"}}]}})", sweep));
+            R"({{"duration": 1, "layers": [{{"wave": "sine", "frequency": 2000, "frequencyEnd": 200, "sweep": "{}"}}]}})",
+            sweep));
         const int early = test::UpCrossings(p.samples, 1, 0, kRate / 10);
         const int late = test::UpCrossings(p.samples, 1, kRate * 9 / 10, kRate);
         EXPECT_NEAR(early, 190, 25) << sweep;
@@ -75,8 +79,10 @@ TEST(SoundRecipe, NoiseIsRepeatableBySeedAndFilterable) {
         EXPECT_LE(test::Peak(n.samples), 1.0f) << colour;
     }
     // A low-pass at 200 Hz leaves far fewer zero crossings than raw white noise has.
-    const PcmBuffer low = Make(fmt::format(fmt::runtime(base), "white", 5, R"(, "filter": {"type": "lowpass", "cutoff": 200})"));
-    EXPECT_LT(test::UpCrossings(low.samples, 1, 0, low.frames()) * 10, test::UpCrossings(a.samples, 1, 0, a.frames()));
+    const PcmBuffer low = Make(
+        fmt::format(fmt::runtime(base), "white", 5, R"(, "filter": {"type": "lowpass", "cutoff": 200})"));
+    EXPECT_LT(test::UpCrossings(low.samples, 1, 0, low.frames()) * 10,
+              test::UpCrossings(a.samples, 1, 0, a.frames()));
 }
 
 TEST(SoundRecipe, LayersStartLateAndPanInStereo) {
@@ -99,21 +105,35 @@ TEST(SoundRecipe, BadRecipesNameTheField) {
         {R"({"duration": 1})", "layers: must be a list of at least one layer"},
         {R"({"duration": 1, "layers": []})", "layers: must be a list"},
         {R"({"duration": 1, "layers": [{"frequency": 3}]})", "layers[0].wave: is missing"},
-        {R"({"duration": 1, "layers": [{"wave": "sin", "frequency": 3}]})", "layers[0].wave: must be one of sine, square"},
+        {R"({"duration": 1, "layers": [{"wave": "sin", "frequency": 3}]})",
+         "layers[0].wave: must be one of sine, square"},
         {R"({"duration": 1, "layers": [{"wave": "sine"}]})", "layers[0].frequency: is missing"},
-        {R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 0}]})", "layers[0].frequency: must be from 1 to 20000"},
-        {R"({"duration": 1, "layers": [{"wave": "sine", "frequency": "high"}]})", "layers[0].frequency: must be a number"},
-        {R"({"duration": 1, "layers": [{"wave": "noise", "frequency": 100}]})", "layers[0].frequency: noise has no pitch"},
-        {R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 100, "seed": 2}]})", "are for noise layers"},
-        {R"({"duration": 1, "layers": [{"wave": "noise", "seed": -2}]})", "layers[0].seed: must be a whole number"},
-        {R"({"duration": 1, "layers": [{"wave": "saw", "frequency": 100, "duty": 0.2}]})", "layers[0].duty: is for square"},
-        {R"({"layers": [{"wave": "sine", "frequency": 100}]})", "layers[0].duration: is missing, and the recipe has no duration"},
-        {R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": 100, "start": 0.6}]})", "layers[0].start: is after the end"},
-        {R"({"duration": 99, "layers": [{"wave": "sine", "frequency": 100}]})", "duration: must be from 0.001 to 30"},
-        {R"({"layers": [{"wave": "sine", "frequency": 100, "start": 20, "duration": 20}]})", "longer than 30 seconds"},
-        {R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 100, "pan": 0.5}]})", "layers[0].pan: needs \"channels\": 2"},
-        {R"({"duration": 1, "channels": 3, "layers": [{"wave": "sine", "frequency": 100}]})", "channels: must be from 1 to 2"},
-        {R"({"duration": 1, "channels": 1.5, "layers": [{"wave": "sine", "frequency": 100}]})", "channels: must be 1 or 2"},
+        {R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 0}]})",
+         "layers[0].frequency: must be from 1 to 20000"},
+        {R"({"duration": 1, "layers": [{"wave": "sine", "frequency": "high"}]})",
+         "layers[0].frequency: must be a number"},
+        {R"({"duration": 1, "layers": [{"wave": "noise", "frequency": 100}]})",
+         "layers[0].frequency: noise has no pitch"},
+        {R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 100, "seed": 2}]})",
+         "are for noise layers"},
+        {R"({"duration": 1, "layers": [{"wave": "noise", "seed": -2}]})",
+         "layers[0].seed: must be a whole number"},
+        {R"({"duration": 1, "layers": [{"wave": "saw", "frequency": 100, "duty": 0.2}]})",
+         "layers[0].duty: is for square"},
+        {R"({"layers": [{"wave": "sine", "frequency": 100}]})",
+         "layers[0].duration: is missing, and the recipe has no duration"},
+        {R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": 100, "start": 0.6}]})",
+         "layers[0].start: is after the end"},
+        {R"({"duration": 99, "layers": [{"wave": "sine", "frequency": 100}]})",
+         "duration: must be from 0.001 to 30"},
+        {R"({"layers": [{"wave": "sine", "frequency": 100, "start": 20, "duration": 20}]})",
+         "longer than 30 seconds"},
+        {R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 100, "pan": 0.5}]})",
+         "layers[0].pan: needs \"channels\": 2"},
+        {R"({"duration": 1, "channels": 3, "layers": [{"wave": "sine", "frequency": 100}]})",
+         "channels: must be from 1 to 2"},
+        {R"({"duration": 1, "channels": 1.5, "layers": [{"wave": "sine", "frequency": 100}]})",
+         "channels: must be 1 or 2"},
         {R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 100, "envelope": {"atack": 1}}]})",
          "layers[0].envelope.atack: unknown field"},
         {R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 100, "envelope": {"sustain": 2}}]})",
@@ -122,7 +142,8 @@ TEST(SoundRecipe, BadRecipesNameTheField) {
          "layers[0].filter.type: is missing"},
         {R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 100, "filter": {"type": "lowpass"}}]})",
          "layers[0].filter.cutoff: is missing"},
-        {R"({"duration": 1, "loud": true, "layers": [{"wave": "sine", "frequency": 100}]})", "test.json: loud: unknown field"},
+        {R"({"duration": 1, "loud": true, "layers": [{"wave": "sine", "frequency": 100}]})",
+         "test.json: loud: unknown field"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -46,7 +46,8 @@ struct WavBuilder {
             U16(fmt, bits);
             U32(fmt, channels == 2 ? 3 : 4);
             U16(fmt, subFormat);
-            const uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+            const uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
             fmt.insert(fmt.end(), guidTail, guidTail + 14);
         }
         std::vector<uint8_t> body;
@@ -93,14 +94,26 @@ TEST(WavDecoder, DecodesEverySampleFormat) {
     } cases[] = {
         {"8-bit unsigned", 1, 8, 1, 0, Bytes({0, 128, 255}), {-1.0f, 0.0f, 127 / 128.0f}},
         {"16-bit", 1, 16, 1, 0, Bytes({0x00, 0x80, 0x00, 0x00, 0x00, 0x40}), {-1.0f, 0.0f, 0.5f}},
-        {"24-bit", 1, 24, 1, 0, Bytes({0x00, 0x00, 0x80, 0x00, 0x00, 0xC0, 0xFF, 0xFF, 0x3F}), {-1.0f, -0.5f, 0.5f}},
+        {"24-bit",
+         1,
+         24,
+         1,
+         0,
+         Bytes({0x00, 0x00, 0x80, 0x00, 0x00, 0xC0, 0xFF, 0xFF, 0x3F}),
+         {-1.0f, -0.5f, 0.5f}},
         {"32-bit", 1, 32, 1, 0, Bytes({0, 0, 0, 0x80, 0, 0, 0, 0x40}), {-1.0f, 0.5f}},
         {"float", 3, 32, 1, 0, Raw<float>({0.25f, -0.75f}), {0.25f, -0.75f}},
         {"double", 3, 64, 1, 0, Raw<double>({0.125, -1.0}), {0.125f, -1.0f}},
         {"stereo 16-bit", 1, 16, 2, 0, Bytes({0x00, 0x40, 0x00, 0xC0}), {0.5f, -0.5f}},
         {"extensible 16-bit", 0, 16, 1, 1, Bytes({0x00, 0x40}), {0.5f}},
         {"extensible float stereo", 0, 32, 2, 3, Raw<float>({0.5f, 0.25f}), {0.5f, 0.25f}},
-        {"float NaN becomes silence", 3, 32, 1, 0, Raw<float>({std::numeric_limits<float>::quiet_NaN()}), {0.0f}},
+        {"float NaN becomes silence",
+         3,
+         32,
+         1,
+         0,
+         Raw<float>({std::numeric_limits<float>::quiet_NaN()}),
+         {0.0f}},
     };
     for (const auto& c : cases) {
         WavBuilder w;
@@ -115,7 +128,8 @@ TEST(WavDecoder, DecodesEverySampleFormat) {
         EXPECT_EQ(r.pcm->channels, c.channels) << c.name;
         EXPECT_EQ(r.pcm->sampleRate, 22050) << c.name;
         ASSERT_EQ(r.pcm->samples.size(), c.expected.size()) << c.name;
-        for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_FLOAT_EQ(r.pcm->samples[i], c.expected[i]) << c.name << " " << i;
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_FLOAT_EQ(r.pcm->samples[i], c.expected[i]) << c.name << " " << i;
         EXPECT_TRUE(r.warning.empty()) << c.name;
     }
 }
@@ -154,7 +168,8 @@ TEST(WavDecoder, RejectsBadFilesWithAReason) {
     cutFmt.resize(30);
     std::vector<uint8_t> rifx = with([](WavBuilder&) {});
     std::memcpy(rifx.data(), "RIFX", 4);
-    std::vector<uint8_t> noFmt = Bytes({'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 0, 0, 0, 0});
+    std::vector<uint8_t> noFmt =
+        Bytes({'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 0, 0, 0, 0});
 
     const struct {
         const char* name;
@@ -162,18 +177,31 @@ TEST(WavDecoder, RejectsBadFilesWithAReason) {
         const char* message;
     } cases[] = {
         {"empty", {}, "too short"},
-        {"text", Bytes({'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}), "no RIFF/WAVE header"},
+        {"text", Bytes({'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}),
+         "no RIFF/WAVE header"},
         {"big-endian", rifx, "big-endian"},
         {"no fmt", noFmt, "no fmt chunk"},
         {"no data", noData, "no data chunk"},
         {"cut-off fmt", cutFmt, "fmt chunk is cut off"},
         {"ADPCM", with([](WavBuilder& w) { w.format = 2; }), "unsupported sample format 2"},
         {"three channels", with([](WavBuilder& w) { w.channels = 3; }), "3 channels"},
-        {"zero channels", with([](WavBuilder& w) { w.channels = 0; w.blockAlign = 2; }), "0 channels"},
+        {"zero channels", with([](WavBuilder& w) {
+             w.channels = 0;
+             w.blockAlign = 2;
+         }),
+         "0 channels"},
         {"rate 0", with([](WavBuilder& w) { w.rate = 0; }), "sample rate 0"},
         {"odd block", with([](WavBuilder& w) { w.blockAlign = 3; }), "unsupported sample layout"},
-        {"12-bit float", with([](WavBuilder& w) { w.format = 3; w.bits = 16; }), "unsupported sample layout"},
-        {"bits over block", with([](WavBuilder& w) { w.bits = 24; w.blockAlign = 2; }), "unsupported sample layout"},
+        {"12-bit float", with([](WavBuilder& w) {
+             w.format = 3;
+             w.bits = 16;
+         }),
+         "unsupported sample layout"},
+        {"bits over block", with([](WavBuilder& w) {
+             w.bits = 24;
+             w.blockAlign = 2;
+         }),
+         "unsupported sample layout"},
     };
     for (const auto& c : cases) {
         const WavDecodeResult r = DecodeWav(c.bytes);

@@ -10,7 +10,8 @@
 namespace engine::test {
 
 struct InputSnapshot {
-    bool held[InputState::kMouseButtons] = {}, down[InputState::kMouseButtons] = {}, up[InputState::kMouseButtons] = {};
+    bool held[InputState::kMouseButtons] = {}, down[InputState::kMouseButtons] = {},
+         up[InputState::kMouseButtons] = {};
     Vector2 mouse, scroll;
     std::vector<Touch> touches;
     std::vector<int> keysHeld, keysDown, keysUp;
@@ -43,8 +44,8 @@ struct InputSnapshot {
                 !(x.deltaPosition == y.deltaPosition))
                 return false;
         }
-        return a.mouse == b.mouse && a.scroll == b.scroll && a.keysHeld == b.keysHeld && a.keysDown == b.keysDown &&
-               a.keysUp == b.keysUp;
+        return a.mouse == b.mouse && a.scroll == b.scroll && a.keysHeld == b.keysHeld &&
+               a.keysDown == b.keysDown && a.keysUp == b.keysUp;
     }
 
     friend std::ostream& operator<<(std::ostream& os, const InputSnapshot& s) {
@@ -55,7 +56,8 @@ struct InputSnapshot {
         for (const Touch& t : s.touches)
             os << fmt::format(" {}:{}@({}, {})d({}, {})", t.fingerId, TouchPhaseName(t.phase), t.position.x,
                               t.position.y, t.deltaPosition.x, t.deltaPosition.y);
-        os << " ] keys held " << s.keysHeld.size() << " down " << s.keysDown.size() << " up " << s.keysUp.size();
+        os << " ] keys held " << s.keysHeld.size() << " down " << s.keysDown.size() << " up "
+           << s.keysUp.size();
         return os;
     }
 };

@@ -41,8 +41,8 @@ TEST(InputState, MouseButtonEdgesLastOneFrame) {
 
 TEST(InputState, TapBetweenTwoFramesIsPressThenReleaseAndLaterEventsWait) {
     Frames f;
-    const InputState& s = f.Step({E::MouseDown(0, {1, 1}), E::MouseUp(0, {2, 2}), E::KeyDown(KeyCode::T),
-                                  E::MouseMove({9, 9})});
+    const InputState& s = f.Step(
+        {E::MouseDown(0, {1, 1}), E::MouseUp(0, {2, 2}), E::KeyDown(KeyCode::T), E::MouseMove({9, 9})});
     EXPECT_TRUE(s.GetMouseButtonDown(0));
     EXPECT_FALSE(s.GetMouseButtonUp(0));
     // Everything after the release waits with it, so the order of events is kept.
@@ -157,7 +157,8 @@ TEST(InputState, KeysAndAnyKey) {
 
 TEST(InputState, FocusLostReleasesEverythingHeld) {
     Frames f;
-    const InputState& s = f.Step({E::KeyDown(KeyCode::LeftArrow), E::MouseDown(2, {1, 1}), E::TouchDown(3, {7, 7})});
+    const InputState& s =
+        f.Step({E::KeyDown(KeyCode::LeftArrow), E::MouseDown(2, {1, 1}), E::TouchDown(3, {7, 7})});
     // Released in the next frame: a press is never taken back in the frame it happened.
     f.Step({E::FocusLost()});
     EXPECT_TRUE(s.GetKeyUp(KeyCode::LeftArrow));

@@ -26,11 +26,11 @@ TEST(KeyCode, AcceptsCharactersAliasesAndAnyCase) {
         const char* name;
         std::optional<KeyCode> key;
     } cases[] = {
-        {"T", KeyCode::T},           {"t", KeyCode::T},         {"5", KeyCode::Alpha5},
+        {"T", KeyCode::T},           {"t", KeyCode::T},           {"5", KeyCode::Alpha5},
         {"alpha5", KeyCode::Alpha5}, {"escape", KeyCode::Escape}, {"Esc", KeyCode::Escape},
-        {"Enter", KeyCode::Return},  {" ", KeyCode::Space},     {"Up", KeyCode::UpArrow},
-        {",", KeyCode::Comma},       {"F12", KeyCode::F12},     {"f", KeyCode::F},
-        {"", std::nullopt},          {"Tee", std::nullopt},     {"Mouse0", std::nullopt},
+        {"Enter", KeyCode::Return},  {" ", KeyCode::Space},       {"Up", KeyCode::UpArrow},
+        {",", KeyCode::Comma},       {"F12", KeyCode::F12},       {"f", KeyCode::F},
+        {"", std::nullopt},          {"Tee", std::nullopt},       {"Mouse0", std::nullopt},
         {"F13", std::nullopt},       {"\xc3\xa9", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(KeyCodeFromName(c.name), c.key) << '"' << c.name << '"';

@@ -41,25 +41,20 @@ TEST(ScriptedInput, ParsesPointerKeyAndTouchEventsInPlayOrder) {
         InputEvent event;
     };
     const Expected expected[] = {
-        {10, InputEvent::MouseDown(0, {270, 300})},
-        {11, InputEvent::MouseMove({280, 320})},
+        {10, InputEvent::MouseDown(0, {270, 300})}, {11, InputEvent::MouseMove({280, 320})},
         {20, InputEvent::MouseUp(0, {280, 320})},  // the position is kept
-        {30, InputEvent::KeyDown(KeyCode::T)},
-        {32, InputEvent::KeyUp(KeyCode::T)},
+        {30, InputEvent::KeyDown(KeyCode::T)},      {32, InputEvent::KeyUp(KeyCode::T)},
         {40, InputEvent::TouchDown(1, {5, 6})},  // same frame: file order
-        {40, InputEvent::TouchDown(0, {7, 8})},
-        {41, InputEvent::TouchCancel(1, {5, 6})},
-        {42, InputEvent::TouchUp(0, {7, 8})},
-        {50, InputEvent::MouseDown(1, {1, 2})},
-        {51, InputEvent::MouseUp(1, {3, 4})},
-        {60, InputEvent::MouseWheel({0, -1})},
-        {61, InputEvent::KeyDown(KeyCode::Escape)},
-        {62, InputEvent::FocusLost()},
+        {40, InputEvent::TouchDown(0, {7, 8})},     {41, InputEvent::TouchCancel(1, {5, 6})},
+        {42, InputEvent::TouchUp(0, {7, 8})},       {50, InputEvent::MouseDown(1, {1, 2})},
+        {51, InputEvent::MouseUp(1, {3, 4})},       {60, InputEvent::MouseWheel({0, -1})},
+        {61, InputEvent::KeyDown(KeyCode::Escape)}, {62, InputEvent::FocusLost()},
     };
     ASSERT_EQ(s.entries().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(s.entries()[i].frame, expected[i].frame) << i;
-        EXPECT_EQ(s.entries()[i].event, expected[i].event) << i << ": " << InputEventTypeName(s.entries()[i].event.type);
+        EXPECT_EQ(s.entries()[i].event, expected[i].event)
+            << i << ": " << InputEventTypeName(s.entries()[i].event.type);
     }
     EXPECT_TRUE(s.usesTouches());
     EXPECT_EQ(s.lastFrame(), 62);
@@ -93,7 +88,8 @@ TEST(ScriptedInput, BadScriptsAreRejectedWithLineAndEventIndex) {
     } cases[] = {
         {"{\"events\": [\n  {\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2}\n  {\"frame\": 2}\n]}",
          "script.json:3:3: syntax error while parsing array"},
-        {"{\"events\": [\n{\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2},\n{\"frame\": 2, \"type\": \"tap\"}]}",
+        {"{\"events\": [\n{\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2},\n{\"frame\": 2, \"type\": "
+         "\"tap\"}]}",
          "script.json:3: events[1]: unknown type \"tap\""},
         {"{\"events\": [\n\n  {\"frame\": 1, \"type\": \"key\", \"key\": \"Tee\"}]}",
          "script.json:3: events[0]: unknown key \"Tee\""},
@@ -102,11 +98,13 @@ TEST(ScriptedInput, BadScriptsAreRejectedWithLineAndEventIndex) {
         {"{\"events\": [{\"type\": \"up\"}]}", "events[0]: \"frame\" is missing"},
         {"{\"events\": [{\"frame\": 1, \"type\": \"move\"}]}", "events[0]: \"move\" needs \"x\" and \"y\""},
         {"{\"events\": [{\"frame\": 1, \"type\": \"down\", \"x\": 1}]}", "give both \"x\" and \"y\""},
-        {"{\"events\": [{\"frame\": 1, \"type\": \"down\", \"x\": \"1\", \"y\": 2}]}", "\"x\" must be a number"},
+        {"{\"events\": [{\"frame\": 1, \"type\": \"down\", \"x\": \"1\", \"y\": 2}]}",
+         "\"x\" must be a number"},
         {"{\"events\": [{\"frame\": 1, \"type\": \"down\", \"finger\": 0}]}", "a touch \"down\" needs"},
         {"{\"events\": [{\"frame\": 1, \"type\": \"down\", \"finger\": 40, \"x\": 1, \"y\": 1}]}",
          "\"finger\" must be from 0 to 31"},
-        {"{\"events\": [{\"frame\": 1, \"type\": \"down\", \"finger\": 0, \"button\": 0, \"x\": 1, \"y\": 1}]}",
+        {"{\"events\": [{\"frame\": 1, \"type\": \"down\", \"finger\": 0, \"button\": 0, \"x\": 1, \"y\": "
+         "1}]}",
          "not both"},
         {"{\"events\": [{\"frame\": 1, \"type\": \"cancel\"}]}", "\"cancel\" is for touches"},
         {"{\"events\": [{\"frame\": 1, \"type\": \"down\", \"fram\": 1, \"x\": 1, \"y\": 1}]}",
@@ -114,13 +112,16 @@ TEST(ScriptedInput, BadScriptsAreRejectedWithLineAndEventIndex) {
         {"{\"events\": [{\"frame\": 1, \"type\": \"down\"}]}", "no earlier event gave the mouse a position"},
         {"{\"events\": [{\"frame\": 1, \"type\": \"up\", \"x\": 1, \"y\": 1}]}",
          "events[0]: mouse button 0 goes up but is not down"},
-        {"{\"events\": [\n{\"frame\": 5, \"type\": \"up\", \"finger\": 2},\n{\"frame\": 1, \"type\": \"down\", "
+        {"{\"events\": [\n{\"frame\": 5, \"type\": \"up\", \"finger\": 2},\n{\"frame\": 1, \"type\": "
+         "\"down\", "
          "\"finger\": 2, \"x\": 1, \"y\": 1},\n{\"frame\": 3, \"type\": \"up\", \"finger\": 2}]}",
          "script.json:2: events[0]: finger 2 is lifted but is not down"},
-        {"{\"events\": [{\"frame\": 1, \"type\": \"keydown\", \"key\": \"A\"}, {\"frame\": 2, \"type\": \"key\", "
+        {"{\"events\": [{\"frame\": 1, \"type\": \"keydown\", \"key\": \"A\"}, {\"frame\": 2, \"type\": "
+         "\"key\", "
          "\"key\": \"a\"}]}",
          "events[1]: key A goes down while it is already held"},
-        {"{\"events\": [{\"frame\": 1, \"type\": \"key\", \"key\": \"A\", \"hold\": 0}]}", "\"hold\" must be from 1"},
+        {"{\"events\": [{\"frame\": 1, \"type\": \"key\", \"key\": \"A\", \"hold\": 0}]}",
+         "\"hold\" must be from 1"},
         {"{\"events\": [7]}", "events[0]: an event must be an object"},
         {"{\"events\": {}}", "script.json: \"events\" must be a list"},
         {"[]", "the file must hold an object"},

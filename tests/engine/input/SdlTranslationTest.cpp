@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/InputSnapshot.h"
 #include "engine/input/InputState.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/backend/SdlEventReplay.h"
-#include "engine/input/InputSnapshot.h"
 
 namespace engine {
 namespace {
@@ -27,11 +27,8 @@ TEST(SdlTranslation, MapsPointsAndNormalisedTouchesToBottomLeftPixels) {
         D::Finger(K::FingerMotion, 77, 1, 1),
     });
     const InputEvent expected[] = {
-        E::MouseMove({0, 1919}),
-        E::MouseDown(1, {270, 959}),
-        E::MouseUp(2, {1078, 1}),
-        E::TouchDown(0, {0, 1919}),
-        E::TouchMove(0, {1079, 0}),
+        E::MouseMove({0, 1919}),    E::MouseDown(1, {270, 959}), E::MouseUp(2, {1078, 1}),
+        E::TouchDown(0, {0, 1919}), E::TouchMove(0, {1079, 0}),
     };
     ASSERT_EQ(got.size(), std::size(expected));
     for (size_t i = 0; i < got.size(); ++i)
@@ -43,19 +40,13 @@ TEST(SdlTranslation, KeysRepeatsAndEmulatedMouseEvents) {
     D emulated = D::Mouse(K::MouseButtonDown, 5, 5);
     emulated.fromTouchEmulation = true;
     const auto got = replay.Translate({
-        D::Key(K::KeyDown, "T"),
-        D::Key(K::KeyDown, "T", /*repeat=*/true),
-        D::Key(K::KeyUp, "Up"),
-        D::Key(K::KeyDown, "Escape"),
-        D::Key(K::KeyDown, "Return"),
-        D::Key(K::KeyDown, "Keypad 5"),
-        D::Key(K::KeyDown, "AC Back"),
-        D::Key(K::KeyDown, "Volume Up"),  // not a key the game knows
-        emulated,
-        D::Mouse(K::MouseButtonDown, 5, 5, 9),  // no such button
+        D::Key(K::KeyDown, "T"), D::Key(K::KeyDown, "T", /*repeat=*/true), D::Key(K::KeyUp, "Up"),
+        D::Key(K::KeyDown, "Escape"), D::Key(K::KeyDown, "Return"), D::Key(K::KeyDown, "Keypad 5"),
+        D::Key(K::KeyDown, "AC Back"), D::Key(K::KeyDown, "Volume Up"),  // not a key the game knows
+        emulated, D::Mouse(K::MouseButtonDown, 5, 5, 9),                 // no such button
     });
     const InputEvent expected[] = {
-        E::KeyDown(KeyCode::T),      E::KeyUp(KeyCode::UpArrow), E::KeyDown(KeyCode::Escape),
+        E::KeyDown(KeyCode::T),      E::KeyUp(KeyCode::UpArrow),   E::KeyDown(KeyCode::Escape),
         E::KeyDown(KeyCode::Return), E::KeyDown(KeyCode::Keypad5), E::KeyDown(KeyCode::Escape),
     };
     ASSERT_EQ(got.size(), std::size(expected));
@@ -128,7 +119,8 @@ TEST(SdlTranslation, ScriptedInputGivesTheSameStateAsSdlEvents) {
     InputState fromSdl, fromScript;
     std::deque<InputEvent> sdlQueue, scriptQueue;
     for (int frame = 0; frame < static_cast<int>(sdlFrames.size()); ++frame) {
-        for (const InputEvent& e : replay.Translate(sdlFrames[static_cast<size_t>(frame)])) sdlQueue.push_back(e);
+        for (const InputEvent& e : replay.Translate(sdlFrames[static_cast<size_t>(frame)]))
+            sdlQueue.push_back(e);
         scripted->Feed(frame, kPixelsW, kPixelsH, [&](const InputEvent& e) { scriptQueue.push_back(e); });
         fromSdl.BeginFrame(sdlQueue);
         fromScript.BeginFrame(scriptQueue);

@@ -17,7 +17,8 @@ constexpr uint64_t kPositionMask = (uint64_t{1} << kPositionBits) - 1;
 
 uint64_t Pack(const VoiceStatus& s) {
     const uint64_t frames = std::min(static_cast<uint64_t>(std::max(0.0, s.position)), kPositionMask);
-    return (static_cast<uint64_t>(s.generation & kGenerationMask) << 40) | (uint64_t{s.alive} << kPositionBits) | frames;
+    return (static_cast<uint64_t>(s.generation & kGenerationMask) << 40) |
+           (uint64_t{s.alive} << kPositionBits) | frames;
 }
 
 VoiceStatus Unpack(uint64_t w) {
@@ -95,8 +96,12 @@ void SdlAudioBackend::RenderFromDevice(float* stereo, int frames) {
     m_Callbacks.fetch_add(1, std::memory_order_release);
 }
 
-int SdlAudioBackend::devicesOpened() { return g_DevicesOpened.load(); }
+int SdlAudioBackend::devicesOpened() {
+    return g_DevicesOpened.load();
+}
 
-bool SdlAudioBackend::subsystemActive() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
+bool SdlAudioBackend::subsystemActive() {
+    return SDL_WasInit(SDL_INIT_AUDIO) != 0;
+}
 
 }  // namespace engine

@@ -16,7 +16,9 @@ SdlEventReplay::SdlEventReplay(int windowWidth, int windowHeight, int pixelWidth
     m_Impl->space = {windowWidth, windowHeight, pixelWidth, pixelHeight};
 }
 
-SdlEventReplay::~SdlEventReplay() { delete m_Impl; }
+SdlEventReplay::~SdlEventReplay() {
+    delete m_Impl;
+}
 
 std::vector<InputEvent> SdlEventReplay::Translate(const std::vector<SdlDeviceEvent>& events) {
     using K = SdlDeviceEvent::Kind;
@@ -51,7 +53,9 @@ std::vector<InputEvent> SdlEventReplay::Translate(const std::vector<SdlDeviceEve
             case K::FingerDown:
             case K::FingerMotion:
             case K::FingerUp:
-                e.type = d.kind == K::FingerDown ? SDL_FINGERDOWN : d.kind == K::FingerMotion ? SDL_FINGERMOTION : SDL_FINGERUP;
+                e.type = d.kind == K::FingerDown     ? SDL_FINGERDOWN
+                         : d.kind == K::FingerMotion ? SDL_FINGERMOTION
+                                                     : SDL_FINGERUP;
                 e.tfinger.touchId = 1;
                 e.tfinger.fingerId = d.fingerId;
                 e.tfinger.x = d.x;

@@ -25,10 +25,10 @@ struct SdlDeviceEvent {
     Kind kind = Kind::MouseMotion;
     // Mouse: window points from the top-left; fingers: 0..1 from the top-left; wheel: x and y.
     float x = 0, y = 0;
-    int sdlButton = 1;            // SDL numbering: 1 left, 2 middle, 3 right
-    int64_t fingerId = 0;         // SDL's finger id (any number)
-    std::string key;              // SDL key name: "T", "Escape", "Up" …
-    bool repeat = false;          // a key-repeat press
+    int sdlButton = 1;                // SDL numbering: 1 left, 2 middle, 3 right
+    int64_t fingerId = 0;             // SDL's finger id (any number)
+    std::string key;                  // SDL key name: "T", "Escape", "Up" …
+    bool repeat = false;              // a key-repeat press
     bool fromTouchEmulation = false;  // mouse events SDL synthesises from touches
 
     static SdlDeviceEvent Mouse(Kind k, float x, float y, int sdlButton = 1) {

@@ -1,0 +1,46 @@
+#pragma once
+// A sound, loaded by Resources from a .wav file or a .json synthesis recipe (see
+// SoundRecipe.h), or made at run time. The samples are kept at the mixer's rate, so
+// `frequency` is that rate and `samples / frequency == length` whatever the file had.
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/PcmBuffer.h"
+#include "engine/resources/Asset.h"
+
+namespace engine {
+
+class AudioClip final : public Asset {
+public:
+    static constexpr const char* StaticTypeName() { return "AudioClip"; }
+    const char* TypeName() const override { return "AudioClip"; }
+
+    // Brought to the mixer's rate when it has another; more than two channels are refused by
+    // the decoders, so `pcm` has one or two.
+    explicit AudioClip(PcmBuffer pcm);
+
+    float length() const;  // seconds
+    int samples() const;   // frames (one sample per channel each)
+    int channels() const { return m_Pcm->channels; }
+    int frequency() const { return m_Pcm->sampleRate; }
+    // Copies frames from `offsetSamples` on into `out` (interleaved); false when out of range.
+    bool GetData(std::span<float> out, int offsetSamples) const;
+
+    const std::shared_ptr<const PcmBuffer>& pcm() const { return m_Pcm; }
+
+    // A clip owned by the engine (freed with Object::Destroy or at shutdown).
+    static AudioClip* Create(std::string name, PcmBuffer pcm);
+
+    // What the resource loader does; empty, with the reason in `error`, for a bad file.
+    static std::unique_ptr<AudioClip> FromWav(std::span<const uint8_t> bytes, std::string* error,
+                                              std::string* warning);
+    static std::unique_ptr<AudioClip> FromRecipe(std::string_view json, std::string_view sourceName,
+                                                 std::string* error);
+
+private:
+    std::shared_ptr<const PcmBuffer> m_Pcm;
+};
+
+}  // namespace engine
