@@ -1,0 +1,134 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/serialize/FieldVisitor.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UICamera.h"
+
+namespace engine {
+
+namespace {
+std::vector<Ref<Canvas>>& Registry() {
+    static std::vector<Ref<Canvas>> canvases;
+    return canvases;
+}
+}  // namespace
+
+void Canvas::VisitFields(FieldVisitor& v) {
+    Behaviour::VisitFields(v);
+    v.Field("renderMode", renderMode);
+    v.Field("sortingOrder", sortingOrder);
+    v.Field("overrideSorting", overrideSorting);
+    v.Field("planeDistance", planeDistance);
+}
+
+Canvas* CanvasOf(const GameObject* go) {
+    for (const GameObject* g = go; g; g = g->parentObject()) {
+        auto* c = g->GetComponent<Canvas>();
+        if (c && c->enabled()) return c;
+    }
+    return nullptr;
+}
+
+bool Canvas::isRootCanvas() const {
+    GameObject* p = gameObject()->parentObject();
+    return !p || !CanvasOf(p);
+}
+
+Canvas* Canvas::rootCanvas() const {
+    const Canvas* c = this;
+    while (!c->isRootCanvas()) c = CanvasOf(c->gameObject()->parentObject());
+    return const_cast<Canvas*>(c);
+}
+
+int Canvas::effectiveSortingOrder() const {
+    if (isRootCanvas() || overrideSorting) return sortingOrder;
+    return CanvasOf(gameObject()->parentObject())->effectiveSortingOrder();
+}
+
+Rect Canvas::pixelRect() const {
+    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+const UICamera* Canvas::eventCamera() const {
+    const Canvas* root = rootCanvas();
+    if (root->renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
+    return root->worldCamera;
+}
+
+void Canvas::UpdateRootLayout() {
+    if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        m_ScaleFactor = scaler->ComputeScaleFactor({w, h});
+    if (!(m_ScaleFactor > 0) || !std::isfinite(m_ScaleFactor)) m_ScaleFactor = 1.0f;
+    RectTransform* rt = RectTransform::Of(gameObject());
+    Vector2 size{w / m_ScaleFactor, h / m_ScaleFactor};
+    if (rt->anchorMin() != Vector2::zero || rt->anchorMax() != Vector2::zero)
+        rt->SetAnchors(Vector2::zero, Vector2::zero);
+    if (rt->pivot() != Vector2{0.5f, 0.5f}) rt->SetPivot({0.5f, 0.5f});
+    if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
+    Transform* t = transform();
+    const UICamera* cam = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera : nullptr;
+    Transform* ct = cam ? cam->cameraTransform() : nullptr;
+    if (!ct) {
+        // Overlay: one canvas unit is one pixel times the scale, world space is screen space.
+        Vector3 pos{w * 0.5f, h * 0.5f, 0};
+        if (t->position() != pos) t->SetPosition(pos);
+        if (t->rotation() != Quaternion::identity) t->SetRotation(Quaternion::identity);
+        Vector3 s{m_ScaleFactor, m_ScaleFactor, m_ScaleFactor};
+        if (t->localScale() != s) t->SetLocalScale(s);
+        return;
+    }
+    const float d = planeDistance;
+    const float worldHeight = cam->orthographic()
+                                  ? 2.0f * cam->orthographicSize()
+                                  : 2.0f * d * Mathf::Tan(cam->fieldOfView() * 0.5f * Mathf::Deg2Rad);
+    const float unitsPerPixel = h > 0 ? worldHeight / h : 1.0f;
+    t->SetPosition(ct->position() + ct->forward() * d);
+    t->SetRotation(ct->rotation());
+    float s = unitsPerPixel * m_ScaleFactor;
+    t->SetLocalScale({s, s, s});
+}
+
+std::vector<Canvas*> Canvas::ActiveCanvases() {
+    auto& reg = Registry();
+    std::vector<Canvas*> out;
+    size_t keep = 0;
+    for (auto& r : reg) {
+        if (!r) continue;
+        reg[keep++] = r;
+        if (r->isActiveAndEnabled()) out.push_back(r.get());
+    }
+    reg.resize(keep);
+    return out;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    for (Canvas* c : ActiveCanvases()) {
+        if (!c->isRootCanvas()) continue;
+        c->UpdateRootLayout();
+        LayoutRebuilder::RebuildBelow(RectTransform::Of(c->gameObject()));
+    }
+}
+
+void Canvas::OnEnable() {
+    auto& reg = Registry();
+    if (std::find(reg.begin(), reg.end(), Ref<Canvas>(this)) == reg.end()) reg.push_back(this);
+}
+
+void Canvas::OnDisable() {
+    auto& reg = Registry();
+    reg.erase(std::remove(reg.begin(), reg.end(), Ref<Canvas>(this)), reg.end());
+}
+
+}  // namespace engine

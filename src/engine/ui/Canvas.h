@@ -1,0 +1,59 @@
+#pragma once
+// The root of a UI tree. A root canvas sizes and places its rect every frame: over the whole
+// screen (overlay), on a plane in front of a camera, or freely in the world. Nested canvases
+// may override the sorting order of their part of the tree.
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Rect.h"
+
+namespace engine {
+
+class UICamera;
+class RectTransform;
+class CanvasScaler;
+
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas final : public Behaviour {
+    LS_COMPONENT(Canvas, Behaviour)
+public:
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+    bool overrideSorting = false;  // nested canvases only
+    float planeDistance = 100.0f;  // camera mode
+    // Camera mode: the camera whose view the canvas fills (without one it acts as an overlay).
+    // Not owned; whoever sets it clears it before the camera goes away.
+    const UICamera* worldCamera = nullptr;
+
+    void VisitFields(FieldVisitor& v) override;
+
+    bool isRootCanvas() const;
+    Canvas* rootCanvas() const;
+    // The order this canvas sorts by: its own for roots and overriding canvases, else its parent's.
+    int effectiveSortingOrder() const;
+    float scaleFactor() const { return m_ScaleFactor; }
+    void SetScaleFactor(float f) { m_ScaleFactor = f; }
+    Rect pixelRect() const;
+    // The camera raycasts and conversions use: null for overlays (and camera mode without one).
+    const UICamera* eventCamera() const;
+
+    // Sizes and places a root canvas for the current screen (scaler included).
+    void UpdateRootLayout();
+
+    // Every enabled canvas, in no particular order.
+    static std::vector<Canvas*> ActiveCanvases();
+    // Lays out every root canvas and the layout groups below them.
+    static void ForceUpdateCanvases();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    float m_ScaleFactor = 1.0f;
+};
+
+// The canvas a UI object belongs to (the nearest enabled one above it), or null.
+Canvas* CanvasOf(const GameObject* go);
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/serialize/FieldVisitor.h"
+
+namespace engine {
+
+void CanvasGroup::VisitFields(FieldVisitor& v) {
+    Behaviour::VisitFields(v);
+    v.Field("alpha", alpha);
+    v.Field("interactable", interactable);
+    v.Field("blocksRaycasts", blocksRaycasts);
+    v.Field("ignoreParentGroups", ignoreParentGroups);
+}
+
+CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject* go) {
+    Effect e;
+    std::vector<CanvasGroup*> groups;
+    for (const GameObject* g = go; g; g = g->parentObject()) {
+        groups.clear();
+        g->GetComponents(groups);
+        bool stop = false;
+        for (CanvasGroup* cg : groups) {
+            if (!cg->isActiveAndEnabled()) continue;
+            e.alpha *= cg->alpha;
+            e.interactable = e.interactable && cg->interactable;
+            e.blocksRaycasts = e.blocksRaycasts && cg->blocksRaycasts;
+            stop = stop || cg->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return e;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Something drawn in a canvas, and what pointers hit: images and texts derive from it. Drawing
+// lives in the renderer; this part knows the colour and answers raycasts.
+#include "engine/core/Behaviour.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+class UICamera;
+
+class Graphic : public Behaviour {
+    LS_COMPONENT(Graphic, Behaviour)
+public:
+    Color color = Color::white;
+    bool raycastTarget = true;
+
+    void VisitFields(FieldVisitor& v) override;
+
+    RectTransform* rectTransform() const;
+    Canvas* canvas() const;
+    // Inside the rect, not clipped by a mask above it and not let through by a canvas group.
+    virtual bool Raycast(Vector2 screenPoint, const UICamera* eventCamera) const;
+    // Position in the canvas's draw order (later draws on top); set by the raycaster.
+    int depth() const { return m_Depth; }
+    void SetDepthInternal(int d) { m_Depth = d; }
+
+    void Awake() override;
+
+private:
+    int m_Depth = -1;
+};
+
+// Clips the raycasts (and later the drawing) of everything below it to its rect.
+class RectMask2D final : public Behaviour {
+    LS_COMPONENT(RectMask2D, Behaviour)
+public:
+    bool Contains(Vector2 screenPoint, const UICamera* eventCamera) const;
+};
+
+}  // namespace engine

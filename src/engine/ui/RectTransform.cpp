@@ -1,0 +1,126 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/serialize/FieldVisitor.h"
+
+namespace engine {
+
+RectTransform* RectTransform::Of(GameObject* go) {
+    if (!go) return nullptr;
+    if (auto* rt = go->GetComponent<RectTransform>()) return rt;
+    return go->AddComponent<RectTransform>();
+}
+
+void RectTransform::OnAttachedInternal() {
+    ApplyLayout();
+}
+
+void RectTransform::VisitFields(FieldVisitor& v) {
+    v.Field("anchorMin", m_AnchorMin);
+    v.Field("anchorMax", m_AnchorMax);
+    v.Field("pivot", m_Pivot);
+    v.Field("anchoredPosition", m_AnchoredPosition);
+    v.Field("sizeDelta", m_SizeDelta);
+    Changed();
+}
+
+void RectTransform::Changed() {
+    ++m_Version;
+    ApplyLayout();
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    m_AnchorMin = v;
+    Changed();
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+    m_AnchorMax = v;
+    Changed();
+}
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    m_AnchorMin = min;
+    m_AnchorMax = max;
+    Changed();
+}
+void RectTransform::SetPivot(Vector2 v) {
+    m_Pivot = v;
+    Changed();
+}
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    m_AnchoredPosition = v;
+    Changed();
+}
+void RectTransform::SetSizeDelta(Vector2 v) {
+    m_SizeDelta = v;
+    Changed();
+}
+
+Vector2 RectTransform::offsetMin() const {
+    return m_AnchoredPosition - Vector2::Scale(m_SizeDelta, m_Pivot);
+}
+Vector2 RectTransform::offsetMax() const {
+    return m_AnchoredPosition + Vector2::Scale(m_SizeDelta, Vector2::one - m_Pivot);
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+    Vector2 offset = v - offsetMin();
+    m_SizeDelta -= offset;
+    m_AnchoredPosition += Vector2::Scale(offset, Vector2::one - m_Pivot);
+    Changed();
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+    Vector2 offset = v - offsetMax();
+    m_SizeDelta += offset;
+    m_AnchoredPosition += Vector2::Scale(offset, m_Pivot);
+    Changed();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    RectTransform* p = parentRect();
+    float parentSize = p ? p->rect().size()[axis] : 0.0f;
+    m_SizeDelta[axis] = size - parentSize * (m_AnchorMax[axis] - m_AnchorMin[axis]);
+    Changed();
+}
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = transform()->parent();
+    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+void RectTransform::ApplyLayout() const {
+    RectTransform* p = parentRect();
+    Rect pr = p ? p->rect() : Rect{};
+    Vector2 aMin = pr.min() + Vector2::Scale(m_AnchorMin, pr.size());
+    Vector2 aMax = pr.min() + Vector2::Scale(m_AnchorMax, pr.size());
+    Vector2 size = aMax - aMin + m_SizeDelta;
+    m_Rect = {-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y};
+    if (!p) return;  // the top of a tree (a canvas) is placed by its owner
+    Vector2 reference = aMin + Vector2::Scale(aMax - aMin, m_Pivot);
+    Vector2 pos = reference + m_AnchoredPosition;
+    Transform* t = transform();
+    Vector3 lp = t->localPosition();
+    if (lp.x != pos.x || lp.y != pos.y) t->SetLocalPosition({pos.x, pos.y, lp.z});
+}
+
+Rect RectTransform::rect() const {
+    // Parents may have changed since this was laid out: ApplyLayout asks them first.
+    ApplyLayout();
+    return m_Rect;
+}
+
+void RectTransform::GetLocalCorners(Vector3 out[4]) const {
+    Rect r = rect();
+    out[0] = {r.xMin(), r.yMin(), 0};
+    out[1] = {r.xMin(), r.yMax(), 0};
+    out[2] = {r.xMax(), r.yMax(), 0};
+    out[3] = {r.xMax(), r.yMin(), 0};
+}
+
+void RectTransform::GetWorldCorners(Vector3 out[4]) const {
+    GetLocalCorners(out);
+    for (int i = 0; i < 4; ++i) out[i] = transform()->TransformPoint(out[i]);
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/ui/RectTransformUtility.h"
+
+#include "engine/core/Transform.h"
+#include "engine/math/Plane.h"
+#include "engine/math/Ray.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UICamera.h"
+
+namespace engine {
+
+namespace {
+
+Ray ScreenRay(const UICamera* cam, Vector2 p) {
+    if (cam) return cam->ScreenPointToRay(p);
+    // Overlay canvases live in screen space: pixels in x and y, looking along +z.
+    return Ray({p.x, p.y, -100000.0f}, {0, 0, 1});
+}
+
+}  // namespace
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
+                                                              const UICamera* cam, Vector3& worldPoint) {
+    if (!rect) return false;
+    const Transform* t = rect->transform();
+    Plane plane(t->forward(), t->position());
+    Ray ray = ScreenRay(cam, screenPoint);
+    float enter = 0;
+    if (!plane.Raycast(ray, enter)) return false;  // edge on, or behind the camera
+    worldPoint = ray.GetPoint(enter);
+    return true;
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
+                                                              const UICamera* cam, Vector2& localPoint) {
+    Vector3 world;
+    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, cam, world)) return false;
+    Vector3 local = rect->transform()->InverseTransformPoint(world);
+    localPoint = {local.x, local.y};
+    return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint,
+                                                        const UICamera* cam) {
+    Vector2 local;
+    if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, cam, local)) return false;
+    return rect->rect().Contains(local);
+}
+
+Vector2 RectTransformUtility::WorldToScreenPoint(const UICamera* cam, Vector3 world) {
+    if (!cam) return {world.x, world.y};
+    Vector3 s = cam->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+bool RectTransformUtility::PlaceOverWorldPoint(RectTransform* element, Vector3 world,
+                                               const UICamera& worldCamera, const UICamera* canvasCamera) {
+    if (!element) return false;
+    Vector3 screen = worldCamera.WorldToScreenPoint(world);
+    if (screen.z <= 0) return false;
+    RectTransform* parent = element->parentRect();
+    if (!parent) return false;
+    Vector2 local;
+    if (!ScreenPointToLocalPointInRectangle(parent, {screen.x, screen.y}, canvasCamera, local)) return false;
+    // From the parent's pivot to the point the anchors and pivot refer to.
+    Rect pr = parent->rect();
+    Vector2 aMin = pr.min() + Vector2::Scale(element->anchorMin(), pr.size());
+    Vector2 aMax = pr.min() + Vector2::Scale(element->anchorMax(), pr.size());
+    Vector2 reference = aMin + Vector2::Scale(aMax - aMin, element->pivot());
+    element->SetAnchoredPosition(local - reference);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+
+using namespace uitest;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+// Two canvases: a game HUD (order 0) with a panel and a button on it, and a popup canvas
+// (order 5) whose window covers the HUD's upper half. Canvas centre is (540, 960).
+class EventRouting : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        hud = MakeCanvas("Hud", 0);
+        popupCanvas = MakeCanvas("Popups", 5);
+        panel = MakeTarget("Panel", hud, {0, 0}, {800, 1200});
+        button = MakeTarget("Button", panel, {0, -300}, {300, 120});
+        // Created before the HUD's children would be drawn later; sorting order still wins.
+        popup = MakeTarget("Popup", popupCanvas, {0, 400}, {600, 600});
+        h.Step(1);
+    }
+    Canvas* hud = nullptr;
+    Canvas* popupCanvas = nullptr;
+    Recorder* panel = nullptr;
+    Recorder* button = nullptr;
+    Recorder* popup = nullptr;
+};
+
+TEST_F(EventRouting, TapGoesToTheTopmostTarget) {
+    Tap({540, 660});  // on the button, which lies over the panel
+    EXPECT_THAT(journal,
+                ElementsAre("Button:Enter", "Panel:Enter", "Button:Down", "Button:Up", "Button:Click"));
+    journal.clear();
+    Tap({540, 1360});  // the popup canvas sorts above the HUD
+    EXPECT_THAT(journal, ElementsAre("Button:Exit", "Panel:Exit", "Popup:Enter", "Popup:Down", "Popup:Up",
+                                     "Popup:Click"));
+
+    std::vector<RaycastResult> hits;
+    PointerEventData e;
+    e.position = {540, 1360};
+    eventSystem->RaycastAll(e, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].gameObject->name(), "Popup");
+    EXPECT_EQ(hits[1].gameObject->name(), "Panel");
+}
+
+TEST_F(EventRouting, CanvasGroupThatDoesNotBlockLetsPointersThrough) {
+    auto* group = popup->gameObject()->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    Tap({540, 1360});
+    EXPECT_THAT(journal, ElementsAre("Panel:Enter", "Panel:Down", "Panel:Up", "Panel:Click"));
+    // A group on the parent covers the children too, unless they ignore it.
+    journal.clear();
+    panel->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    Tap({540, 660});
+    EXPECT_THAT(journal, ElementsAre("Panel:Exit"));
+    EXPECT_FALSE(eventSystem->IsPointerOverGameObject());
+    button->gameObject()->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+    journal.clear();
+    Tap({540, 660});
+    EXPECT_THAT(journal,
+                ElementsAre("Button:Enter", "Panel:Enter", "Button:Down", "Button:Up", "Button:Click"));
+}
+
+TEST_F(EventRouting, EventsBubbleToTheNearestHandler) {
+    // A label on the button has a graphic but handles nothing: the button gets the press.
+    RectTransform* label = MakeRect("Label", button, {0, 0}, {200, 60});
+    label->gameObject()->AddComponent<Graphic>();
+    Tap({540, 660});
+    EXPECT_THAT(journal,
+                ElementsAre("Button:Enter", "Panel:Enter", "Button:Down", "Button:Up", "Button:Click"));
+    // Not a raycast target: it is looked through entirely.
+    label->gameObject()->GetComponent<Graphic>()->raycastTarget = false;
+    std::vector<RaycastResult> hits;
+    PointerEventData e;
+    e.position = {540, 660};
+    eventSystem->RaycastAll(e, hits);
+    EXPECT_EQ(hits.front().gameObject->name(), "Button");
+}
+
+TEST_F(EventRouting, DragSequenceAndNoClickAfterADragAway) {
+    Press({540, 660});
+    Move({545, 662});  // under the drag threshold
+    Move({540, 760});
+    Move({540, 860});
+    Release({540, 860});
+    // The pointer leaves the button before the drag starts; released elsewhere, it is no click.
+    EXPECT_THAT(journal,
+                ElementsAre("Button:Enter", "Panel:Enter", "Button:Down", "Button:Exit", "Button:BeginDrag",
+                            "Button:Drag", "Button:Drag", "Button:Up", "Button:EndDrag"));
+}
+
+TEST_F(EventRouting, DraggingAParentCancelsTheChildsClick) {
+    // Only the panel drags; the button is an ordinary button.
+    GameObject* buttonObject = button->gameObject();
+    Object::DestroyImmediate(button);
+    auto* plain = buttonObject->AddComponent<Button>();
+    int clicks = 0;
+    plain->onClick.AddListener([&] { ++clicks; });
+    Press({540, 660});
+    Move({540, 700});
+    Move({540, 720});
+    Release({540, 720});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_THAT(journal,
+                ElementsAre("Panel:Enter", "Panel:BeginDrag", "Panel:Drag", "Panel:Drag", "Panel:EndDrag"));
+}
+
+TEST_F(EventRouting, PointerOverUiPerPointer) {
+    Move({540, 660}, false);
+    EXPECT_TRUE(eventSystem->IsPointerOverGameObject());
+    Move({20, 20}, false);
+    EXPECT_FALSE(eventSystem->IsPointerOverGameObject());
+    // A finger counts while it touches, and is forgotten when it lifts.
+    pointers->frames.push_back(
+        {{.pointerId = 0, .position = {540, 660}, .pressed = true, .held = true, .isTouch = true}});
+    h.Step(1);
+    EXPECT_TRUE(eventSystem->IsPointerOverGameObject(0));
+    pointers->frames.push_back({{.pointerId = 0, .position = {540, 660}, .released = true, .isTouch = true}});
+    h.Step(1);
+    EXPECT_FALSE(eventSystem->IsPointerOverGameObject(0));
+    EXPECT_THAT(journal, testing::Contains("Button:Click"));
+}
+
+TEST_F(EventRouting, InactiveOrDisabledObjectsAreNotHit) {
+    popup->gameObject()->SetActive(false);
+    Tap({540, 1360});
+    EXPECT_THAT(journal, ElementsAre("Panel:Enter", "Panel:Down", "Panel:Up", "Panel:Click"));
+    journal.clear();
+    popup->gameObject()->SetActive(true);
+    popupCanvas->GetComponent<GraphicRaycaster>()->SetEnabled(false);
+    Tap({540, 1360});
+    EXPECT_THAT(journal, ElementsAre("Panel:Down", "Panel:Up", "Panel:Click"));
+}
+
+TEST(InputPointerSourceTest, ReadsMouseAndTouches) {
+    test::Harness h;
+    Input::Reset();
+    InputPointerSource source;
+    std::vector<PointerSample> samples;
+    Input::QueueEvent(InputEvent::MouseDown(0, {10, 20}));
+    Input::BeginFrame();
+    source.Collect(samples);
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_EQ(samples[0].pointerId, PointerEventData::kMouseLeftId);
+    EXPECT_TRUE(samples[0].pressed);
+    EXPECT_TRUE(samples[0].held);
+    EXPECT_EQ(samples[0].position, (Vector2{10, 20}));
+
+    Input::Reset();
+    Input::SetTouchSupported(true);
+    Input::QueueEvent(InputEvent::TouchDown(0, {30, 40}));
+    Input::QueueEvent(InputEvent::TouchDown(1, {50, 60}));
+    Input::BeginFrame();
+    samples.clear();
+    source.Collect(samples);
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_TRUE(samples[1].isTouch && samples[1].pressed);
+    EXPECT_EQ(samples[1].pointerId, 1);
+    Input::QueueEvent(InputEvent::TouchUp(1, {50, 60}));
+    Input::BeginFrame();
+    samples.clear();
+    source.Collect(samples);
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_FALSE(samples[0].pressed || samples[0].released);
+    EXPECT_TRUE(samples[1].released);
+    Input::Reset();
+}
+
+}  // namespace
