@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/render/InstallRender.h"
 #include "engine/serialize/SceneLoader.h"
 #include "harness/Harness.h"
 
@@ -32,7 +33,10 @@ bool LooksLikeTemplate(const std::string& path) {
 
 TEST(Content, EverySceneAndTemplateLoadsWithoutReports) {
     engine::test::HarnessOptions o;
-    o.install = [](engine::Engine&) { game::RegisterGameTypes(); };
+    o.install = [](engine::Engine& e) {
+        engine::InstallRender(e, engine::RenderMode::Headless);
+        game::RegisterGameTypes();
+    };
     engine::test::Harness h(o);
     std::string assets = engine::Application::dataPath();
     int checked = 0;
