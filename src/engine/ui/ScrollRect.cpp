@@ -101,8 +101,10 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !content) return;
     Canvas* cv = CanvasOf(gameObject());
     m_PointerStartLocal = Vector2::zero;
+    // From where the finger went down, so the content stays under it (the few pixels of the
+    // drag threshold are not lost).
     RectTransformUtility::ScreenPointToLocalPointInRectangle(
-        viewRect(), e.position, cv ? cv->eventCamera() : nullptr, m_PointerStartLocal);
+        viewRect(), e.pressPosition, cv ? cv->eventCamera() : nullptr, m_PointerStartLocal);
     m_ContentStartPosition = content->anchoredPosition();
     m_Dragging = true;
 }
