@@ -1,10 +1,12 @@
 // Registers the game's component types with the engine (filled in by the game subsystems).
 #include "anim/AnimTypes.h"
 #include "app/AppTypes.h"
+#include "battle/records/BattleDataConfig.h"
 
 namespace game {
 void RegisterGameTypes() {
     RegisterAppTypes();
     RegisterAnimTypes();
+    RegisterBattleRecordsTypes();
 }
 }  // namespace game
