@@ -1,0 +1,108 @@
+// A 200-widget screen: a scroll list of 150 rows (a button with a label each) in a vertical
+// layout with a content-size fitter, and a grid of 50 buttons. Layout of the whole screen,
+// and one raycast through the event system.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIInstall.h"
+#include "harness/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+RectTransform* Rect_(const char* name, Component* parent, Vector2 size, Vector2 aMin = {0.5f, 0.5f},
+                     Vector2 aMax = {0.5f, 0.5f}) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    RectTransform* rt = RectTransform::Of(go);
+    rt->SetAnchors(aMin, aMax);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+struct Screen200 {
+    EventSystem* events = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+Screen200 Build() {
+    Screen::SetSize(1080, 1920);
+    Screen200 s;
+    s.events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    GameObject* c = GameObject::Create("Canvas");
+    RectTransform::Of(c);
+    s.canvas = c->AddComponent<Canvas>();
+    c->AddComponent<CanvasScaler>();
+    c->AddComponent<GraphicRaycaster>();
+    RectTransform* view = Rect_("View", s.canvas, {900, 1000}, {0.5f, 0.6f}, {0.5f, 0.6f});
+    view->gameObject()->AddComponent<Graphic>();
+    view->gameObject()->AddComponent<RectMask2D>();
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    RectTransform* content = Rect_("Content", view, {0, 0}, {0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    scroll->content = content;
+    auto* list = content->gameObject()->AddComponent<VerticalLayoutGroup>();
+    list->spacing = 8;
+    list->childForceExpandHeight = false;
+    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 75; ++i) {
+        RectTransform* row = Rect_("Row", content, {0, 0});
+        row->gameObject()->AddComponent<LayoutElement>()->preferredHeight = 120;
+        row->gameObject()->AddComponent<Graphic>();
+        row->gameObject()->AddComponent<Button>();
+        Rect_("Label", row, {-40, -20}, {0, 0}, {1, 1})
+            ->gameObject()
+            ->AddComponent<Graphic>()
+            ->raycastTarget = false;
+    }
+    RectTransform* gridRect = Rect_("Grid", s.canvas, {1000, 500}, {0.5f, 0.1f}, {0.5f, 0.1f});
+    auto* grid = gridRect->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {90, 90};
+    grid->spacing = {10, 10};
+    for (int i = 0; i < 50; ++i) {
+        RectTransform* cell = Rect_("Cell", gridRect, {1, 1});
+        cell->gameObject()->AddComponent<Graphic>();
+        cell->gameObject()->AddComponent<Button>();
+    }
+    return s;
+}
+
+void BM_LayoutScreen(benchmark::State& state) {
+    test::Harness h({.install = InstallUI});
+    Build();
+    h.Step(1);
+    for (auto _ : state) {
+        Canvas::ForceUpdateCanvases();
+        benchmark::ClobberMemory();
+    }
+    Screen::SetSize(540, 960);
+}
+BENCHMARK(BM_LayoutScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_RaycastScreen(benchmark::State& state) {
+    test::Harness h({.install = InstallUI});
+    Screen200 s = Build();
+    h.Step(1);
+    PointerEventData e;
+    e.position = {540, 1300};
+    std::vector<RaycastResult> hits;
+    for (auto _ : state) {
+        s.events->RaycastAll(e, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    Screen::SetSize(540, 960);
+}
+BENCHMARK(BM_RaycastScreen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
