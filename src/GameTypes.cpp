@@ -1,4 +1,5 @@
 // Registers the game's component types with the engine (filled in by the game subsystems).
+#include "ads/MediationAdController.h"
 #include "anim/AnimTypes.h"
 #include "app/AppTypes.h"
 #include "battle/records/BattleDataConfig.h"
@@ -8,5 +9,6 @@ void RegisterGameTypes() {
     RegisterAppTypes();
     RegisterAnimTypes();
     RegisterBattleRecordsTypes();
+    RegisterAdsTypes();
 }
 }  // namespace game
