@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimationRig.h"
+#include "engine/core/Instantiate.h"
 #include "engine/resources/Resources.h"
 
 using namespace engine;
@@ -90,6 +91,25 @@ TEST(AnimatorControllerAsset, BadContentNamesTheField) {
         EXPECT_EQ(parsed, nullptr) << c.json;
         EXPECT_THAT(err, HasSubstr(c.error)) << c.json;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimatorControllerAsset, TemplateNamesItsControllerByPath) {
+    test::Harness h(FixtureAssets());
+    GameObject* original = Resources::LoadTemplate("Prefabs/Waver");
+    ASSERT_TRUE(original) << testing::PrintToString(h.log().Errors());
+    GameObject* waver = Instantiate(original);
+    auto* animator = waver->GetComponent<Animator>();
+    ASSERT_TRUE(animator);
+    ASSERT_EQ(animator->runtimeAnimatorController(), Resources::Load<AnimatorController>("Anim/Waver"));
+    EXPECT_FLOAT_EQ(animator->speed, 2.0f);
+    animator->Play("Wave");
+    h.Step(1);
+    EXPECT_FLOAT_EQ(waver->transform()->Find("Body/Arm")->localScale().x, 2.0f);
+    EXPECT_TRUE(h.log().Errors().empty());
 }
 
 }  // namespace

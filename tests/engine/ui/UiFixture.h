@@ -127,10 +127,11 @@ protected:
         Release(p);
     }
 
-    test::Harness h{{.install = [](Engine& e) {
-        InstallUI(e);
-        ComponentRegistry::Get().Register<Recorder>();
-    }}};
+    // The UI tests' own assets (templates under fixtures/resources).
+    test::Harness h{{.assetsDir = LS_SOURCE_DIR "/tests/engine/ui/fixtures", .install = [](Engine& e) {
+                         InstallUI(e);
+                         ComponentRegistry::Get().Register<Recorder>();
+                     }}};
     std::shared_ptr<ScriptedPointers> pointers;
     EventSystem* eventSystem = nullptr;
     PointerInputModule* input = nullptr;
