@@ -436,82 +436,92 @@ void Animator::UpdateAnimation(float deltaTime) {
 
 // ---- posing ----
 
-Animator::Binding* Animator::Bind(const std::string& path) {
-    Binding& b = m_Bindings[path];
-    if (b.transform) return &b;
-    if (b.missing) return nullptr;
-    Transform* t = path.empty() ? transform() : transform()->Find(path);
-    b.missing = t == nullptr;
-    if (!t) return nullptr;
-    b.transform = t;
-    b.rest = {t->localPosition(), t->localRotation(), t->localScale(), 0};
-    return &b;
+const std::vector<int>& Animator::SlotsFor(const AnimationClip* clip) {
+    ClipBinding& cb = m_ClipBindings[clip->GetInstanceID()];
+    if (cb.trackCount == clip->tracks.size() && cb.slots.size() == clip->tracks.size()) return cb.slots;
+    cb.trackCount = clip->tracks.size();
+    cb.slots.clear();
+    for (const ClipTrack& track : clip->tracks) {
+        auto [it, added] = m_SlotByPath.try_emplace(track.path, -1);
+        if (added) {
+            Transform* t = track.path.empty() ? transform() : transform()->Find(track.path);
+            if (t) {
+                it->second = static_cast<int>(m_Slots.size());
+                m_Slots.push_back({t, {t->localPosition(), t->localRotation(), t->localScale(), 0}});
+            }
+        }
+        cb.slots.push_back(it->second);
+    }
+    return cb.slots;
 }
 
 namespace {
 
-struct PoseEntry {
-    Transform* transform;
-    const LocalPose* rest;
-    LocalPose pose;
-};
-using Pose = std::unordered_map<Transform*, PoseEntry>;
-
 // Moves `into` towards `from` by weight w for every part `from` has; parts that `into` lacks
 // start from the rest pose, so a partial layer never drifts frame after frame.
-void BlendInto(Pose& into, const Pose& from, float w) {
-    for (const auto& [t, src] : from) {
-        auto [it, added] = into.try_emplace(t, PoseEntry{t, src.rest, {}});
-        LocalPose& dst = it->second.pose;
-        const LocalPose& base = *src.rest;
-        const LocalPose& s = src.pose;
-        if (s.mask & LocalPose::kPosition) {
-            Vector3 a = (dst.mask & LocalPose::kPosition) ? dst.position : base.position;
-            dst.position = Vector3::LerpUnclamped(a, s.position, w);
-        }
-        if (s.mask & LocalPose::kRotation) {
-            Quaternion a = (dst.mask & LocalPose::kRotation) ? dst.rotation : base.rotation;
-            dst.rotation = Quaternion::Slerp(a, s.rotation, w);
-        }
-        if (s.mask & LocalPose::kScale) {
-            Vector3 a = (dst.mask & LocalPose::kScale) ? dst.scale : base.scale;
-            dst.scale = Vector3::LerpUnclamped(a, s.scale, w);
-        }
-        dst.mask |= s.mask;
+void Blend(LocalPose& dst, const LocalPose& s, const LocalPose& rest, float w) {
+    if (s.mask & LocalPose::kPosition) {
+        Vector3 a = (dst.mask & LocalPose::kPosition) ? dst.position : rest.position;
+        dst.position = Vector3::LerpUnclamped(a, s.position, w);
     }
+    if (s.mask & LocalPose::kRotation) {
+        Quaternion a = (dst.mask & LocalPose::kRotation) ? dst.rotation : rest.rotation;
+        dst.rotation = w >= 1.0f ? s.rotation : Quaternion::Slerp(a, s.rotation, w);
+    }
+    if (s.mask & LocalPose::kScale) {
+        Vector3 a = (dst.mask & LocalPose::kScale) ? dst.scale : rest.scale;
+        dst.scale = Vector3::LerpUnclamped(a, s.scale, w);
+    }
+    dst.mask |= s.mask;
 }
 
 }  // namespace
 
+void Animator::SamplePlayback(int layer, const Playback& p, std::vector<LocalPose>& out) {
+    for (LocalPose& pose : out) pose.mask = 0;
+    if (p.state < 0) return;
+    const AnimatorState& s =
+        m_Controller->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(p.state)];
+    const AnimationClip* clip = s.clip.get();
+    if (!clip) return;
+    const std::vector<int>& slots = SlotsFor(clip);
+    if (out.size() < m_Slots.size()) out.resize(m_Slots.size());
+    const float time = clip->ClipTime(p.normalizedTime, s.loop);
+    for (size_t i = 0; i < clip->tracks.size(); ++i)
+        if (slots[i] >= 0)
+            AnimationClip::SampleTrack(clip->tracks[i], time, out[static_cast<size_t>(slots[i])]);
+}
+
 void Animator::ApplyPose() {
-    Pose result, layerPose, statePose;
+    // Bind every clip first, so that the pose buffers cover all slots.
     for (int li = 0; li < layerCount(); ++li) {
         const LayerRuntime& L = m_Layers[static_cast<size_t>(li)];
-        const AnimatorControllerLayer& def = m_Controller->layers[static_cast<size_t>(li)];
-        auto sample = [&](const Playback& p, Pose& out) {
-            out.clear();
-            if (p.state < 0) return;
-            const AnimatorState& s = def.states[static_cast<size_t>(p.state)];
-            const AnimationClip* clip = s.clip.get();
-            if (!clip) return;
-            float time = clip->ClipTime(p.normalizedTime, s.loop);
-            for (const ClipTrack& track : clip->tracks) {
-                Binding* b = Bind(track.path);
-                if (!b) continue;
-                Transform* t = b->transform.get();
-                auto [it, added] = out.try_emplace(t, PoseEntry{t, &b->rest, {}});
-                AnimationClip::SampleTrack(track, time, it->second.pose);
-            }
-        };
-        sample(L.current, layerPose);
-        if (L.inTransition) {
-            sample(L.next, statePose);
-            BlendInto(layerPose, statePose, Mathf::Clamp01(L.duration > 0 ? L.elapsed / L.duration : 1.0f));
-        }
-        BlendInto(result, layerPose, li == 0 ? 1.0f : L.weight);
+        const auto& states = m_Controller->layers[static_cast<size_t>(li)].states;
+        for (const Playback* p : {&L.current, &L.next})
+            if (p->state >= 0 && (p == &L.current || L.inTransition))
+                if (const AnimationClip* c = states[static_cast<size_t>(p->state)].clip.get()) SlotsFor(c);
     }
-    for (const auto& [t, entry] : result) {
-        const LocalPose& pose = entry.pose;
+    const size_t n = m_Slots.size();
+    m_Result.assign(n, LocalPose{});
+    m_LayerPose.resize(n);
+    m_StatePose.resize(n);
+    for (int li = 0; li < layerCount(); ++li) {
+        const LayerRuntime& L = m_Layers[static_cast<size_t>(li)];
+        SamplePlayback(li, L.current, m_LayerPose);
+        if (L.inTransition) {
+            SamplePlayback(li, L.next, m_StatePose);
+            const float w = Mathf::Clamp01(L.duration > 0 ? L.elapsed / L.duration : 1.0f);
+            for (size_t i = 0; i < n; ++i)
+                if (m_StatePose[i].mask) Blend(m_LayerPose[i], m_StatePose[i], m_Slots[i].rest, w);
+        }
+        const float lw = li == 0 ? 1.0f : L.weight;
+        for (size_t i = 0; i < n; ++i)
+            if (m_LayerPose[i].mask) Blend(m_Result[i], m_LayerPose[i], m_Slots[i].rest, lw);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const LocalPose& pose = m_Result[i];
+        Transform* t = m_Slots[i].transform.get();
+        if (!t || !pose.mask) continue;
         if (pose.mask & LocalPose::kPosition) t->SetLocalPosition(pose.position);
         if (pose.mask & LocalPose::kRotation) t->SetLocalRotation(pose.rotation);
         if (pose.mask & LocalPose::kScale) t->SetLocalScale(pose.scale);

@@ -80,7 +80,11 @@ public:
     // with the frame's time. Zero poses the current times without advancing.
     void UpdateAnimation(float deltaTime);
     // Forget the cached child transforms and their rest poses (after the hierarchy changed).
-    void Rebind() { m_Bindings.clear(); }
+    void Rebind() {
+        m_Slots.clear();
+        m_SlotByPath.clear();
+        m_ClipBindings.clear();
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -104,10 +108,14 @@ private:
         float elapsed = 0, duration = 0;  // seconds
         float weight = 1;
     };
-    struct Binding {
+    // A transform the clips animate, found by path once.
+    struct Slot {
         Ref<Transform> transform;
-        bool missing = false;
         LocalPose rest;  // the pose found when bound: what a partial blend starts from
+    };
+    struct ClipBinding {
+        size_t trackCount = 0;
+        std::vector<int> slots;  // per track; -1 where the path leads nowhere
     };
 
     bool EnsureRuntime() const;
@@ -123,7 +131,8 @@ private:
     bool ExitTimeReached(const AnimatorStateTransition& t, int layer, const Playback& p) const;
     void EvaluateTransitions(int layer);
     void ApplyPose();
-    Binding* Bind(const std::string& path);
+    const std::vector<int>& SlotsFor(const AnimationClip* clip);
+    void SamplePlayback(int layer, const Playback& p, std::vector<LocalPose>& out);
     AnimatorStateInfo Info(int layer, const Playback& p) const;
 
     Ref<AnimatorController> m_Controller;
@@ -132,7 +141,10 @@ private:
     mutable std::vector<ParamValue> m_Params;
     mutable std::vector<LayerRuntime> m_Layers;
     uint64_t m_RuntimeVersion = 0;  // bumped when the runtime is rebuilt under a running update
-    std::unordered_map<std::string, Binding> m_Bindings;
+    std::vector<Slot> m_Slots;
+    std::unordered_map<std::string, int> m_SlotByPath;
+    std::unordered_map<int, ClipBinding> m_ClipBindings;  // by clip instance id
+    std::vector<LocalPose> m_Result, m_LayerPose, m_StatePose;
 };
 
 }  // namespace engine
