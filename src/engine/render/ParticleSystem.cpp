@@ -62,7 +62,7 @@ float ParticleSystem::Random01() {
 
 void ParticleSystem::ForChildren(void (*fn)(ParticleSystem&, void*), void* arg) {
     std::vector<ParticleSystem*> all;
-    gameObject()->GetComponentsInChildren(all, false);
+    gameObject()->GetComponentsInChildren(all, true);
     for (ParticleSystem* p : all) fn(*p, arg);
 }
 
@@ -387,7 +387,7 @@ void ParticleSystem::Collect(RenderContext& ctx) {
     mesh->SetVertices(verts);
     mesh->SetUVs(0, uvs);
     mesh->SetColors(colors);
-    mesh->SetTriangles(std::span<const uint32_t>(tris), 0, false);
+    mesh->SetTriangles(std::span<const uint32_t>(tris), 0, true);
     static Material* fallback = [] {
         auto* mat = new Material(Shader::Find("Particles/Additive"));
         mat->SetName("Default-Particle");

@@ -140,7 +140,8 @@ void LayoutText(GlyphCache& font, std::string_view text, const TextSettings& st,
         out.items.push_back({&g, c, offset, x});
         x += g.advance + st.characterSpacing;
         prev = &g;
-        if (limit > 0 && !IsSpace(c) && x - st.characterSpacing > limit && index > lineStart) {
+        // Closing punctuation may hang past the limit rather than start the next line.
+        if (limit > 0 && !IsSpace(c) && !NoBreakBefore(c) && x - st.characterSpacing > limit && index > lineStart) {
             // Over the limit: break at the last opportunity, or inside the word if it has none.
             const uint32_t at = breakAt != UINT32_MAX ? breakAt : index;
             endLine(at, at);

@@ -1,0 +1,220 @@
+// Fonts, the glyph atlas and text layout, with the distribution's fonts (skipped, saying so,
+// when they are not installed).
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Font.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/RenderTestUtil.h"
+#include "engine/render/text/TextLayout.h"
+
+namespace engine::test {
+namespace {
+
+class TextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* f : {SystemFonts::kLatin, SystemFonts::kCjk, SystemFonts::kIcons})
+            if (!std::filesystem::exists(f)) GTEST_SKIP() << f << " is missing; scripts/install-deps.sh installs the fonts";
+        std::string err;
+        m_Font = Font::FromFaces({{SystemFonts::kLatin}, {SystemFonts::kCjk}, {SystemFonts::kIcons}}, &err);
+        ASSERT_TRUE(m_Font) << err;
+        ASSERT_TRUE(err.empty()) << err;
+    }
+    TextLayoutResult Layout(std::string_view text, TextSettings st = {}) {
+        TextLayoutResult r;
+        LayoutText(m_Font->glyphs(), text, st, r);
+        return r;
+    }
+    // The characters of each line, from the glyphs' byte offsets.
+    static std::vector<std::string> Lines(const TextLayoutResult& r, std::string_view text) {
+        std::vector<std::string> out(size_t(r.lineCount));
+        for (size_t li = 0; li < r.lines.size(); ++li) {
+            for (uint32_t k = r.lines[li].first; k < r.lines[li].last; ++k) {
+                size_t pos = r.items[k].byteOffset;
+                const size_t start = pos;
+                DecodeUtf8(text, pos);
+                out[li] += std::string(text.substr(start, pos - start));
+            }
+        }
+        return out;
+    }
+    std::unique_ptr<Font> m_Font;
+};
+
+TEST_F(TextTest, LatinComesFromTheMainFaceAndChineseAndIconsFromTheFallbacks) {
+    GlyphCache& g = m_Font->glyphs();
+    EXPECT_EQ(g.Get('A').face, 0);
+    EXPECT_EQ(g.Get(U'光').face, 1);
+    EXPECT_EQ(g.Get(U'刃').face, 1);
+    EXPECT_EQ(g.Get(U'\ue838').face, 2) << "Material Icons' star";
+    EXPECT_NE(g.Get(U'光').index, 0);
+    // A character no face has falls back to the main face's missing-glyph box.
+    const Glyph& none = g.Get(char32_t(0x1D11E));
+    EXPECT_EQ(none.face, 0);
+    EXPECT_EQ(none.index, 0);
+    EXPECT_TRUE(m_Font->HasCharacter(U'切'));
+    EXPECT_FALSE(m_Font->HasCharacter(char32_t(0x1D11E)));
+    // Ideographs sit in a square em; Latin letters are narrower.
+    EXPECT_NEAR(g.Get(U'光').advance, 1.0f, 0.05f);
+    EXPECT_LT(g.Get('l').advance, 0.5f);
+}
+
+TEST_F(TextTest, GlyphsAreRasterisedOnceIntoTheAtlas) {
+    const auto before = m_Font->glyphs().atlas().pages();
+    TextLayoutResult r = Layout("Slice 切开");
+    ASSERT_EQ(r.glyphs.size(), 7u) << "the space has no quad";
+    const uint32_t version = m_Font->glyphs().atlas().pages()[0].version;
+    Layout("Slice 切开 Slice");
+    EXPECT_EQ(m_Font->glyphs().atlas().pages()[0].version, version) << "known glyphs are not drawn again";
+    const Texture2D* page = m_Font->PageTexture(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->format(), TextureFormat::Alpha8);
+    // Each glyph's rectangle holds ink (the distance field is above half on the outline).
+    for (const auto& gl : r.glyphs) {
+        const int x0 = int(gl.u0 * float(page->width())), x1 = int(gl.u1 * float(page->width()));
+        const int y0 = int(gl.v0 * float(page->height())), y1 = int(gl.v1 * float(page->height()));
+        int inside = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) inside += page->pixels()[size_t(y) * size_t(page->width()) + size_t(x)] > 128;
+        EXPECT_GT(inside, 4);
+        EXPECT_GT(gl.x1, gl.x0);
+        EXPECT_GT(gl.y1, gl.y0);
+    }
+}
+
+TEST_F(TextTest, WrapsLatinAtSpacesAndChineseBetweenCharacters) {
+    struct Case {
+        const char* text;
+        float width;  // in em
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"one two three", 4.5f, {"one two", "three"}},
+        {"光之刃切开一切", 3.2f, {"光之刃", "切开一", "切"}},
+        {"刃切，开", 2.2f, {"刃切，", "开"}},            // a comma never starts a line: it hangs
+        {"Supercalifragilistic", 3.0f, {"Superc", "alifrag", "ilistic"}},  // no space: broken inside
+        {"a\nb", 0.0f, {"a", "b"}},                     // newlines without wrapping
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextSettings st;
+        st.wrap = c.width > 0;
+        st.wrapWidth = c.width;
+        TextLayoutResult r = Layout(c.text, st);
+        const auto lines = Lines(r, c.text);
+        if (std::string(c.text) == "Supercalifragilistic") {
+            // Exact break points depend on the face; every line fits and nothing is lost.
+            std::string joined;
+            for (const auto& l : lines) joined += l;
+            EXPECT_EQ(joined, c.text);
+            EXPECT_GT(lines.size(), 1u);
+            for (const auto& l : r.lines) EXPECT_LE(l.width, c.width + 1e-3f);
+            continue;
+        }
+        EXPECT_EQ(lines, c.lines);
+        // Lines fit, but for punctuation hanging past the end.
+        const bool hangs = std::string(c.text).find("，") != std::string::npos;
+        if (c.width > 0 && !hangs) {
+            for (const auto& l : r.lines) EXPECT_LE(l.width, c.width + 1e-3f);
+        }
+    }
+}
+
+TEST_F(TextTest, ALineMayBreakBetweenLatinAndChinese) {
+    TextSettings st;
+    st.wrap = true;
+    st.wrapWidth = Layout("Slice光").width + 0.05f;
+    const std::string text = "Slice光之刃";
+    EXPECT_EQ(Lines(Layout(text, st), text), (std::vector<std::string>{"Slice光", "之刃"}));
+}
+
+TEST_F(TextTest, AlignmentPlacesTheBlockInTheBoxOrAroundThePoint) {
+    TextSettings st;
+    st.fontSize = 20;
+    st.hasBox = true;
+    st.boxX = 100, st.boxY = 50, st.boxWidth = 300, st.boxHeight = 200;
+    struct Case {
+        TextAnchor anchor;
+        float fx, fy;  // where the block sits in the box: 0 left/bottom, 1 right/top
+    };
+    const Case cases[] = {{TextAnchor::UpperLeft, 0, 1}, {TextAnchor::MiddleCenter, 0.5f, 0.5f},
+                          {TextAnchor::LowerRight, 1, 0}, {TextAnchor::UpperRight, 1, 1}};
+    for (const Case& c : cases) {
+        st.anchor = c.anchor;
+        TextLayoutResult r = Layout("Play", st);
+        const float left = st.boxX + (st.boxWidth - r.width) * c.fx;
+        const float bottom = st.boxY + (st.boxHeight - r.height) * c.fy;
+        EXPECT_NEAR(r.blockX, left, 1e-3f) << int(c.anchor);
+        EXPECT_NEAR(r.blockY, bottom, 1e-3f) << int(c.anchor);
+    }
+    // Without a box the anchor is the point of the block at the origin.
+    TextSettings point;
+    point.anchor = TextAnchor::MiddleCenter;
+    TextLayoutResult r = Layout("光之刃", point);
+    EXPECT_NEAR(r.blockX + r.width / 2, 0, 1e-3f);
+    EXPECT_NEAR(r.blockY + r.height / 2, 0, 1e-3f);
+    // Lines of a centred block are centred on each other.
+    point.lineAlignment = 1;
+    r = Layout("a\nwide line", point);
+    float minX0 = 1e9f, maxX1 = -1e9f;
+    for (const auto& g : r.glyphs)
+        if (g.line == 0) minX0 = std::min(minX0, g.x0), maxX1 = std::max(maxX1, g.x1);
+    EXPECT_NEAR((minX0 + maxX1) / 2, 0, 0.1f);
+}
+
+TEST_F(TextTest, BrokenUtf8BecomesReplacementCharactersAndLosesNothingAfter) {
+    const std::string bad = std::string("ok") + "\xE5\x85" + "go" + "\xFF" + "\xC0\x80" + "光";
+    std::vector<char32_t> decoded;
+    for (size_t pos = 0; pos < bad.size();) decoded.push_back(DecodeUtf8(bad, pos));
+    EXPECT_EQ(decoded, (std::vector<char32_t>{'o', 'k', 0xFFFD, 'g', 'o', 0xFFFD, 0xFFFD, U'光'}));
+    TextLayoutResult r = Layout(bad);
+    EXPECT_EQ(r.lineCount, 1);
+}
+
+TEST_F(TextTest, WorldTextRebuildsOnlyWhenItChanges) {
+    Harness h(HeadlessRender());
+    TextMesh* t = GameObject::Create("Label")->AddComponent<TextMesh>();
+    t->font = nullptr;  // the default font
+    t->text = "Lightstroke 光";
+    t->characterSize = 2;
+    t->anchor = TextAnchor::MiddleCenter;
+    const float width = t->layout().width;
+    EXPECT_GT(width, 10.0f) << "about 6.5 em at 2 units an em";
+    EXPECT_NEAR(t->bounds().center.x, 0, 0.3f);
+    t->text = "Lightstroke 光 光";
+    EXPECT_GT(t->layout().width, width);
+    MakeCamera("Cam", 0, {0, 0, -30});
+    h.Step();
+    EXPECT_GE(Renderer(h).device().frameDraws().size(), 1u);
+}
+
+TEST(FontFaceTest, BadFontDataIsRefusedWithAReason) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int index;
+        const char* reason;
+    };
+    std::vector<uint8_t> truncated = {0, 1, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0};  // 9 tables, none present
+    std::vector<uint8_t> collection = {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 16};
+    const Case cases[] = {
+        {"empty", {}, 0, "too short"},
+        {"text", std::vector<uint8_t>(64, 'x'), 0, "not a TrueType"},
+        {"truncated directory", truncated, 0, "truncated table directory"},
+        {"face past the collection", collection, 3, "no face 3"},
+        {"negative index", std::vector<uint8_t>(64, 0), -1, "negative"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_EQ(FontFace::FromMemory(c.bytes, c.index, &err, c.what), nullptr) << c.what;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.what << ": " << err;
+    }
+    std::string err;
+    EXPECT_EQ(FontFace::LoadFile("/no/such/font.ttf", 0, &err), nullptr);
+    EXPECT_NE(err.find("cannot open"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine::test
