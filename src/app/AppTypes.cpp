@@ -3,7 +3,10 @@
 
 #include "app/DelayDestroy.h"
 #include "app/DoActionDelay.h"
+#include "app/LoadingSceneController.h"
+#include "app/Pool.h"
 #include "app/Set60Fps.h"
+#include "app/SplashScene.h"
 #include "engine/core/ComponentRegistry.h"
 
 namespace game {
@@ -13,6 +16,9 @@ void RegisterAppTypes() {
     r.Register<DoActionDelay>();
     r.Register<DelayDestroy>();
     r.Register<Set60Fps>();
+    r.Register<Pool>();
+    r.Register<LoadingSceneController>();
+    r.Register<SplashScene>();
 }
 
 }  // namespace game

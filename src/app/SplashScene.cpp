@@ -1,0 +1,15 @@
+#include "app/SplashScene.h"
+
+#include "app/LoadingSceneController.h"
+
+namespace game {
+
+void SplashScene::Start() { StartCoroutine(LoadGameLater()); }
+
+engine::Coroutine SplashScene::LoadGameLater() {
+    // Real seconds: nothing that slows the game clock may hold the start back.
+    co_await engine::WaitForSecondsRealtime{Delay};
+    LoadingSceneController::LoadScene(GameSceneName);
+}
+
+}  // namespace game
