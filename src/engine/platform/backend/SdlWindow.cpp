@@ -16,10 +16,11 @@ int g_WindowsCreated = 0;
 
 class SdlWindow final : public PlatformWindow {
 public:
+    // SDL video and the GL library stay loaded until the process ends: unloading the GL driver
+    // turns its own allocations into leaks the sanitizer build reports.
     ~SdlWindow() override {
         if (m_Context) SDL_GL_DeleteContext(m_Context);
         if (m_Window) SDL_DestroyWindow(m_Window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool Open(const WindowConfig& cfg, std::string* error) {
@@ -30,7 +31,7 @@ public:
         // first touch itself.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             *error = std::string("cannot start SDL video") + (cfg.offscreen ? " (offscreen driver)" : "") + ": " +
                      SDL_GetError();
             return false;
@@ -40,6 +41,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        static bool libraryHeld = false;
+        if (!libraryHeld) libraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;  // one reference we never drop
         Uint32 flags = SDL_WINDOW_OPENGL;
         if (!cfg.offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         m_Window = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width,
