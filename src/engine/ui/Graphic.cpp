@@ -21,6 +21,12 @@ void Graphic::Awake() {
     RectTransform::Of(gameObject());
 }
 
+Color Graphic::drawColor() const {
+    Color c = color * tint;
+    c.a *= CanvasGroup::EffectOn(gameObject()).alpha;
+    return c;
+}
+
 RectTransform* Graphic::rectTransform() const {
     return RectTransform::Of(gameObject());
 }

@@ -19,6 +19,11 @@ public:
 
     void VisitFields(FieldVisitor& v) override;
 
+    // The colour transitions fade towards (a button's pressed tint); multiplies `color`.
+    Color tint = Color::white;
+    // What the renderer draws: colour, tint and the alpha of the canvas groups above.
+    Color drawColor() const;
+
     RectTransform* rectTransform() const;
     Canvas* canvas() const;
     // Inside the rect, not clipped by a mask above it and not let through by a canvas group.

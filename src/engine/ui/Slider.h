@@ -34,7 +34,10 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnInitializePotentialDrag(PointerEventData& e) override;
-    void Awake() override { UpdateVisuals(); }
+    void Awake() override {
+        Selectable::Awake();
+        UpdateVisuals();
+    }
 
 private:
     void Set(float v, bool notify);

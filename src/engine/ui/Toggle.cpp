@@ -26,6 +26,7 @@ void Toggle::SetGroup(ToggleGroup* group) {
 }
 
 void Toggle::OnEnable() {
+    Selectable::OnEnable();
     if (ToggleGroup* g = m_Group.get()) {
         g->RegisterToggle(this);
         if (m_IsOn) g->NotifyToggleOn(this);

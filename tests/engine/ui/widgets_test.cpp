@@ -139,3 +139,42 @@ TEST_F(Widgets, SliderFollowsThePointerAndClamps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Widgets, TransitionsFollowTheButtonState) {
+    auto* button = MakeWidget<Button>("Button", canvas, {0, 0});
+    Graphic* g = button->GetComponent<Graphic>();
+    ASSERT_EQ(button->targetGraphic.get(), g);
+    button->colors.fadeDuration = 0.1f;
+    auto settle = [&] { h.StepSeconds(0.2); };
+    Move({540, 960}, false);
+    settle();
+    EXPECT_EQ(button->currentSelectionState(), SelectionState::Highlighted);
+    EXPECT_EQ(g->tint, button->colors.highlightedColor);
+    Press({540, 960});
+    h.Step(1);  // halfway through the fade
+    EXPECT_GT(g->tint.r, button->colors.pressedColor.r);
+    EXPECT_LT(g->tint.r, button->colors.highlightedColor.r);
+    settle();
+    EXPECT_EQ(g->tint, button->colors.pressedColor);
+    Release({540, 960});
+    button->interactable = false;
+    settle();
+    EXPECT_EQ(g->tint, button->colors.disabledColor);
+    EXPECT_FLOAT_EQ(g->drawColor().a, 0.5f);
+    // The authored colour is left alone.
+    EXPECT_EQ(g->color, Color::white);
+
+    auto* pop = MakeWidget<Button>("Pop", canvas, {0, 400});
+    pop->transition = Transition::Scale;
+    Press({540, 1360});
+    settle();
+    EXPECT_NEAR(pop->transform()->localScale().x, pop->scales.pressedScale, 1e-5f);
+    Release({540, 1360});
+    Move({20, 20}, false);
+    settle();
+    EXPECT_NEAR(pop->transform()->localScale().x, 1.0f, 1e-5f);
+}
+
+}  // namespace
