@@ -40,7 +40,7 @@ void BM_WriteSaveFile(benchmark::State& state) {
         if (!game::UserDataFile::Write(data)) state.SkipWithError("write failed");
     }
 }
-BENCHMARK(BM_WriteSaveFile)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WriteSaveFile)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadSaveFile(benchmark::State& state) {
     DataFolder folder;
@@ -50,6 +50,16 @@ void BM_ReadSaveFile(benchmark::State& state) {
         benchmark::DoNotOptimize(data.coin);
     }
 }
-BENCHMARK(BM_ReadSaveFile)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadSaveFile)->Unit(benchmark::kMicrosecond);
+
+// The part of a write that is ours rather than the disk's.
+void BM_SerialiseSaveFile(benchmark::State& state) {
+    auto data = TypicalUser();
+    for (auto _ : state) {
+        std::string text = game::ToJson(data);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_SerialiseSaveFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

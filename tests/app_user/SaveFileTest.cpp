@@ -176,8 +176,17 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedSaveFile,
                                            DamagedCase {"Binary", "\x7f\x45\x4c\x46\x01"},
                                            DamagedCase {"CoinIsText", R"({"coin":"lots"})"},
                                            DamagedCase {"LevelOutOfRange", R"({"level":1e12})"},
-                                           DamagedCase {"SkinsNotIntegers", R"({"skins":[1,"2"]})"}),
+                                           DamagedCase {"SkinsNotIntegers", R"({"skins":[1,"2"]})"},
+                                           DamagedCase {"NegativeOverflow", R"({"diamond":-2147483649})"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Very deep nesting in a member the game does not know must not exhaust the stack.
+TEST_F(UserTest, DeeplyNestedUnknownMembersAreIgnored) {
+    std::string deep = R"({"level":4,"junk":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    WriteRaw(deep);
+    auto user = Start();
+    EXPECT_EQ(user->level(), 4);
+}
 
 // A crash after the new contents were written but before they replaced the file.
 TEST_F(UserTest, CrashBeforeTheRenameKeepsTheOldFile) {
