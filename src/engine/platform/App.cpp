@@ -2,28 +2,82 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <thread>
 
+#include "engine/audio/AudioInstall.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputInstall.h"
+#include "engine/platform/FrameLimiter.h"
+#include "engine/platform/Window.h"
+#include "engine/render/InstallRender.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
-int RunApp(const AppOptions& options, const AppHooks& hooks) {
-    if (options.mode != AppMode::Headless) {
-        std::fprintf(stderr, "lightstroke: only --headless runs are available in this build\n");
-        return 2;
+namespace {
+
+const char* ModeName(AppMode m) {
+    switch (m) {
+        case AppMode::Windowed: return "windowed";
+        case AppMode::Offscreen: return "offscreen";
+        case AppMode::Headless: return "headless";
     }
+    return "?";
+}
+
+RenderMode ToRenderMode(AppMode m) {
+    switch (m) {
+        case AppMode::Windowed: return RenderMode::Windowed;
+        case AppMode::Offscreen: return RenderMode::Offscreen;
+        case AppMode::Headless: return RenderMode::Headless;
+    }
+    return RenderMode::Headless;
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& options, const AppHooks& hooks) {
+    // The window (and its GL context) outlives the engine, whose renderer frees GL objects.
+    std::unique_ptr<PlatformWindow> window;
+    if (options.mode != AppMode::Headless) {
+        WindowConfig wc;
+        wc.offscreen = options.mode == AppMode::Offscreen;
+        wc.width = options.width;
+        wc.height = options.height;
+        std::string err;
+        window = PlatformWindow::Create(wc, &err);
+        if (!window) {
+            std::fprintf(stderr, "lightstroke: no %s GL context: %s\n", ModeName(options.mode), err.c_str());
+            return 2;
+        }
+        Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+    } else {
+        Screen::SetSize(options.width, options.height);
+    }
+
     EngineConfig config;
-    config.simulatedFrameSeconds = 1.0 / 60.0;
+    // Headless and offscreen runs step a simulated clock, so they give the same frames every
+    // time; a window follows the wall clock.
+    config.simulatedFrameSeconds = options.mode == AppMode::Windowed ? 0.0 : 1.0 / 60.0;
     config.dataDir = options.dataDir;
+    if (config.dataDir.empty() && window) config.dataDir = PlatformPreferencePath();
     // Headless runs are reproducible by default; a player's run is not.
     config.seed = options.seed.value_or(
         options.mode == AppMode::Headless ? 0u : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine engine(config);
+    if (!InstallRender(engine, ToRenderMode(options.mode))) return 2;
+    // Offscreen runs step a simulated clock, which a sound device would not follow.
+    InstallAudio(engine, /*headless=*/options.mode != AppMode::Windowed);
+    if (!InstallInput(engine, {.scriptPath = options.inputFile})) return 2;
+    if (window) Debug::LogFormat("lightstroke: {} mode, {} x {} pixels, {}", ModeName(options.mode), Screen::width(),
+                                 Screen::height(), window->contextDescription());
     if (hooks.registerTypes) hooks.registerTypes(engine);
 
     std::string scene = options.scene.empty() ? ProjectSettings::Get().firstScene : options.scene;
@@ -36,12 +90,62 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     engine.scenes().LoadScene(scene);
     Application::SetTargetFrameRate(ProjectSettings::Get().targetFrameRate);
 
+    RenderSystem* renderer = engine.GetSystem<RenderSystem>();
+    // The screenshot frame: --at-frame, else the last of --frames, else the frame the run ends on.
+    const int shotFrame = options.screenshot.empty() ? -1
+                          : options.screenshotFrame > 0 ? options.screenshotFrame
+                                                        : options.frames;
+    bool shotRequested = false;
+    FrameLimiter limiter;
+    bool paused = false;
     int frames = 0;
     while ((options.frames < 0 || frames < options.frames) && !Application::isQuitting()) {
+        if (window) {
+            const PumpResult ev = window->PumpEvents();
+            if (ev.quit) break;
+            if (ev.resized) Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+            if (ev.enteredBackground && !paused) {
+                paused = true;
+                engine.NotifyApplicationPause(true);
+            } else if (ev.enteredForeground && paused) {
+                paused = false;
+                engine.NotifyApplicationPause(false);
+            }
+            if (paused) {
+                // Nothing runs in the background; wake up now and then for the way back.
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                continue;
+            }
+        }
+        if (shotFrame == frames + 1 && renderer) {
+            renderer->RequestScreenshot(options.screenshot);
+            shotRequested = true;
+        }
         engine.RunFrame();
         ++frames;
+        if (window) {
+            window->Present();
+            if (options.mode == AppMode::Windowed) {
+                // Vsync paces the loop when the display runs at the target rate; the limiter
+                // covers the rest (no vsync, faster displays, lower targets).
+                const int target = Application::targetFrameRate();
+                const bool vsyncPaces = window->vsync() && target > 0 && window->refreshRate() > 0 &&
+                                        window->refreshRate() <= target + 1;
+                limiter.SetTarget(vsyncPaces ? 0 : target);
+                limiter.Wait();
+            }
+        }
+    }
+    if (!options.screenshot.empty() && !shotRequested && renderer) {
+        // The run ended before the screenshot frame: take the picture of where it ended.
+        renderer->RequestScreenshot(options.screenshot);
+        renderer->RenderFrame();
     }
     std::printf("lightstroke: %d frames, %.3f simulated seconds\n", frames, Time::realtimeSinceStartupAsDouble());
+    if (!options.screenshot.empty() && renderer && renderer->screenshotsWritten() == 0) {
+        std::fprintf(stderr, "lightstroke: the screenshot %s was not written\n", options.screenshot.c_str());
+        return 1;
+    }
     return 0;
 }
 
