@@ -1,22 +1,52 @@
 #pragma once
-// The UI tween component: its easing curve and the private delayed-action service on its own
-// object, on which the UI tweens schedule their end callbacks (real time, and only while this
-// object is active).
+// UI tweens: moving a rectangle, fading and tinting every graphic under a UI element, with one
+// of the easing modes. End callbacks are scheduled on a private delayed-action service on this
+// component's object (real time, and only while that object is active). Missing targets never
+// throw: they log and complete the callback at once, so that UI flows waiting for it go on.
+#include <functional>
+
 #include "anim/Easing.h"
 #include "app/DoActionDelay.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+class RectTransform;
+}
 
 namespace game {
 
 class ZUIAnimTools : public engine::Behaviour {
     LS_COMPONENT(ZUIAnimTools, engine::Behaviour)
 
+    using SetColorAction = std::function<void(const engine::Color&, engine::RectTransform*)>;
+
     engine::AnimationCurve curve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
 
     void InitCurve(const engine::AnimationCurve& c) { curve = c; }
     float Ease(EaseType type, float u) const { return game::Ease(type, u, curve); }
+
+    // Moves the anchored position to `targetPos` (the last frame lands on it exactly).
+    engine::CoroutineHandle RectMove(engine::RectTransform* rect, engine::Vector2 targetPos, float time);
+    engine::CoroutineHandle RectMove(engine::RectTransform* rect, engine::Vector2 targetPos, float time,
+                                     std::function<void()> callback, EaseType easeType);
+
+    // Fades every graphic under `imgTxt` (inactive ones included) to one alpha.
+    engine::CoroutineHandle UIAlpha(engine::GameObject* imgTxt, float targetAlpha, float time,
+                                    std::function<void()> callback = {}, EaseType easeType = EaseType::Curve,
+                                    SetColorAction setColorAction = {});
+    // Sets the alpha at once, keeping the colours.
+    static void SetImgTxtAlpha(engine::GameObject* imgTxt, float targetAlpha);
+
+    // Tints the graphics under `imgTxt` (or only its own with `includeChild` false); ends on the
+    // colour exactly and then calls back.
+    engine::CoroutineHandle UIColor(engine::GameObject* imgTxt, engine::Color color, float time,
+                                    std::function<void()> callback = {}, EaseType easeType = EaseType::Line,
+                                    bool includeChild = true);
+    static void SetImgTxtColor(engine::GameObject* imgTxt, engine::Color color);
 
     // Added to this object on first use.
     DoActionDelay* doActionDelay();
@@ -27,6 +57,14 @@ class ZUIAnimTools : public engine::Behaviour {
     void VisitFields(engine::FieldVisitor& v) override;
 
 private:
+    engine::Coroutine MoveSequence(engine::Ref<engine::RectTransform> rect, engine::Vector2 target, float time,
+                                   EaseType ease);
+    engine::Coroutine FadeSequence(engine::Ref<engine::GameObject> imgTxt, float target, float time, EaseType ease,
+                                   SetColorAction setColor);
+    engine::Coroutine TintSequence(engine::Ref<engine::GameObject> imgTxt, engine::Color target, float time,
+                                   EaseType ease, bool includeChild, std::function<void()> callback);
+    float EaseAt(EaseType ease, float timer, float time) const { return Ease(ease, time > 0 ? timer / time : 1.0f); }
+
     engine::Ref<DoActionDelay> m_DoActionDelay;
 };
 

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include "app/GameDebug.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
 
 namespace game {
 
@@ -80,6 +83,36 @@ std::string ResourceManager::BattleSceneAudioPath(std::string_view audioName) {
 
 std::string ResourceManager::PetSceneAudioPath(int petId, std::string_view audioName) {
     return AudioPath(fmt::format("{}/{:02}/Sound/", RolesDir, petId), audioName);
+}
+
+engine::AudioClip* ResourceManager::LoadAudio(std::string_view path) {
+    const std::string clipPath = AudioPath(path);
+    engine::AudioClip* clip =
+        IsProjectPath(clipPath) ? nullptr : engine::Resources::Load<engine::AudioClip>(clipPath);
+    if (!clip) GameDebug::LogError(fmt::format("LoadAudio failed! path:{}", clipPath));
+    return clip;
+}
+
+engine::AudioClip* ResourceManager::LoadAudio(std::string_view audiosDir, std::string_view audioName) {
+    return LoadAudio(fmt::format("{}/{}", audiosDir, audioName));
+}
+
+engine::AudioClip* ResourceManager::LoadUIAudio(std::string_view audioName) { return LoadAudio(UIAudioDir, audioName); }
+
+engine::AudioClip* ResourceManager::LoadBattleSceneAudio(std::string_view audioName) {
+    return LoadAudio(BattleSceneAudioDir, audioName);
+}
+
+engine::AudioClip* ResourceManager::LoadPetSceneAudio(int petId, std::string_view audioName) {
+    return LoadAudio(PetSceneAudioPath(petId, audioName));
+}
+
+engine::Font* ResourceManager::LoadFont(std::string_view languageType) {
+    return Load<engine::Font>(fmt::format("Font/{}", languageType));
+}
+
+engine::Sprite* GameResourceManager::LoadSkinIcon(int skinId) {
+    return Load<engine::Sprite>(fmt::format("{}/{}", RoleIconsDir, skinId));
 }
 
 }  // namespace game

@@ -6,6 +6,12 @@
 
 #include "engine/resources/Resources.h"
 
+namespace engine {
+class AudioClip;
+class Font;
+class Sprite;
+}  // namespace engine
+
 namespace game {
 
 class ResourceManager {
@@ -36,6 +42,15 @@ public:
     // Whether the path points into the project tree rather than the resource folders.
     static bool IsProjectPath(std::string_view path);
 
+    // Audio clips; none (after "LoadAudio failed! path:<path>") when missing.
+    static engine::AudioClip* LoadAudio(std::string_view path);
+    static engine::AudioClip* LoadAudio(std::string_view audiosDir, std::string_view audioName);
+    static engine::AudioClip* LoadUIAudio(std::string_view audioName);
+    static engine::AudioClip* LoadBattleSceneAudio(std::string_view audioName);
+    static engine::AudioClip* LoadPetSceneAudio(int petId, std::string_view audioName);
+    // The font of a language ("CN", "EN", "TC") at "Font/<language>".
+    static engine::Font* LoadFont(std::string_view languageType);
+
     // Where an audio clip is looked up: the path in its folder without extension, with ".wav"
     // (the clip loader drops it again); repeated slashes collapsed.
     static std::string AudioPath(std::string_view path);
@@ -45,9 +60,17 @@ public:
     // "Roles/07/Sound/<name>": the pet id with two digits.
     static std::string PetSceneAudioPath(int petId, std::string_view audioName);
 
-private:
+protected:
     static bool PrepareLoad(std::string_view resPath, bool usePool, std::string& path);
     static void ReportMissing(const std::string& path);
+};
+
+// The game's own paths on top.
+class GameResourceManager : public ResourceManager {
+public:
+    static constexpr const char* RoleIconsDir = "Scene/Home/UI/RoleIcons";
+    // A skin's icon at "Scene/Home/UI/RoleIcons/<skinId>".
+    static engine::Sprite* LoadSkinIcon(int skinId);
 };
 
 }  // namespace game

@@ -196,7 +196,7 @@ TEST_F(Tweens, RendererColourOverAccessors) {
     h.Step();
     EXPECT_GT(seen.r, 0.9f);
     colours->StopAnim();
-    colours->ColorAnim(nullptr, nullptr, Color::blue, 0.1f, CountEnd());
+    colours->ColorAnim(std::function<void(const Color&)>{}, std::function<Color()>{}, Color::blue, 0.1f, CountEnd());
     h.StepSeconds(0.2);
     EXPECT_EQ(ended, 2);
 }
