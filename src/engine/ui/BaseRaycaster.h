@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class UICamera;
+class Camera;
 
 class BaseRaycaster : public Behaviour {
 public:
@@ -17,7 +17,7 @@ public:
     using Super = Behaviour;
 
     virtual void Raycast(const PointerEventData& e, std::vector<RaycastResult>& out) = 0;
-    virtual const UICamera* eventCamera() const = 0;
+    virtual const Camera* eventCamera() const = 0;
     // Overlay canvases answer above anything a camera sees.
     virtual int renderOrderPriority() const { return 0; }
     virtual int sortOrderPriority() const { return 0; }

@@ -7,11 +7,12 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
 #include "engine/serialize/FieldVisitor.h"
+#include "engine/serialize/RefCodec.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UICamera.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ void Canvas::VisitFields(FieldVisitor& v) {
     v.Field("sortingOrder", sortingOrder);
     v.Field("overrideSorting", overrideSorting);
     v.Field("planeDistance", planeDistance);
+    v.Field("worldCamera", worldCamera);
 }
 
 Canvas* CanvasOf(const GameObject* go) {
@@ -58,14 +60,14 @@ Rect Canvas::pixelRect() const {
     return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
-const UICamera* Canvas::eventCamera() const {
+const Camera* Canvas::eventCamera() const {
     const Canvas* root = rootCanvas();
-    if (root->renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
-    return root->worldCamera;
+    if (root->renderMode == CanvasRenderMode::ScreenSpaceOverlay) return nullptr;
+    return root->worldCamera.get();
 }
 
 void Canvas::UpdateRootLayout() {
-    if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
+    if (!isRootCanvas() || renderMode == CanvasRenderMode::WorldSpace) return;
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
     if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
@@ -78,8 +80,8 @@ void Canvas::UpdateRootLayout() {
     if (rt->pivot() != Vector2{0.5f, 0.5f}) rt->SetPivot({0.5f, 0.5f});
     if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
     Transform* t = transform();
-    const UICamera* cam = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera : nullptr;
-    Transform* ct = cam ? cam->cameraTransform() : nullptr;
+    const Camera* cam = renderMode == CanvasRenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
+    Transform* ct = cam ? cam->transform() : nullptr;
     if (!ct) {
         // Overlay: one canvas unit is one pixel times the scale, world space is screen space.
         Vector3 pos{w * 0.5f, h * 0.5f, 0};
@@ -93,7 +95,8 @@ void Canvas::UpdateRootLayout() {
     const float worldHeight = cam->orthographic()
                                   ? 2.0f * cam->orthographicSize()
                                   : 2.0f * d * Mathf::Tan(cam->fieldOfView() * 0.5f * Mathf::Deg2Rad);
-    const float unitsPerPixel = h > 0 ? worldHeight / h : 1.0f;
+    const float viewHeight = cam->pixelRect().height > 0 ? cam->pixelRect().height : h;
+    const float unitsPerPixel = viewHeight > 0 ? worldHeight / viewHeight : 1.0f;
     t->SetPosition(ct->position() + ct->forward() * d);
     t->SetRotation(ct->rotation());
     float s = unitsPerPixel * m_ScaleFactor;

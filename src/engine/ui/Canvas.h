@@ -6,25 +6,24 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Rect.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
-class UICamera;
 class RectTransform;
 class CanvasScaler;
 
-enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+enum class CanvasRenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
 class Canvas final : public Behaviour {
     LS_COMPONENT(Canvas, Behaviour)
 public:
-    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     bool overrideSorting = false;  // nested canvases only
     float planeDistance = 100.0f;  // camera mode
     // Camera mode: the camera whose view the canvas fills (without one it acts as an overlay).
-    // Not owned; whoever sets it clears it before the camera goes away.
-    const UICamera* worldCamera = nullptr;
+    Ref<Camera> worldCamera;
 
     void VisitFields(FieldVisitor& v) override;
 
@@ -36,7 +35,7 @@ public:
     void SetScaleFactor(float f) { m_ScaleFactor = f; }
     Rect pixelRect() const;
     // The camera raycasts and conversions use: null for overlays (and camera mode without one).
-    const UICamera* eventCamera() const;
+    const Camera* eventCamera() const;
 
     // Sizes and places a root canvas for the current screen (scaler included).
     void UpdateRootLayout();

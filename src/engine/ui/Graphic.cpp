@@ -35,7 +35,7 @@ Canvas* Graphic::canvas() const {
     return CanvasOf(gameObject());
 }
 
-bool Graphic::Raycast(Vector2 screenPoint, const UICamera* eventCamera) const {
+bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
     if (!isActiveAndEnabled()) return false;
     if (!RectTransformUtility::RectangleContainsScreenPoint(rectTransform(), screenPoint, eventCamera))
         return false;
@@ -50,7 +50,7 @@ bool Graphic::Raycast(Vector2 screenPoint, const UICamera* eventCamera) const {
     return true;
 }
 
-bool RectMask2D::Contains(Vector2 screenPoint, const UICamera* eventCamera) const {
+bool RectMask2D::Contains(Vector2 screenPoint, const Camera* eventCamera) const {
     return RectTransformUtility::RectangleContainsScreenPoint(RectTransform::Of(gameObject()), screenPoint,
                                                               eventCamera);
 }

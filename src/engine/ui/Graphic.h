@@ -9,7 +9,7 @@ namespace engine {
 
 class Canvas;
 class RectTransform;
-class UICamera;
+class Camera;
 
 class Graphic : public Behaviour {
     LS_COMPONENT(Graphic, Behaviour)
@@ -27,7 +27,7 @@ public:
     RectTransform* rectTransform() const;
     Canvas* canvas() const;
     // Inside the rect, not clipped by a mask above it and not let through by a canvas group.
-    virtual bool Raycast(Vector2 screenPoint, const UICamera* eventCamera) const;
+    virtual bool Raycast(Vector2 screenPoint, const Camera* eventCamera) const;
     // Position in the canvas's draw order (later draws on top); set by the raycaster.
     int depth() const { return m_Depth; }
     void SetDepthInternal(int d) { m_Depth = d; }
@@ -42,7 +42,7 @@ private:
 class RectMask2D final : public Behaviour {
     LS_COMPONENT(RectMask2D, Behaviour)
 public:
-    bool Contains(Vector2 screenPoint, const UICamera* eventCamera) const;
+    bool Contains(Vector2 screenPoint, const Camera* eventCamera) const;
 };
 
 }  // namespace engine

@@ -6,11 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Ray.h"
+#include "engine/render/Camera.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UICamera.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ Canvas* GraphicRaycaster::canvas() const {
     return GetComponent<Canvas>();
 }
 
-const UICamera* GraphicRaycaster::eventCamera() const {
+const Camera* GraphicRaycaster::eventCamera() const {
     Canvas* c = canvas();
     return c ? c->eventCamera() : nullptr;
 }
@@ -31,7 +31,7 @@ const UICamera* GraphicRaycaster::eventCamera() const {
 int GraphicRaycaster::renderOrderPriority() const {
     Canvas* c = canvas();
     // Overlays draw last, so they answer first.
-    return c && c->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay
+    return c && c->rootCanvas()->renderMode == CanvasRenderMode::ScreenSpaceOverlay
                ? std::numeric_limits<int>::max() / 2
                : 0;
 }
@@ -62,7 +62,7 @@ void Walk(GameObject* go, std::vector<std::pair<Graphic*, Canvas*>>& out, Canvas
 void GraphicRaycaster::Raycast(const PointerEventData& e, std::vector<RaycastResult>& out) {
     Canvas* c = canvas();
     if (!c || !c->isActiveAndEnabled()) return;
-    const UICamera* cam = eventCamera();
+    const Camera* cam = eventCamera();
     std::vector<std::pair<Graphic*, Canvas*>> graphics;
     Walk(gameObject(), graphics, c, true);
     for (size_t i = 0; i < graphics.size(); ++i) {
@@ -70,7 +70,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& e, std::vector<RaycastRes
         g->SetDepthInternal(static_cast<int>(i));
         if (!g->raycastTarget || !g->Raycast(e.position, cam)) continue;
         Transform* t = g->transform();
-        Vector3 toward = cam && cam->cameraTransform() ? cam->cameraTransform()->forward() : Vector3{0, 0, 1};
+        Vector3 toward = cam && cam->transform() ? cam->transform()->forward() : Vector3{0, 0, 1};
         // A graphic turned away from the viewer is not hit.
         if (ignoreReversedGraphics && Vector3::Dot(toward, t->forward()) <= 0) continue;
         RaycastResult r;
@@ -81,8 +81,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& e, std::vector<RaycastRes
         r.renderOrder = renderOrderPriority();
         r.screenPosition = e.position;
         r.worldPosition = t->position();
-        if (cam && cam->cameraTransform())
-            r.distance = Vector3::Dot(t->position() - cam->cameraTransform()->position(), toward);
+        if (cam && cam->transform())
+            r.distance = Vector3::Dot(t->position() - cam->transform()->position(), toward);
         out.push_back(r);
     }
 }

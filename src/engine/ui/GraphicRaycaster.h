@@ -13,7 +13,7 @@ public:
 
     void VisitFields(FieldVisitor& v) override;
     void Raycast(const PointerEventData& e, std::vector<RaycastResult>& out) override;
-    const UICamera* eventCamera() const override;
+    const Camera* eventCamera() const override;
     int renderOrderPriority() const override;
     int sortOrderPriority() const override;
 

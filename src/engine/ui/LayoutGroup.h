@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/text/TextLayout.h"  // TextAnchor: where content sits, rows from the top
 #include "engine/ui/LayoutElement.h"
 
 namespace engine {
@@ -15,19 +16,6 @@ struct RectOffset {
     float horizontal() const { return left + right; }
     float vertical() const { return top + bottom; }
     void VisitFields(FieldVisitor& v);
-};
-
-// Where content sits inside a larger area; rows from the top.
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
 };
 
 class LayoutGroup : public Behaviour, public ILayoutElement {

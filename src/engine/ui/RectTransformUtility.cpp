@@ -3,15 +3,15 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Ray.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UICamera.h"
 
 namespace engine {
 
 namespace {
 
-Ray ScreenRay(const UICamera* cam, Vector2 p) {
-    if (cam) return cam->ScreenPointToRay(p);
+Ray ScreenRay(const Camera* cam, Vector2 p) {
+    if (cam) return cam->ScreenPointToRay({p.x, p.y, 0});
     // Overlay canvases live in screen space: pixels in x and y, looking along +z.
     return Ray({p.x, p.y, -100000.0f}, {0, 0, 1});
 }
@@ -19,7 +19,7 @@ Ray ScreenRay(const UICamera* cam, Vector2 p) {
 }  // namespace
 
 bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
-                                                              const UICamera* cam, Vector3& worldPoint) {
+                                                              const Camera* cam, Vector3& worldPoint) {
     if (!rect) return false;
     const Transform* t = rect->transform();
     Plane plane(t->forward(), t->position());
@@ -31,7 +31,7 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
 }
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
-                                                              const UICamera* cam, Vector2& localPoint) {
+                                                              const Camera* cam, Vector2& localPoint) {
     Vector3 world;
     if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, cam, world)) return false;
     Vector3 local = rect->transform()->InverseTransformPoint(world);
@@ -40,20 +40,20 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 }
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint,
-                                                        const UICamera* cam) {
+                                                        const Camera* cam) {
     Vector2 local;
     if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, cam, local)) return false;
     return rect->rect().Contains(local);
 }
 
-Vector2 RectTransformUtility::WorldToScreenPoint(const UICamera* cam, Vector3 world) {
+Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, Vector3 world) {
     if (!cam) return {world.x, world.y};
     Vector3 s = cam->WorldToScreenPoint(world);
     return {s.x, s.y};
 }
 
 bool RectTransformUtility::PlaceOverWorldPoint(RectTransform* element, Vector3 world,
-                                               const UICamera& worldCamera, const UICamera* canvasCamera) {
+                                               const Camera& worldCamera, const Camera* canvasCamera) {
     if (!element) return false;
     Vector3 screen = worldCamera.WorldToScreenPoint(world);
     if (screen.z <= 0) return false;

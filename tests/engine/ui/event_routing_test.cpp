@@ -113,6 +113,23 @@ TEST_F(EventRouting, DraggingAParentCancelsTheChildsClick) {
                 ElementsAre("Panel:Enter", "Panel:BeginDrag", "Panel:Drag", "Panel:Drag", "Panel:EndDrag"));
 }
 
+TEST_F(EventRouting, NestedCanvasWithOverrideSortingRisesAbove) {
+    // A badge in its own nested canvas on the HUD panel, under the popup.
+    RectTransform* holder = MakeRect("BadgeCanvas", panel, {0, 400}, {200, 200});
+    auto* nested = holder->gameObject()->AddComponent<Canvas>();
+    holder->gameObject()->AddComponent<GraphicRaycaster>();
+    MakeTarget("Badge", holder, {0, 0}, {200, 200});
+    h.Step(1);
+    Tap({540, 1360});
+    EXPECT_THAT(journal, testing::Contains("Popup:Click"));  // it sorts with the HUD (0 < 5)
+    journal.clear();
+    nested->overrideSorting = true;
+    nested->sortingOrder = 10;
+    Tap({540, 1360});
+    EXPECT_THAT(journal, testing::Contains("Badge:Click"));
+    EXPECT_THAT(journal, testing::Not(testing::Contains("Popup:Click")));
+}
+
 TEST_F(EventRouting, PointerOverUiPerPointer) {
     Move({540, 660}, false);
     EXPECT_TRUE(eventSystem->IsPointerOverGameObject());

@@ -5,8 +5,8 @@
 #include "UiFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/UICamera.h"
 
 using namespace uitest;
 
@@ -18,23 +18,6 @@ void ExpectRect(Rect actual, Rect expected) {
     EXPECT_NEAR(actual.xMax(), expected.xMax(), 1e-3f);
     EXPECT_NEAR(actual.yMax(), expected.yMax(), 1e-3f);
 }
-
-// Looks along +z from the origin; 10 pixels per world unit, screen centre at (540, 960).
-class FlatCamera final : public UICamera {
-public:
-    explicit FlatCamera(Transform* t) : m_T(t) {}
-    Ray ScreenPointToRay(Vector2 p) const override {
-        return Ray({(p.x - 540) / 10, (p.y - 960) / 10, 0}, {0, 0, 1});
-    }
-    Vector3 WorldToScreenPoint(Vector3 w) const override { return {w.x * 10 + 540, w.y * 10 + 960, w.z}; }
-    Transform* cameraTransform() const override { return m_T; }
-    bool orthographic() const override { return true; }
-    float orthographicSize() const override { return 96; }
-    float fieldOfView() const override { return 60; }
-
-private:
-    Transform* m_T;
-};
 
 using RectLayout = UiTest;
 
@@ -149,33 +132,36 @@ TEST_F(RectLayout, ScreenPointsAgainstRects) {
 }
 
 TEST_F(RectLayout, CameraCanvasAndWorldToUiPlacement) {
-    GameObject* camObject = GameObject::Create("Camera");
-    FlatCamera cam(camObject->transform());
+    // Looks along +z from the origin, 10 pixels per world unit on the 1080×1920 screen.
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(96);
     Canvas* canvas = MakeCanvas("Canvas");
-    canvas->renderMode = RenderMode::ScreenSpaceCamera;
-    canvas->worldCamera = &cam;
+    canvas->renderMode = CanvasRenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
     canvas->planeDistance = 50;
     h.Step(1);
     // The canvas fills the view at the plane distance: 192 world units tall for 1920 pixels.
     EXPECT_NEAR(canvas->transform()->position().z, 50, 1e-4f);
     EXPECT_NEAR(canvas->transform()->localScale().x, 0.1f, 1e-6f);
     RectTransform* marker = MakeRect("Marker", canvas, {0, 0}, {50, 50});
-    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(marker, {560, 980}, &cam));
-    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(marker, {570, 980}, &cam));
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(marker, {560, 980}, cam));
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(marker, {570, 980}, cam));
 
     // A health bar over a world point, on an overlay canvas.
     Canvas* hud = MakeCanvas("Hud");
     Screen::SetSize(540, 960);
     h.Step(1);
     RectTransform* bar = MakeRect("Bar", hud, {0, 0}, {80, 10}, {0, 0}, {0, 0});
-    ASSERT_TRUE(RectTransformUtility::PlaceOverWorldPoint(bar, {3, -2, 20}, cam));
+    ASSERT_TRUE(RectTransformUtility::PlaceOverWorldPoint(bar, {3, -2, 20}, *cam));
     Vector3 c[4];
     bar->GetWorldCorners(c);
     Vector3 centre = (c[0] + c[2]) * 0.5f;
-    EXPECT_NEAR(centre.x, 570, 1e-3f);
-    EXPECT_NEAR(centre.y, 940, 1e-3f);
+    // The camera now sees 5 pixels per unit on the smaller screen.
+    EXPECT_NEAR(centre.x, 285, 1e-3f);
+    EXPECT_NEAR(centre.y, 470, 1e-3f);
     Vector2 before = bar->anchoredPosition();
-    EXPECT_FALSE(RectTransformUtility::PlaceOverWorldPoint(bar, {0, 0, -5}, cam));  // behind the camera
+    EXPECT_FALSE(RectTransformUtility::PlaceOverWorldPoint(bar, {0, 0, -5}, *cam));  // behind the camera
     EXPECT_EQ(bar->anchoredPosition(), before);
 }
 
