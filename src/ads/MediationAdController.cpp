@@ -140,8 +140,9 @@ void MediationAdController::HandleRewardedAdFailedToLoad(const std::string& erro
 
 void MediationAdController::HandleRewardedAdOpening() { Fire(AdCallback::onVideoAdOpening); }
 
+// May run on the network's thread, and the log is the main thread's: the line goes there.
 void MediationAdController::HandleRewardedAdFailedToShow() {
-    GameDebug::LogError("Rewarded video ad not validated, or no response from server");
+    MainThreadQueue::Post([] { GameDebug::LogError("Rewarded video ad not validated, or no response from server"); });
     Fire(AdCallback::onVideoAdFailedToShow, "");
 }
 

@@ -1,6 +1,7 @@
 // The test network on its own: which thread each kind of event arrives on, and its answers.
 #include <algorithm>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -150,6 +151,26 @@ TEST_F(AdNetworkTest, PartialFillIsRepeatableForASeed) {
     auto cached = std::count(first.begin(), first.end(), "cached");
     EXPECT_GT(cached, 8);
     EXPECT_LT(cached, 32);
+}
+
+struct ThrowingShow : VideoShow {
+    using VideoShow::VideoShow;
+    void OnAdShow() override { throw std::runtime_error("listener bug"); }
+};
+
+TEST_F(AdNetworkTest, AListenerThatThrowsIsReportedOnTheMainThreadAndTheAdGoesOn) {
+    engine::LogCapture log;
+    auto load = std::make_shared<VideoLoad>(j);
+    AdSlot slot;
+    slot.unitId = "video";
+    AdNetwork::LoadRewardVideoAd(slot, load);
+    RunUntil(0.6);
+    ASSERT_TRUE(load->ad);
+    j.events.clear();
+    load->ad->ShowRewardVideoAd(std::make_shared<ThrowingShow>(j));
+    RunUntil(5.2);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "listener bug"));
+    EXPECT_EQ(j.Names().back(), "close");
 }
 
 TEST_F(AdNetworkTest, RequestsBeforeStartAreDroppedWithAnError) {

@@ -108,8 +108,20 @@ void WorkerLoop() {
             n.tasks.erase(it);
             n.busy = true;
             lock.unlock();
-            engine::GuardedCall(fn);
+            std::string failure;
+            try {
+                fn();
+            } catch (const std::exception& e) {
+                failure = e.what();
+            } catch (...) {
+                failure = "unknown exception";
+            }
             lock.lock();
+            // The log belongs to the main thread: the report waits for the next tick there.
+            if (!failure.empty())
+                ScheduleLocked(n, Where::Main, 0, [failure] {
+                    engine::Debug::LogErrorFormat("ad network: a listener threw: {}", failure);
+                });
             n.busy = false;
         }
         n.idle.notify_all();
