@@ -5,6 +5,7 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <memory>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -15,6 +16,9 @@ struct SinkEntry {
 };
 
 struct LogState {
+    // Lines may come from other threads (an ad network, the audio device); a sink that logs
+    // again from inside Write must not deadlock, hence recursive.
+    std::recursive_mutex mutex;
     std::vector<SinkEntry> sinks;
     int nextId = 1;
     LogLevel consoleLevel = LogLevel::Info;
@@ -40,6 +44,7 @@ const char* LogLevelName(LogLevel level) {
 
 void Debug::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     if (s.consoleEnabled && s.consoleMuted == 0 && level >= s.consoleLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
                      message.data());
@@ -60,12 +65,14 @@ void Debug::LogException(std::string_view message) {
 
 int Debug::AddSink(Sink sink) {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     int id = s.nextId++;
     s.sinks.push_back({id, std::move(sink)});
     return id;
 }
 
 void Debug::RemoveSink(int id) {
+    std::lock_guard lock(State().mutex);
     auto& sinks = State().sinks;
     std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
