@@ -8,9 +8,14 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/UIGeometry.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "engine/serialize/RefCodec.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
@@ -132,6 +137,109 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     auto& reg = Registry();
     reg.erase(std::remove(reg.begin(), reg.end(), Ref<Canvas>(this)), reg.end());
+}
+
+// ---- drawing ----
+
+const Camera* Canvas::canvasCamera() const {
+    switch (renderMode) {
+        case CanvasRenderMode::ScreenSpaceOverlay:
+            return nullptr;
+        case CanvasRenderMode::ScreenSpaceCamera:
+            return worldCamera.get();
+        case CanvasRenderMode::WorldSpace:
+            return worldCamera ? worldCamera.get() : Camera::main();
+    }
+    return nullptr;
+}
+
+int Canvas::canvasLayer() const {
+    return gameObject()->layer();
+}
+
+bool Canvas::canvasVisible() const {
+    return isActiveAndEnabled() && isRootCanvas();
+}
+
+namespace {
+
+const Material* UiMaterial() {
+    // Never freed: it outlives every engine, as the built-in sprites do.
+    static const Material* material = new Material(Shader::Find("UI/Default"));
+    return material;
+}
+
+// The screen rectangle of a rect, in pixels of the view.
+Rect ScreenRectOf(const RectTransform* rt, const Camera* cam) {
+    Vector3 c[4];
+    rt->GetWorldCorners(c);
+    Vector2 mn{Mathf::Infinity, Mathf::Infinity}, mx{-Mathf::Infinity, -Mathf::Infinity};
+    for (Vector3 w : c) {
+        Vector3 s = cam ? cam->WorldToScreenPoint(w) : w;
+        mn = Vector2::Min(mn, {s.x, s.y});
+        mx = Vector2::Max(mx, {s.x, s.y});
+    }
+    return Rect::MinMaxRect(mn.x, mn.y, mx.x, mx.y);
+}
+
+struct DrawWalk {
+    const Camera* camera;
+    TransientMeshPool& meshes;
+    std::vector<DrawCall>& out;
+    UIMeshBuilder builder;
+
+    void Visit(GameObject* go, bool clipped, Rect clip) {
+        if (!go->activeInHierarchy()) return;
+        if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled()) {
+            Rect r = ScreenRectOf(RectTransform::Of(go), camera);
+            if (clipped) {
+                r = Rect::MinMaxRect(Mathf::Max(r.xMin(), clip.xMin()), Mathf::Max(r.yMin(), clip.yMin()),
+                                     Mathf::Min(r.xMax(), clip.xMax()), Mathf::Min(r.yMax(), clip.yMax()));
+            }
+            clip = r;
+            clipped = true;
+        }
+        std::vector<Graphic*> graphics;
+        go->GetComponents(graphics);
+        for (Graphic* g : graphics) Emit(*g, clipped, clip);
+        for (Transform* child : go->transform()->children()) Visit(child->gameObject(), clipped, clip);
+    }
+
+    void Emit(const Graphic& g, bool clipped, Rect clip) {
+        if (!g.isActiveAndEnabled()) return;
+        if (clipped && (clip.width <= 0 || clip.height <= 0)) return;
+        if (g.drawColor().a <= 0) return;
+        builder.Clear();
+        if (!g.PopulateMesh(builder)) return;
+        Mesh* mesh = meshes.Acquire();
+        builder.FillMesh(*mesh);
+        DrawCall d;
+        d.mesh = mesh;
+        d.material = UiMaterial();
+        d.model = g.transform()->localToWorldMatrix();
+        d.texture = g.mainTexture();
+        // Overlays draw in hierarchy order; a camera's canvas is hidden by geometry in front.
+        d.depthTest = camera != nullptr;
+        if (clipped) {
+            d.scissor = true;
+            d.scissorRect = {Mathf::FloorToInt(clip.xMin()), Mathf::FloorToInt(clip.yMin()),
+                             Mathf::CeilToInt(clip.width), Mathf::CeilToInt(clip.height)};
+        }
+        out.push_back(d);
+    }
+};
+
+}  // namespace
+
+void Canvas::EmitCanvasDraws(const CanvasView&, std::vector<DrawCall>& out) {
+    m_Meshes.Reset();
+    // Sizes and places the tree for this frame's screen before it is drawn.
+    if (isRootCanvas()) {
+        UpdateRootLayout();
+        LayoutRebuilder::RebuildBelow(RectTransform::Of(gameObject()));
+    }
+    DrawWalk walk{canvasCamera(), m_Meshes, out, {}};
+    walk.Visit(gameObject(), false, {});
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Rect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CanvasSource.h"
+#include "engine/render/RenderContext.h"
 
 namespace engine {
 
@@ -15,7 +17,7 @@ class CanvasScaler;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
-class Canvas final : public Behaviour {
+class Canvas final : public Behaviour, public CanvasSource {
     LS_COMPONENT(Canvas, Behaviour)
 public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
@@ -48,8 +50,17 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Drawing, for the renderer: a root canvas draws every graphic below it in hierarchy
+    // order (nested canvases included), clipped by the masks above each.
+    const Camera* canvasCamera() const override;
+    int canvasSortingOrder() const override { return sortingOrder; }
+    int canvasLayer() const override;
+    bool canvasVisible() const override;
+    void EmitCanvasDraws(const CanvasView& view, std::vector<DrawCall>& out) override;
+
 private:
     float m_ScaleFactor = 1.0f;
+    TransientMeshPool m_Meshes;
 };
 
 // The canvas a UI object belongs to (the nearest enabled one above it), or null.

@@ -9,6 +9,8 @@ namespace engine {
 
 class Canvas;
 class RectTransform;
+class Texture;
+class UIMeshBuilder;
 class Camera;
 
 class Graphic : public Behaviour {
@@ -28,6 +30,11 @@ public:
     Canvas* canvas() const;
     // Inside the rect, not clipped by a mask above it and not let through by a canvas group.
     virtual bool Raycast(Vector2 screenPoint, const Camera* eventCamera) const;
+    // Appends this graphic's quads in its own rect space; false when there is nothing to draw.
+    virtual bool PopulateMesh(UIMeshBuilder&) const { return false; }
+    // The texture the quads sample; null for plain white.
+    virtual const Texture* mainTexture() const { return nullptr; }
+
     // Position in the canvas's draw order (later draws on top); set by the raycaster.
     int depth() const { return m_Depth; }
     void SetDepthInternal(int d) { m_Depth = d; }

@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerInputModule.h"
 #include "engine/ui/RectTransform.h"
@@ -37,6 +38,7 @@ void InstallUI(Engine& engine) {
         .Register<CanvasScaler>()
         .Register<CanvasGroup>()
         .Register<Graphic>()
+        .Register<Image>()
         .Register<RectMask2D>()
         .Register<GraphicRaycaster>()
         .Register<EventSystem>()

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/render/Mesh.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+
+using namespace uitest;
+
+namespace {
+
+// What one draw covers on the screen, and its first vertex colour.
+struct Drawn {
+    Rect screen;
+    Color color;
+    size_t vertices;
+};
+
+Drawn Inspect(const DrawCall& d) {
+    Vector2 mn{1e9f, 1e9f}, mx{-1e9f, -1e9f};
+    for (const Vector3& v : d.mesh->vertices()) {
+        Vector3 s = d.model.MultiplyPoint(v);
+        mn = Vector2::Min(mn, {s.x, s.y});
+        mx = Vector2::Max(mx, {s.x, s.y});
+    }
+    return {Rect::MinMaxRect(mn.x, mn.y, mx.x, mx.y),
+            d.mesh->colors().empty() ? Color::clear : d.mesh->colors()[0], d.mesh->vertices().size()};
+}
+
+class CanvasDrawing : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        canvas = MakeCanvas("Canvas");
+        Screen::SetSize(540, 960);  // half the reference: every rect at half size
+    }
+    std::vector<DrawCall> Draw() {
+        std::vector<DrawCall> out;
+        canvas->EmitCanvasDraws({nullptr, Screen::width(), Screen::height()}, out);
+        return out;
+    }
+    Image* MakeImage(const std::string& name, Component* parent, Vector2 pos, Vector2 size, Color c) {
+        RectTransform* rt = MakeRect(name, parent, pos, size);
+        auto* img = rt->gameObject()->AddComponent<Image>();
+        img->color = c;
+        return img;
+    }
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(CanvasDrawing, ImagesDrawInHierarchyOrderAtTheirScreenRects) {
+    Image* panel = MakeImage("Panel", canvas, {0, 0}, {800, 600}, Color::white);
+    Image* badge = MakeImage("Badge", panel, {300, 200}, {100, 100}, Color::red);
+    auto draws = Draw();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].mesh->vertices().size(), 4u);
+    Drawn p = Inspect(draws[0]), b = Inspect(draws[1]);
+    EXPECT_EQ(p.screen, Rect::MinMaxRect(70, 330, 470, 630));
+    EXPECT_EQ(b.screen, Rect::MinMaxRect(395, 555, 445, 605));
+    EXPECT_EQ(b.color, Color::red);
+    EXPECT_FALSE(draws[0].depthTest);
+    EXPECT_TRUE(canvas->canvasVisible());
+    EXPECT_EQ(canvas->canvasCamera(), nullptr);
+
+    // Hidden, disabled or fully faded graphics are not drawn; a group's alpha multiplies.
+    badge->SetEnabled(false);
+    EXPECT_EQ(Draw().size(), 1u);
+    badge->SetEnabled(true);
+    auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    draws = Draw();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_FLOAT_EQ(Inspect(draws[1]).color.a, 0.5f);
+    group->alpha = 0;
+    EXPECT_TRUE(Draw().empty());
+}
+
+TEST_F(CanvasDrawing, FilledImageCoversItsFillAmount) {
+    Image* bar = MakeImage("Health", canvas, {0, 0}, {400, 40}, Color::green);
+    bar->type = Image::Type::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->fillOrigin = 0;
+    struct Case {
+        float amount;
+        size_t draws;
+        float right;
+    };
+    for (Case c : {Case{1.0f, 1, 370}, Case{0.25f, 1, 220}, Case{0.0f, 0, 0}, Case{1.5f, 1, 370}}) {
+        bar->fillAmount = c.amount;
+        auto draws = Draw();
+        ASSERT_EQ(draws.size(), c.draws) << c.amount;
+        if (c.draws) {
+            EXPECT_NEAR(Inspect(draws[0]).screen.xMin(), 170, 1e-3f);
+            EXPECT_NEAR(Inspect(draws[0]).screen.xMax(), c.right, 1e-3f) << c.amount;
+        }
+    }
+}
+
+TEST_F(CanvasDrawing, MaskClipsWithAScissorAndPreserveAspectFits) {
+    RectTransform* view = MakeRect("View", canvas, {0, 0}, {400, 400});
+    view->gameObject()->AddComponent<RectMask2D>();
+    MakeImage("Row", view, {0, 0}, {600, 100}, Color::white);
+    auto draws = Draw();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_TRUE(draws[0].scissor);
+    EXPECT_EQ(draws[0].scissorRect.x, 170);
+    EXPECT_EQ(draws[0].scissorRect.width, 200);
+
+    // A square sprite in a wide rect keeps its shape, centred by the pivot.
+    Screen::SetSize(1080, 1920);
+    Image* icon = MakeImage("Icon", canvas, {0, -600}, {300, 100}, Color::white);
+    icon->sprite = Sprite::White();
+    icon->preserveAspect = true;
+    draws = Draw();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(Inspect(draws[1]).screen, Rect::MinMaxRect(490, 310, 590, 410));
+    icon->SetNativeSize();
+    EXPECT_EQ(icon->rectTransform()->sizeDelta(), Sprite::White()->size());
+}
+
+}  // namespace
