@@ -82,6 +82,8 @@ public:
     virtual void BeginView(const ViewDesc& view) = 0;
     virtual void Draw(const DrawCall& call) = 0;
     virtual void EndFrame() = 0;
+    // Brings the GPU copy of a mesh up to date now (drawing does it too); nothing when headless.
+    virtual void Upload(const Mesh&) {}
 
     // The last frame's pixels as RGBA, top row first. False when there are none.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;

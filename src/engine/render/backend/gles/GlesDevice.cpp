@@ -155,6 +155,11 @@ public:
     void EndFrame() override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
+    void Upload(const Mesh& mesh) override {
+        ++g_Activity;
+        Prepare(mesh);
+    }
+
     void ReleaseMesh(const Mesh* mesh, uint32_t handle);
     void ReleaseTexture(const Texture* texture, uint32_t handle);
 
@@ -457,17 +462,21 @@ void GlesDevice::UploadMesh(const Mesh& mesh, GpuMesh& gm) {
     const GLenum usage = mesh.isDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     const GLsizeiptr vbytes = GLsizeiptr(n * sizeof(VertexGpu));
     const GLsizeiptr ibytes = GLsizeiptr(m_IndexScratch.size() * sizeof(uint32_t));
-    // Rebuilt meshes keep their buffers while they fit; growing reallocates with room to spare.
-    if (vbytes > gm.vboBytes || !mesh.isDynamic()) {
-        gm.vboBytes = mesh.isDynamic() ? std::max<GLsizeiptr>(vbytes * 3 / 2, 256) : vbytes;
+    // Rebuilt meshes keep a buffer size with room to grow, and hand the driver fresh storage
+    // each time (orphaning), so that an upload never waits for the draw of the last one.
+    if (mesh.isDynamic()) {
+        if (vbytes > gm.vboBytes) gm.vboBytes = std::max<GLsizeiptr>(vbytes * 3 / 2, 256);
+        if (ibytes > gm.iboBytes) gm.iboBytes = std::max<GLsizeiptr>(ibytes * 3 / 2, 256);
         glBufferData(GL_ARRAY_BUFFER, gm.vboBytes, nullptr, usage);
-    }
-    if (vbytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, vbytes, m_VertexScratch.data());
-    if (ibytes > gm.iboBytes || !mesh.isDynamic()) {
-        gm.iboBytes = mesh.isDynamic() ? std::max<GLsizeiptr>(ibytes * 3 / 2, 256) : ibytes;
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, gm.iboBytes, nullptr, usage);
+        if (vbytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, vbytes, m_VertexScratch.data());
+        if (ibytes > 0) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, m_IndexScratch.data());
+    } else {
+        gm.vboBytes = vbytes;
+        gm.iboBytes = ibytes;
+        glBufferData(GL_ARRAY_BUFFER, vbytes, vbytes > 0 ? m_VertexScratch.data() : nullptr, usage);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, ibytes, ibytes > 0 ? m_IndexScratch.data() : nullptr, usage);
     }
-    if (ibytes > 0) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, m_IndexScratch.data());
     gm.version = mesh.changeVersion();
 }
 
