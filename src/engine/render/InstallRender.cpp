@@ -14,6 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 
@@ -22,9 +23,6 @@ namespace engine {
 namespace {
 // After the game's systems that move things in LateUpdate, before audio's frame end.
 constexpr int kRenderSystemOrder = 100;
-
-void Play(ParticleSystem* p) { p->Play(); }
-void Stop(ParticleSystem* p) { p->Stop(); }
 }  // namespace
 
 void RegisterRenderTypes() {
@@ -37,9 +35,8 @@ void RegisterRenderTypes() {
     r.Register<LineRenderer>();
     r.Register<ParticleSystem>();
     r.Register<TextMesh>();
+    r.Register<SpriteRenderer>();
     r.Register<RenderEnvironment>();
-    (void)Play;
-    (void)Stop;
     RegisterTextureLoaders();
     RegisterSpriteLoader();
     RegisterMaterialLoader();

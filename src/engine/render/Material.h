@@ -40,6 +40,12 @@ public:
     Texture* GetTexture(std::string_view property) const;
     // True when the shader declares the property.
     bool HasProperty(std::string_view property) const;
+    // The same by Shader::PropertyToID.
+    void SetColor(int propertyId, Color c) { SetColor(Shader::PropertyName(propertyId), c); }
+    Color GetColor(int propertyId) const { return GetColor(Shader::PropertyName(propertyId)); }
+    void SetFloat(int propertyId, float v) { SetFloat(Shader::PropertyName(propertyId), v); }
+    float GetFloat(int propertyId) const { return GetFloat(Shader::PropertyName(propertyId)); }
+    bool HasProperty(int propertyId) const { return HasProperty(Shader::PropertyName(propertyId)); }
 
     Texture* mainTexture() const { return m_MainTexture.get(); }
     void SetMainTexture(Texture* t) { SetTexture("_MainTex", t); }

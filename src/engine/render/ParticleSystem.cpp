@@ -346,8 +346,8 @@ void ParticleSystem::Collect(RenderContext& ctx) {
     Mesh* mesh = ctx.AcquireMesh();
     const bool local = simulationSpace == ParticleSimulationSpace::Local;
     const Matrix4x4& m = transform()->localToWorldMatrix();
-    // Particles of a scaled object grow with it.
-    const float scale = local ? 1.0f : std::max({Mathf::Abs(transform()->lossyScale().x), 1e-6f});
+    // Particles of a scaled object grow with it (an effect placed at twice the size).
+    const float scale = Mathf::Abs(transform()->lossyScale().x);
     static thread_local std::vector<Vector3> verts;
     static thread_local std::vector<Vector2> uvs;
     static thread_local std::vector<Color> colors;

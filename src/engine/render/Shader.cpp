@@ -91,6 +91,27 @@ const Shader* Shader::Default() { return Shaders().all.front(); }
 
 const std::vector<const Shader*>& Shader::All() { return Shaders().all; }
 
+namespace {
+std::vector<std::string>& PropertyNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+}  // namespace
+
+int Shader::PropertyToID(std::string_view property) {
+    auto& names = PropertyNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == property) return int(i);
+    names.emplace_back(property);
+    return int(names.size()) - 1;
+}
+
+const std::string& Shader::PropertyName(int id) {
+    static const std::string kNone;
+    const auto& names = PropertyNames();
+    return id >= 0 && size_t(id) < names.size() ? names[size_t(id)] : kNone;
+}
+
 bool Shader::HasProperty(std::string_view property) const {
     return std::find(properties.begin(), properties.end(), property) != properties.end();
 }

@@ -40,6 +40,10 @@ public:
     static const std::vector<const Shader*>& All();
 
     bool HasProperty(std::string_view property) const;
+
+    // A number standing for a property name, the same for the life of the program.
+    static int PropertyToID(std::string_view property);
+    static const std::string& PropertyName(int id);  // "" for an unknown id
 };
 
 }  // namespace engine

@@ -194,5 +194,35 @@ TEST_F(OffscreenRenderTest, SolidColourClearAndViewportRectangle) {
     EXPECT_EQ(upRight.r, 0) << upRight;
 }
 
+TEST_F(OffscreenRenderTest, ACameraDrawsIntoARenderTextureThatAnotherCameraShows) {
+    Harness& h = *m_Harness;
+    RenderTexture* rt = h.engine().CreateAsset<RenderTexture>(64, 64);
+    // The first camera sees only a solid blue clear, into the texture.
+    Camera* into = MakeCamera("Into", -1);
+    into->SetClearFlags(CameraClearFlags::SolidColor);
+    into->SetBackgroundColor(Color{0, 0, 1, 1});
+    into->SetCullingMask(0);
+    into->SetTargetTexture(rt);
+    // The main camera shows a quad textured with it over a red background.
+    Camera* main = MakeCamera("Main", 0, {0, 0, -2});
+    main->SetClearFlags(CameraClearFlags::SolidColor);
+    main->SetBackgroundColor(Color{1, 0, 0, 1});
+    Material* screen = h.engine().CreateAsset<Material>(Shader::Find("Unlit"));
+    screen->SetMainTexture(rt);
+    Mesh* quad = h.engine().CreateAsset<Mesh>();
+    BuildQuad(*quad);
+    GameObject* q = GameObject::Create("Screen");
+    q->AddComponent<MeshFilter>()->SetSharedMesh(quad);
+    q->AddComponent<MeshRenderer>()->SetSharedMaterial(screen);
+    h.Step();
+    EXPECT_EQ(into->pixelWidth(), 64) << "a camera's pixels are its target's";
+    const Picture pic = Grab();
+    const Color32 centre = pic.At({270, 480, 0});
+    const Color32 edge = pic.At({5, 5, 0});
+    EXPECT_EQ(centre.b, 255) << centre;
+    EXPECT_EQ(centre.r, 0) << centre;
+    EXPECT_EQ(edge.r, 255) << edge;
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -6,7 +6,9 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Window.h"
+#include "engine/render/CanvasSource.h"
 #include "engine/render/Light.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/RenderTestUtil.h"
 
@@ -190,6 +192,81 @@ TEST(RenderSystemTest, TheBrightestDirectionalLightLights) {
     EXPECT_EQ(Light::MainDirectional(), bright);
     bright->gameObject()->SetActive(false);
     EXPECT_EQ(Light::MainDirectional(), dim);
+}
+
+// A stand-in for a UI canvas: one draw tagged by its tint.
+struct TestCanvas : CanvasSource {
+    const Camera* camera = nullptr;
+    int order = 0, layer = 5;
+    bool visible = true;
+    float tag = 0;
+    Mesh* mesh = nullptr;
+    Material* material = nullptr;
+    const Camera* canvasCamera() const override { return camera; }
+    int canvasSortingOrder() const override { return order; }
+    int canvasLayer() const override { return layer; }
+    bool canvasVisible() const override { return visible; }
+    void EmitCanvasDraws(const CanvasView&, std::vector<DrawCall>& out) override {
+        DrawCall d;
+        d.mesh = mesh;
+        d.material = material;
+        d.tint = Color{tag, 0, 0, 1};
+        out.push_back(d);
+    }
+};
+
+TEST(RenderSystemTest, CanvasesDrawAfterTheirCameraAndOverlayCanvasesLastBySortingOrder) {
+    Harness h(HeadlessRender());
+    Camera* world = MakeCamera("World", 0);
+    world->SetCullingMask(1 << 0);
+    Camera* ui = MakeCamera("UI", 1);
+    ui->SetCullingMask(1 << 5);
+    MakeCube("Cube", {0, 0, 0});
+    Mesh* quad = h.engine().CreateAsset<Mesh>();
+    Material* mat = h.engine().CreateAsset<Material>(Shader::Find("UI/Default"));
+    TestCanvas overlayHigh, overlayLow, onUi, onWorldWrongLayer, hidden;
+    for (TestCanvas* c : {&overlayHigh, &overlayLow, &onUi, &onWorldWrongLayer, &hidden}) c->mesh = quad, c->material = mat;
+    overlayHigh.tag = 5, overlayHigh.order = 100;
+    overlayLow.tag = 4, overlayLow.order = 99;
+    onUi.tag = 2, onUi.camera = ui;
+    onWorldWrongLayer.tag = 9, onWorldWrongLayer.camera = world;  // layer 5 is not in the world mask
+    hidden.tag = 9, hidden.visible = false;
+    h.Step();
+    std::vector<float> tags;
+    std::vector<bool> depthTests;
+    for (const DrawCall& d : Renderer(h).device().frameDraws()) {
+        tags.push_back(d.mesh == quad ? d.tint.r : -1);
+        depthTests.push_back(d.depthTest);
+    }
+    EXPECT_EQ(tags, (std::vector<float>{-1, 2, 4, 5}));
+    EXPECT_EQ(depthTests, (std::vector<bool>{true, true, false, false})) << "screen overlays skip the depth test";
+    EXPECT_EQ(Renderer(h).device().frameViews().back(), "ScreenOverlay");
+}
+
+TEST(RenderSystemTest, SpriteRendererDrawsItsSpriteAtItsSizeAroundThePivot) {
+    Harness h(HeadlessRender());
+    MakeCamera("Cam", 0);
+    Sprite* s = Sprite::RoundedRect();  // 64 px at 100 px a unit
+    SpriteRenderer* r = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    r->SetSprite(s);
+    r->transform()->SetPosition({1, 2, 0});
+    EXPECT_TRUE(Approximately(r->bounds().size(), {0.64f, 0.64f, 0}, 1e-4f));
+    EXPECT_TRUE(Approximately(r->bounds().center, {1, 2, 0}, 1e-4f));
+    h.Step();
+    ASSERT_EQ(Renderer(h).device().frameDraws().size(), 1u);
+    EXPECT_EQ(Renderer(h).device().frameDraws()[0].texture, s->textureObject());
+}
+
+TEST(RenderSystemTest, MaterialPropertiesByIdMatchThoseByName) {
+    Material m(Shader::Find("Text"));
+    const int outline = Shader::PropertyToID("_OutlineColor");
+    EXPECT_EQ(Shader::PropertyToID("_OutlineColor"), outline);
+    EXPECT_NE(Shader::PropertyToID("_Color"), outline);
+    m.SetColor(outline, Color::green);
+    EXPECT_EQ(m.GetColor("_OutlineColor"), Color::green);
+    EXPECT_EQ(m.secondaryColor(), Color::green) << "what the text shader draws the outline with";
+    EXPECT_TRUE(m.HasProperty(outline));
+    EXPECT_FALSE(m.HasProperty(Shader::PropertyToID("_Rim")));
 }
 
 }  // namespace
