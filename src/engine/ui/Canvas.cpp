@@ -205,27 +205,31 @@ struct DrawWalk {
         for (Transform* child : go->transform()->children()) Visit(child->gameObject(), clipped, clip);
     }
 
-    void Emit(const Graphic& g, bool clipped, Rect clip) {
+    void Emit(Graphic& g, bool clipped, Rect clip) {
         if (!g.isActiveAndEnabled()) return;
         if (clipped && (clip.width <= 0 || clip.height <= 0)) return;
         if (g.drawColor().a <= 0) return;
-        builder.Clear();
-        if (!g.PopulateMesh(builder)) return;
-        Mesh* mesh = meshes.Acquire();
-        builder.FillMesh(*mesh);
-        DrawCall d;
-        d.mesh = mesh;
-        d.material = UiMaterial();
-        d.model = g.transform()->localToWorldMatrix();
-        d.texture = g.mainTexture();
-        // Overlays draw in hierarchy order; a camera's canvas is hidden by geometry in front.
-        d.depthTest = camera != nullptr;
-        if (clipped) {
-            d.scissor = true;
-            d.scissorRect = {Mathf::FloorToInt(clip.xMin()), Mathf::FloorToInt(clip.yMin()),
-                             Mathf::CeilToInt(clip.width), Mathf::CeilToInt(clip.height)};
+        const int parts = g.drawPartCount();
+        for (int part = 0; part < parts; ++part) {
+            builder.Clear();
+            if (!g.PopulatePart(part, builder) || builder.vertexCount() == 0) continue;
+            Mesh* mesh = meshes.Acquire();
+            builder.FillMesh(*mesh);
+            DrawCall d;
+            d.mesh = mesh;
+            const Material* m = g.partMaterial(part);
+            d.material = m ? m : UiMaterial();
+            d.model = g.transform()->localToWorldMatrix();
+            d.texture = g.partTexture(part);
+            // Overlays draw in hierarchy order; a camera's canvas is hidden by geometry in front.
+            d.depthTest = camera != nullptr;
+            if (clipped) {
+                d.scissor = true;
+                d.scissorRect = {Mathf::FloorToInt(clip.xMin()), Mathf::FloorToInt(clip.yMin()),
+                                 Mathf::CeilToInt(clip.width), Mathf::CeilToInt(clip.height)};
+            }
+            out.push_back(d);
         }
-        out.push_back(d);
     }
 };
 

@@ -10,6 +10,7 @@ namespace engine {
 class Canvas;
 class RectTransform;
 class Texture;
+class Material;
 class UIMeshBuilder;
 class Camera;
 
@@ -34,6 +35,13 @@ public:
     virtual bool PopulateMesh(UIMeshBuilder&) const { return false; }
     // The texture the quads sample; null for plain white.
     virtual const Texture* mainTexture() const { return nullptr; }
+    // Graphics whose quads sample several textures (text over several atlas pages) draw in
+    // parts; part 0 is PopulateMesh and mainTexture, with the UI material.
+    virtual int drawPartCount() const { return 1; }
+    virtual bool PopulatePart(int /*part*/, UIMeshBuilder& b) { return PopulateMesh(b); }
+    virtual const Texture* partTexture(int /*part*/) { return mainTexture(); }
+    // Null: the default UI material.
+    virtual const Material* partMaterial(int /*part*/) { return nullptr; }
 
     // Position in the canvas's draw order (later draws on top); set by the raycaster.
     int depth() const { return m_Depth; }

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ void InstallUI(Engine& engine) {
         .Register<EventSystem>()
         .Register<PointerInputModule>()
         .Register<Button>()
+        .Register<Text>()
         .Register<Toggle>()
         .Register<ToggleGroup>()
         .Register<Slider>()

@@ -4,6 +4,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 using namespace uitest;
 
@@ -116,6 +117,69 @@ TEST_F(CanvasDrawing, MaskClipsWithAScissorAndPreserveAspectFits) {
     EXPECT_EQ(Inspect(draws[1]).screen, Rect::MinMaxRect(490, 310, 590, 410));
     icon->SetNativeSize();
     EXPECT_EQ(icon->rectTransform()->sizeDelta(), Sprite::White()->size());
+}
+
+}  // namespace
+
+namespace {
+
+class TextDrawing : public CanvasDrawing {
+protected:
+    void SetUp() override {
+        CanvasDrawing::SetUp();
+        Screen::SetSize(1080, 1920);
+        if (!Font::Default()) GTEST_SKIP() << "no system font installed";
+    }
+    Text* MakeText(const std::string& s, Vector2 size, TextAnchor a = TextAnchor::UpperLeft) {
+        RectTransform* rt = MakeRect("Label", canvas, {0, 0}, size);
+        auto* t = rt->gameObject()->AddComponent<Text>();
+        t->text = s;
+        t->alignment = a;
+        return t;
+    }
+};
+
+TEST_F(TextDrawing, GlyphsSitInsideTheRectByAlignment) {
+    Text* t = MakeText("Play", {600, 200}, TextAnchor::MiddleCenter);
+    auto draws = Draw();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].mesh->vertices().size(), 4u * 4);  // one quad per letter
+    EXPECT_EQ(draws[0].material, t->resolvedFont()->material());
+    EXPECT_NE(draws[0].texture, nullptr);
+    Rect inked = Inspect(draws[0]).screen;
+    EXPECT_NEAR(inked.center().x, 540, 12);
+    EXPECT_NEAR(inked.center().y, 960, 20);
+    t->alignment = TextAnchor::UpperLeft;
+    inked = Inspect(Draw()[0]).screen;
+    EXPECT_NEAR(inked.xMin(), 240, 8);
+    EXPECT_GT(inked.yMax(), 1040);
+    EXPECT_LE(inked.yMax(), 1060.5f);
+    // A shadow draws every glyph twice, under the text.
+    t->shadow = true;
+    EXPECT_EQ(Draw()[0].mesh->vertices().size(), 4u * 4 * 2);
+}
+
+TEST_F(TextDrawing, WrappingOverflowAndPreferredSize) {
+    const std::string sentence = "Slice every enemy and free the hostage";
+    Text* t = MakeText(sentence, {300, 600});
+    Draw();
+    EXPECT_GT(t->layout().lineCount, 2);
+    t->horizontalOverflow = Text::HorizontalOverflow::Overflow;
+    Draw();
+    EXPECT_EQ(t->layout().lineCount, 1);
+    // Only the lines that fit in a short box are drawn.
+    t->horizontalOverflow = Text::HorizontalOverflow::Wrap;
+    t->rectTransform()->SetSizeDelta({300, 60});
+    size_t truncated = Draw()[0].mesh->vertices().size();
+    t->verticalOverflow = Text::VerticalOverflow::Overflow;
+    EXPECT_GT(Draw()[0].mesh->vertices().size(), truncated);
+    // Preferred width grows with the string; an empty string draws nothing.
+    float shortWidth = (t->text = "Go", t->preferredSize(0));
+    t->text = sentence;
+    EXPECT_GT(t->preferredSize(0), shortWidth * 5);
+    EXPECT_NEAR(t->preferredSize(1), t->fontSize, t->fontSize * 0.6f);
+    t->text.clear();
+    EXPECT_TRUE(Draw().empty());
 }
 
 }  // namespace

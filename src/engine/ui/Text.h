@@ -1,0 +1,50 @@
+#pragma once
+// A string laid out in a rect with a font (Latin, CJK and icon glyphs through the font's
+// fallback faces): size, colour, alignment, wrapping and overflow, line spacing, a drop shadow.
+#include <string>
+
+#include "engine/render/Font.h"
+#include "engine/render/text/TextLayout.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+
+namespace engine {
+
+class Text final : public Graphic, public ILayoutElement {
+    LS_COMPONENT(Text, Graphic)
+public:
+    enum class HorizontalOverflow { Wrap = 0, Overflow = 1 };
+    enum class VerticalOverflow { Truncate = 0, Overflow = 1 };
+
+    std::string text;
+    Ref<Font> font;       // null: the default font
+    float fontSize = 40;  // canvas units per em
+    float lineSpacing = 1.0f;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
+    VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
+    bool shadow = false;
+    Color shadowColor{0, 0, 0, 0.5f};
+    Vector2 shadowDistance{2, -2};
+
+    void VisitFields(FieldVisitor& v) override;
+
+    // The last layout (after a draw or a size query), in this rect's space.
+    const TextLayoutResult& layout() const { return m_Layout; }
+    Font* resolvedFont() const;
+
+    int drawPartCount() const override;
+    bool PopulatePart(int part, UIMeshBuilder& b) override;
+    const Texture* partTexture(int part) override;
+    const Material* partMaterial(int part) override;
+
+    float minSize(int) const override { return 0; }
+    float preferredSize(int axis) const override;
+    float flexibleSize(int) const override { return -1; }
+
+private:
+    void Layout(bool inBox) const;
+    mutable TextLayoutResult m_Layout;
+};
+
+}  // namespace engine
