@@ -18,6 +18,7 @@ void Transform::MarkDirty() {
     if (m_WorldDirty) return;
     m_WorldDirty = true;
     ++m_ChangeVersion;
+    ++s_GlobalChangeVersion;
     for (Transform* c : m_Children) c->MarkDirty();
 }
 

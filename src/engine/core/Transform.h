@@ -75,6 +75,9 @@ public:
     std::string GetPath() const;
 
     uint64_t changeVersion() const { return m_ChangeVersion; }
+    // Grows with every changeVersion() of any transform: a server that mirrors poses can skip
+    // its scan while nothing has moved.
+    static uint64_t globalChangeVersion() { return s_GlobalChangeVersion; }
 
     void VisitFields(FieldVisitor& v) override;
 
@@ -98,6 +101,7 @@ private:
     mutable Quaternion m_WorldRotation = Quaternion::identity;
     mutable Vector3 m_LossyScale{1, 1, 1};
     uint64_t m_ChangeVersion = 1;
+    static inline uint64_t s_GlobalChangeVersion = 1;
 };
 
 }  // namespace engine

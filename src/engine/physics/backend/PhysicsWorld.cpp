@@ -35,7 +35,7 @@ bool IsIdentity(const btTransform& t) {
 // --- Impl -----------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl() {
-    filter = std::make_unique<PairFilter>(*this);
+    filter = std::make_unique<PairFilter>();
     world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
     world->setGravity(btVector3(0, btScalar(-9.81), 0));
     world->getPairCache()->setOverlapFilterCallback(filter.get());
@@ -100,6 +100,33 @@ void PhysicsWorld::Impl::UpdateAabb(btCollisionObject* o) {
     if (o->getBroadphaseHandle()) world->updateSingleAabb(o);
 }
 
+int PhysicsWorld::Impl::BodyFlags(const BodyRec& b) const {
+    int f = (b.rb->getUserIndex2() + 1) & objflags::kBodyMask;
+    if (b.type == BodyType::Dynamic) f |= objflags::kDynamic;
+    if (!b.detectCollisions) f |= objflags::kNoDetect;
+    if (b.solidCount == 0) f |= objflags::kNoSolids;
+    for (ColliderId cid : b.colliders)
+        if (const ColliderRec* c = colliders.Get(cid); c && c->reportContacts && !c->trigger) f |= objflags::kReports;
+    return f;
+}
+
+int PhysicsWorld::Impl::ColliderFlags(const ColliderRec& c) const {
+    int f = 0;
+    if (const BodyRec* b = bodies.Get(c.body)) {
+        f = static_cast<int>(c.body.index) & objflags::kBodyMask;
+        if (b->type == BodyType::Dynamic) f |= objflags::kDynamic;
+        if (!b->detectCollisions) f |= objflags::kNoDetect;
+    }
+    if (c.trigger) f |= objflags::kTrigger;
+    if (c.reportContacts) f |= objflags::kReports;
+    return f;
+}
+
+void PhysicsWorld::Impl::RefreshReportFlag(BodyRec& b) {
+    const int keep = b.rb->getUserIndex3() & ~objflags::kReports;
+    b.rb->setUserIndex3(keep | (BodyFlags(b) & objflags::kReports));
+}
+
 void PhysicsWorld::Impl::AddStandalone(ColliderId id, ColliderRec& c) {
     if (!c.object) {
         c.object = std::make_unique<btCollisionObject>();
@@ -121,8 +148,10 @@ void PhysicsWorld::Impl::AddStandalone(ColliderId id, ColliderRec& c) {
     const btTransform t = ColliderWorldTransform(c);
     o->setWorldTransform(t);
     o->setInterpolationWorldTransform(t);
+    o->setUserIndex3(ColliderFlags(c));
     if (!c.objectInWorld && !c.shape.empty()) {
-        world->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world->addCollisionObject(o, static_cast<int>(1u << c.layer),
+                                  static_cast<int>(layerMatrix[static_cast<size_t>(c.layer)]));
         c.objectInWorld = true;
     }
 }
@@ -181,8 +210,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyId, BodyRec& b, bool forceReAdd) {
         layers |= 1u << c->layer;
     }
     const btVector3 com = solids.empty() ? btVector3(0, 0, 0) : weighted / volume;
+    CountTriggers(b);
 
-    btCollisionShape* shape = &emptyShape;
+    btCollisionShape* shape = b.frameShape.get();
     const bool direct =
         solids.size() == 1 && IsIdentity(btTransform(btQuaternion::getIdentity(), -com) * solids[0].inBody);
     if (b.compound && (direct || solids.empty())) {
@@ -235,6 +265,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyId, BodyRec& b, bool forceReAdd) {
         ApplyMassProps(b);
         UpdateAabb(rb);
     }
+    RefreshReportFlag(b);
     SyncBodyTriggers(b);
     if (comChanged) RebuildJointsOf(b);
     b.dirty = false;
@@ -292,7 +323,8 @@ void PhysicsWorld::Impl::ReAddBody(BodyRec& b) {
     ApplyMassProps(b);
     ApplyDamping(b, lastDt);
     rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
-    world->addRigidBody(rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    rb->setUserIndex3(BodyFlags(b));
+    world->addRigidBody(rb, static_cast<int>(b.solidLayers), static_cast<int>(b.solidCollides));
     rb->setGravity(b.useGravity && b.type == BodyType::Dynamic ? world->getGravity() : btVector3(0, 0, 0));
     if (b.type == BodyType::Kinematic) {
         rb->forceActivationState(DISABLE_DEACTIVATION);
@@ -302,7 +334,20 @@ void PhysicsWorld::Impl::ReAddBody(BodyRec& b) {
     }
 }
 
+void PhysicsWorld::Impl::CountTriggers(BodyRec& b) {
+    b.triggerCount = 0;
+    for (ColliderId cid : b.colliders)
+        if (const ColliderRec* c = colliders.Get(cid); c && c->trigger) ++b.triggerCount;
+}
+
+void PhysicsWorld::Impl::Queue(BodyId id, BodyRec& b) {
+    if (b.queued) return;
+    b.queued = true;
+    pendingBodies.push_back(id);
+}
+
 void PhysicsWorld::Impl::SyncBodyTriggers(BodyRec& b) {
+    if (b.triggerCount == 0) return;
     for (ColliderId cid : b.colliders)
         if (ColliderRec* c = colliders.Get(cid); c && c->trigger) PlaceStandalone(*c);
 }
@@ -387,7 +432,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.maxAngularVelocity = desc.maxAngularVelocity;
     b.linearFactor = SafeFactor(desc.linearFactor);
     b.angularFactor = SafeFactor(desc.angularFactor);
-    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &m->emptyShape, btVector3(1, 1, 1));
+    b.frameShape = std::make_unique<BodyFrameShape>(id.index - 1);
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.frameShape.get(), btVector3(1, 1, 1));
     info.m_friction = kFriction;
     b.rb = std::make_unique<btRigidBody>(info);
     b.rb->setUserIndex(kKindBody);
@@ -433,6 +479,7 @@ void PhysicsWorld::SetBodyPose(BodyId id, const Pose& pose, bool teleport) {
     if (!teleport && b->type == BodyType::Kinematic) {
         b->hasTarget = true;
         b->target = t;
+        m->Queue(id, *b);
         return;
     }
     b->hasTarget = false;
@@ -573,6 +620,11 @@ Vector3 PhysicsWorld::GetPointVelocity(BodyId id, const Vector3& worldPoint) con
     return ToEngine(b->rb->getVelocityInLocalPoint(ToBt(worldPoint) - b->rb->getCenterOfMassPosition()));
 }
 
+Vector3 PhysicsWorld::GetVelocityBeforeStep(BodyId id) const {
+    const BodyRec* b = m->bodies.Get(id);
+    return b ? ToEngine(b->velocityBeforeStep) : Vector3{};
+}
+
 Vector3 PhysicsWorld::GetCenterOfMass(BodyId id) const {
     m->FlushDirty();
     const BodyRec* b = m->bodies.Get(id);
@@ -593,7 +645,10 @@ void PhysicsWorld::AddForce(BodyId id, const Vector3& force, ForceMode mode) {
     const btVector3 f = ToBt(force);
     switch (mode) {
         case ForceMode::Force: rb->applyCentralForce(f); break;
-        case ForceMode::Acceleration: b->pendingAcceleration += f; break;
+        case ForceMode::Acceleration:
+            b->pendingAcceleration += f;
+            m->Queue(id, *b);
+            break;
         case ForceMode::Impulse: rb->applyCentralImpulse(f); break;
         case ForceMode::VelocityChange: rb->setLinearVelocity(rb->getLinearVelocity() + f * b->linearFactor); break;
     }
@@ -608,7 +663,10 @@ void PhysicsWorld::AddTorque(BodyId id, const Vector3& torque, ForceMode mode) {
     const btVector3 t = ToBt(torque);
     switch (mode) {
         case ForceMode::Force: rb->applyTorque(t); break;
-        case ForceMode::Acceleration: b->pendingAngularAcceleration += t; break;
+        case ForceMode::Acceleration:
+            b->pendingAngularAcceleration += t;
+            m->Queue(id, *b);
+            break;
         case ForceMode::Impulse: rb->applyTorqueImpulse(t); break;
         case ForceMode::VelocityChange:
             rb->setAngularVelocity(rb->getAngularVelocity() + t * b->angularFactor);
@@ -699,14 +757,17 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
         c.body = desc.body;
         c.inBody = b->Pose().inverse() * ToBt(desc.pose);
         b->colliders.push_back(id);
-        if (c.trigger)
+        if (c.trigger) {
+            m->CountTriggers(*b);
             m->AddStandalone(id, c);
-        else
+        } else {
             m->RebuildBody(desc.body, *b);
+        }
     } else {
         c.objectPose = ToBt(desc.pose);
         m->AddStandalone(id, c);
     }
+    if (c.reportContacts) ++m->reportingColliders;
     return id;
 }
 
@@ -718,7 +779,9 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
         std::erase(b->colliders, id);
         // The shape may be in the body's compound (or be its shape): rebuild before freeing it.
         if (!c->trigger) m->RebuildBody(c->body, *b);
+        m->CountTriggers(*b);
     }
+    if (c->reportContacts) --m->reportingColliders;
     m->colliders.Erase(id);
 }
 
@@ -795,7 +858,7 @@ void PhysicsWorld::SetColliderBody(ColliderId id, BodyId body, const Pose& pose)
     c->object.reset();
     if (BodyRec* old = m->bodies.Get(c->body)) {
         std::erase(old->colliders, id);
-        m->RebuildBody(c->body, *old);
+        m->RebuildBody(c->body, *old);  // also counts its triggers
     }
     c->body = {};
     c->childIndex = -1;
@@ -804,10 +867,12 @@ void PhysicsWorld::SetColliderBody(ColliderId id, BodyId body, const Pose& pose)
         c->body = body;
         c->inBody = b->Pose().inverse() * ToBt(pose);
         b->colliders.push_back(id);
-        if (c->trigger)
+        if (c->trigger) {
+            m->CountTriggers(*b);
             m->AddStandalone(id, *c);
-        else
+        } else {
             m->RebuildBody(body, *b);
+        }
     } else {
         c->objectPose = ToBt(pose);
         m->AddStandalone(id, *c);
@@ -847,7 +912,12 @@ void PhysicsWorld::SetColliderLayer(ColliderId id, int layer) {
 }
 
 void PhysicsWorld::SetColliderReportContacts(ColliderId id, bool report) {
-    if (ColliderRec* c = m->colliders.Get(id)) c->reportContacts = report;
+    ColliderRec* c = m->colliders.Get(id);
+    if (!c || c->reportContacts == report) return;
+    c->reportContacts = report;
+    m->reportingColliders += report ? 1 : -1;
+    if (c->object) c->object->setUserIndex3(m->ColliderFlags(*c));
+    if (BodyRec* b = m->bodies.Get(c->body)) m->RefreshReportFlag(*b);
 }
 
 }  // namespace engine::physics

@@ -89,6 +89,9 @@ struct RayHit {
 struct QueryFilter {
     uint32_t layerMask = ~0u;
     bool hitTriggers = true;
+    // When set, a collider's layer is read through this (from its user pointer) instead of the
+    // layer it was given, so that a query sees layer changes made since.
+    int (*layerOf)(void* user) = nullptr;
 };
 
 struct ContactInfo {
@@ -184,6 +187,8 @@ public:
     Vector3 GetAngularVelocity(BodyId id) const;
     void SetAngularVelocity(BodyId id, const Vector3& w);
     Vector3 GetPointVelocity(BodyId id, const Vector3& worldPoint) const;
+    // The velocity the body had when the last step began (before contacts were resolved).
+    Vector3 GetVelocityBeforeStep(BodyId id) const;
     // Centre of mass in the body's transform space, and in the world.
     Vector3 GetCenterOfMass(BodyId id) const;
     Vector3 GetWorldCenterOfMass(BodyId id) const;

@@ -23,6 +23,34 @@ namespace engine::physics {
 
 enum ObjectKind : int { kKindNone = -1, kKindBody = 1, kKindCollider = 2 };
 
+// What the pair filter and the pair collection need of a collision object, packed into its
+// third user index so that they never look anything up. The proxy's filter group and mask
+// carry the object's layers and the layers they collide with.
+namespace objflags {
+constexpr int kBodyMask = 0x00ffffff;  // body slot + 1; 0 for static colliders
+constexpr int kDynamic = 1 << 24;
+constexpr int kTrigger = 1 << 25;
+constexpr int kNoDetect = 1 << 26;
+constexpr int kNoSolids = 1 << 27;  // a body with only triggers (or nothing): pairs with nothing
+constexpr int kReports = 1 << 28;   // a collider of the object wants its collision pairs
+}  // namespace objflags
+
+// The shape of a body without solid colliders. Its bounds are parked far away from the scene
+// (a different spot per body), so that moving such a body (a trigger carrier, a bone) never
+// makes broadphase candidates.
+class BodyFrameShape final : public btEmptyShape {
+public:
+    explicit BodyFrameShape(uint32_t slot)
+        : m_Spot(btScalar(1e6) + btScalar(slot % 1024) * 4, btScalar(1e6), btScalar(1e6) + btScalar(slot / 1024) * 4) {}
+    void getAabb(const btTransform&, btVector3& aabbMin, btVector3& aabbMax) const override {
+        aabbMin = m_Spot - btVector3(1, 1, 1);
+        aabbMax = m_Spot + btVector3(1, 1, 1);
+    }
+
+private:
+    btVector3 m_Spot;
+};
+
 struct ColliderRec {
     void* user = nullptr;
     BodyId body;
@@ -46,6 +74,7 @@ struct BodyRec {
     void* user = nullptr;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<BodyFrameShape> frameShape;
     BodyType type = BodyType::Dynamic;
     float mass = 1, drag = 0, angularDrag = 0.05f;
     bool useGravity = true, detectCollisions = true, continuous = false;
@@ -55,20 +84,23 @@ struct BodyRec {
     std::vector<ColliderId> colliders;
     std::vector<JointId> joints;
     int solidCount = 0;
+    int triggerCount = 0;        // trigger colliders that follow the body
     uint32_t solidLayers = 0;    // layers of the solids in the body's shape
     uint32_t solidCollides = 0;  // union of their rows of the layer matrix
     bool dirty = false;          // shape / centre of mass to rebuild before the next use
+    bool queued = false;         // in Impl::pendingBodies (a target or an acceleration to apply)
     bool hasTarget = false;      // kinematic MovePosition pending
     btTransform target = btTransform::getIdentity();
     bool movedByTarget = false;
     bool wasActive = false;
+    btVector3 velocityBeforeStep{0, 0, 0};
     btVector3 pendingAcceleration{0, 0, 0};
     btVector3 pendingAngularAcceleration{0, 0, 0};
     float dampingDt = -1;  // step length the Bullet damping was converted for
 
     btTransform Pose() const {
         btTransform t = rb->getWorldTransform();
-        t.setOrigin(t.getOrigin() - t.getBasis() * com);
+        if (!com.isZero()) t.setOrigin(t.getOrigin() - t.getBasis() * com);
         return t;
     }
     btTransform ComFrame(const btTransform& pose) const {
@@ -102,7 +134,6 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<PairFilter> filter;
-    btEmptyShape emptyShape;
 
     SlotMap<BodyRec, BodyTag> bodies;
     SlotMap<ColliderRec, ColliderTag> colliders;
@@ -110,6 +141,9 @@ struct PhysicsWorld::Impl {
 
     std::array<uint32_t, 32> layerMatrix{};
     std::vector<BodyId> dirtyBodies;
+    std::vector<BodyId> pendingBodies;  // with a kinematic target or an acceleration for the next step
+    std::vector<BodyId> targetMoved;
+    int reportingColliders = 0;  // colliders asking for collision pairs
     bool aabbsStale = false;
     float lastDt = 0.02f;
 
@@ -137,7 +171,12 @@ struct PhysicsWorld::Impl {
     void ApplyMassProps(BodyRec& b);
     void ApplyDamping(BodyRec& b, float dt);
     void SyncBodyTriggers(BodyRec& b);
+    void CountTriggers(BodyRec& b);
+    void Queue(BodyId id, BodyRec& b);
     void UpdateAabb(btCollisionObject* o);
+    int BodyFlags(const BodyRec& b) const;
+    int ColliderFlags(const ColliderRec& c) const;
+    void RefreshReportFlag(BodyRec& b);
     void RefreshAabbsForQuery();
     btTransform ColliderWorldTransform(const ColliderRec& c) const;  // of the shape
     btTransform ColliderObjectPose(const ColliderRec& c) const;
@@ -156,7 +195,9 @@ struct PhysicsWorld::Impl {
 
     // --- queries ---
     bool PassesQuery(const ColliderRec& c, const QueryFilter& f) const {
-        return (f.layerMask & (1u << c.layer)) != 0 && (f.hitTriggers || !c.trigger);
+        if (!f.hitTriggers && c.trigger) return false;
+        const int layer = f.layerOf ? f.layerOf(c.user) : c.layer;
+        return layer >= 0 && layer < 32 && (f.layerMask & (1u << layer)) != 0;
     }
     bool ObjectMayPassQuery(const btCollisionObject* o, const QueryFilter& f);
     void Overlap(btCollisionShape& shape, const btTransform& at, const QueryFilter& filter,

@@ -183,7 +183,8 @@ bool PhysicsWorld::Impl::ObjectMayPassQuery(const btCollisionObject* o, const Qu
     const int kind = o->getUserIndex();
     if (kind == kKindBody) {
         const BodyRec* b = bodies.AtSlot(static_cast<uint32_t>(o->getUserIndex2()));
-        return b && (b->solidLayers & f.layerMask) != 0;
+        if (!b || b->solidCount == 0) return false;
+        return f.layerOf || (b->solidLayers & f.layerMask) != 0;  // live layers: decided per collider
     }
     if (kind == kKindCollider) {
         const ColliderRec* c = colliders.AtSlot(static_cast<uint32_t>(o->getUserIndex2()));

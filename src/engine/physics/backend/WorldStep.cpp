@@ -34,55 +34,66 @@ void PhysicsWorld::Step(float dt) {
     w.contacts.clear();
     if (!(dt > 0.0f)) return;
     w.FlushDirty();
-    const bool dtChanged = dt != w.lastDt;
-    w.lastDt = dt;
+    if (dt != w.lastDt) {
+        w.lastDt = dt;
+        w.bodies.ForEach([&](BodyId, BodyRec& b) {
+            if (b.type == BodyType::Dynamic) w.ApplyDamping(b, dt);
+        });
+        w.joints.ForEach([&](JointId, JointRec& j) { w.ApplyBreakThreshold(j, dt); });
+    }
 
-    w.bodies.ForEach([&](BodyId, BodyRec& b) {
-        btRigidBody* rb = b.rb.get();
-        if (b.type == BodyType::Dynamic) {
-            if (dtChanged || b.dampingDt != dt) w.ApplyDamping(b, dt);
-            if (!b.pendingAcceleration.fuzzyZero()) {
-                rb->applyCentralForce(b.pendingAcceleration * b.mass);
-                b.pendingAcceleration.setZero();
-            }
-            if (!b.pendingAngularAcceleration.fuzzyZero()) {
-                rb->setAngularVelocity(rb->getAngularVelocity() + b.pendingAngularAcceleration * dt * b.angularFactor);
-                b.pendingAngularAcceleration.setZero();
-            }
-        } else if (b.hasTarget) {
+    // Work that waits for the step: accelerations and kinematic targets.
+    w.targetMoved.clear();
+    for (BodyId id : w.pendingBodies) {
+        BodyRec* b = w.bodies.Get(id);
+        if (!b) continue;
+        b->queued = false;
+        btRigidBody* rb = b->rb.get();
+        if (b->type == BodyType::Dynamic) {
+            rb->applyCentralForce(b->pendingAcceleration * b->mass);
+            rb->setAngularVelocity(rb->getAngularVelocity() + b->pendingAngularAcceleration * dt * b->angularFactor);
+        } else if (b->hasTarget) {
             // Only the world transform moves: Bullet derives the kinematic velocity from the
             // step between the interpolation transform and this one.
-            rb->setWorldTransform(b.ComFrame(b.target));
-            b.hasTarget = false;
-            b.movedByTarget = true;
-            w.SyncBodyTriggers(b);
+            rb->setWorldTransform(b->ComFrame(b->target));
+            w.SyncBodyTriggers(*b);
+            w.targetMoved.push_back(id);
         }
-    });
-    if (dtChanged)
-        w.joints.ForEach([&](JointId, JointRec& j) {
-            if (j.constraint && j.thresholdDt != dt) w.ApplyBreakThreshold(j, dt);
-        });
+        b->hasTarget = false;
+        b->pendingAcceleration.setZero();
+        b->pendingAngularAcceleration.setZero();
+    }
+    w.pendingBodies.clear();
+
+    btAlignedObjectArray<btRigidBody*>& dynamic = w.world->getNonStaticRigidBodies();
+    if (w.reportingColliders > 0) {
+        // Collision callbacks report the velocities from before the contacts were resolved.
+        for (int i = 0; i < dynamic.size(); ++i)
+            if (BodyRec* b = w.bodies.AtSlot(static_cast<uint32_t>(dynamic[i]->getUserIndex2())))
+                b->velocityBeforeStep = dynamic[i]->getLinearVelocity();
+    }
 
     w.ClearTriggerManifolds();
     w.world->stepSimulation(dt, 0, dt);
 
-    w.bodies.ForEach([&](BodyId id, BodyRec& b) {
-        btRigidBody* rb = b.rb.get();
-        if (b.type == BodyType::Dynamic) {
-            const bool active = rb->isActive();
-            if (active || b.wasActive) {
-                const btVector3 av = rb->getAngularVelocity();
-                if (av.length2() > btScalar(b.maxAngularVelocity) * b.maxAngularVelocity)
-                    rb->setAngularVelocity(av.normalized() * b.maxAngularVelocity);
-                w.moved.push_back({id, b.user, ToEngine(b.Pose())});
-                w.SyncBodyTriggers(b);
-            }
-            b.wasActive = active;
-        } else if (b.movedByTarget) {
-            b.movedByTarget = false;
-            w.moved.push_back({id, b.user, ToEngine(b.Pose())});
+    for (int i = 0; i < dynamic.size(); ++i) {
+        btRigidBody* rb = dynamic[i];
+        const uint32_t slot = static_cast<uint32_t>(rb->getUserIndex2());
+        BodyRec* b = w.bodies.AtSlot(slot);
+        if (!b || b->type != BodyType::Dynamic) continue;
+        const bool active = rb->isActive();
+        // A body that just fell asleep still moved during this step.
+        if (active || b->wasActive) {
+            const btVector3 av = rb->getAngularVelocity();
+            if (av.length2() > btScalar(b->maxAngularVelocity) * b->maxAngularVelocity)
+                rb->setAngularVelocity(av.normalized() * b->maxAngularVelocity);
+            w.moved.push_back({w.bodies.IdAtSlot(slot), b->user, ToEngine(b->Pose())});
+            w.SyncBodyTriggers(*b);
         }
-    });
+        b->wasActive = active;
+    }
+    for (BodyId id : w.targetMoved)
+        if (BodyRec* b = w.bodies.Get(id)) w.moved.push_back({id, b->user, ToEngine(b->Pose())});
     w.CheckBrokenJoints(dt);
     w.CollectPairs();
     w.aabbsStale = true;
@@ -116,6 +127,9 @@ void PhysicsWorld::Impl::CollectPairs() {
         const btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(i);
         const int n = mf->getNumContacts();
         if (n == 0) continue;
+        // Solid pairs that nobody listens to are skipped before any lookup.
+        const int flags = mf->getBody0()->getUserIndex3() | mf->getBody1()->getUserIndex3();
+        if (!(flags & (objflags::kTrigger | objflags::kReports))) continue;
         // Every point of one manifold belongs to the same pair of colliders (compounds get one
         // manifold per child).
         const btManifoldPoint& first = mf->getContactPoint(0);

@@ -1,0 +1,96 @@
+#pragma once
+// The physics server in the frame loop: keeps the world in step with the components, steps it
+// after every FixedUpdate, writes dynamic bodies back to their transforms and sends the
+// trigger and collision callbacks.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Object.h"
+#include "engine/physics/backend/PhysicsWorld.h"
+
+namespace engine {
+
+class Behaviour;
+class Collider;
+class GameObject;
+class Joint;
+class Rigidbody;
+
+class PhysicsSystem final : public EngineSystem {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    // The installed system, or null.
+    static PhysicsSystem* Instance() { return s_Instance; }
+
+    physics::PhysicsWorld& world() { return m_World; }
+    bool queriesHitTriggers = true;
+
+    void OnFixedStep() override;
+    void OnShutdown() override;
+
+    // Pushes transforms moved since the last sync into the world (cheap when none moved).
+    void SyncTransforms();
+    // One fixed step of `dt` seconds, as the frame loop does it (tests and benchmarks).
+    void Simulate(float dt);
+
+    // Components join and leave the world.
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void Register(Rigidbody* b);
+    void Unregister(Rigidbody* b);
+    void Register(Joint* j);
+    void Unregister(Joint* j);
+    // A collider's shape (or trigger flag) changed.
+    void RefreshShape(Collider* c);
+    void RefreshTrigger(Collider* c);
+    // A collider's nearest rigid body may have changed (hierarchy change).
+    void Reattach(Collider* c);
+    void ReattachBelow(GameObject* root);
+    void RebuildJoint(Joint* j);
+
+    size_t colliderCount() const { return m_Colliders.size(); }
+    size_t bodyCount() const { return m_Bodies.size(); }
+
+private:
+    template <class T>
+    static void RemoveFrom(std::vector<T*>& list, T* item);
+    void Sync(bool full);
+    void SyncBody(Rigidbody* b, bool full);
+    void SyncCollider(Collider* c, bool full);
+    void Attach(Collider* c);
+    void BindJoints();
+    void Unbind(Joint* j);
+    void WriteBack();
+    void HandleReleasedJoints(bool broken);
+    void Dispatch();
+    void DispatchTrigger(const physics::PairEvent& e, Collider* a, Collider* b);
+    void DispatchCollision(const physics::PairEvent& e, Collider* a, Collider* b);
+    bool CollectReceivers(Collider* c, std::vector<Ref<Behaviour>>& out);
+    void UpdateReceiverFlag(Collider* c);
+    physics::ColliderDesc DescFor(Collider* c);
+    physics::Pose PoseOf(const Collider* c) const;
+
+    static inline PhysicsSystem* s_Instance = nullptr;
+
+    physics::PhysicsWorld m_World;
+    std::vector<Collider*> m_Colliders;
+    std::vector<Rigidbody*> m_Bodies;
+    std::vector<Joint*> m_Joints;
+    std::vector<Ref<Collider>> m_PendingAttach;
+    bool m_JointsPending = false;
+    uint64_t m_SyncedGlobalVersion = 0;
+    bool m_Dirty = true;  // something besides transforms needs a sync
+    std::vector<Ref<Behaviour>> m_ReceiverScratch;
+    struct Moved {
+        int depth;
+        Rigidbody* body;
+        physics::Pose pose;
+    };
+    std::vector<Moved> m_Moved;
+};
+
+}  // namespace engine
