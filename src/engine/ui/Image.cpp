@@ -10,7 +10,8 @@ namespace engine {
 void Image::VisitFields(FieldVisitor& v) {
     Graphic::VisitFields(v);
     v.Field("sprite", sprite);
-    v.Field("type", type);
+    v.Field("shape", shape);
+    v.Field("imageType", type);  // "type" names the component in files
     v.Field("preserveAspect", preserveAspect);
     v.Field("fillCenter", fillCenter);
     v.Field("fillMethod", fillMethod);
@@ -20,8 +21,21 @@ void Image::VisitFields(FieldVisitor& v) {
     v.Field("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
 }
 
+const Sprite* Image::activeSprite() const {
+    if (const Sprite* s = sprite.get()) return s;
+    switch (shape) {
+        case Shape::RoundedRect:
+            return Sprite::RoundedRect();
+        case Shape::Circle:
+            return Sprite::Circle();
+        case Shape::None:
+            break;
+    }
+    return nullptr;
+}
+
 void Image::SetNativeSize() {
-    const Sprite* s = sprite.get();
+    const Sprite* s = activeSprite();
     if (!s) return;
     RectTransform* rt = rectTransform();
     rt->SetAnchorMax(rt->anchorMin());
@@ -30,7 +44,7 @@ void Image::SetNativeSize() {
 
 Rect Image::DrawingRect() const {
     Rect r = rectTransform()->rect();
-    const Sprite* s = sprite.get();
+    const Sprite* s = activeSprite();
     if (!preserveAspect || !s || type == Type::Sliced || s->rect.width <= 0 || s->rect.height <= 0 ||
         r.height == 0)
         return r;
@@ -50,7 +64,7 @@ Rect Image::DrawingRect() const {
 }
 
 bool Image::PopulateMesh(UIMeshBuilder& b) const {
-    const Sprite* s = sprite.get();
+    const Sprite* s = activeSprite();
     const Rect uv = s ? s->uvRect() : Rect{0, 0, 1, 1};
     const Color c = drawColor();
     const Rect r = DrawingRect();
@@ -77,19 +91,19 @@ bool Image::PopulateMesh(UIMeshBuilder& b) const {
 }
 
 const Texture* Image::mainTexture() const {
-    if (const Sprite* s = sprite.get()) return s->textureObject();
+    if (const Sprite* s = activeSprite()) return s->textureObject();
     return nullptr;
 }
 
 float Image::minSize(int axis) const {
-    const Sprite* s = sprite.get();
+    const Sprite* s = activeSprite();
     if (type != Type::Sliced || !s) return 0;
     const float ppu = s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100.0f;
     return (axis == 0 ? s->border.x + s->border.z : s->border.y + s->border.w) * 100.0f / ppu;
 }
 
 float Image::preferredSize(int axis) const {
-    const Sprite* s = sprite.get();
+    const Sprite* s = activeSprite();
     if (!s) return 0;
     const float ppu = s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100.0f;
     return s->size()[axis] * 100.0f / ppu;

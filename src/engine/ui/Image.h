@@ -13,7 +13,10 @@ class Image final : public Graphic, public ILayoutElement {
 public:
     enum class Type { Simple = 0, Sliced = 1, Filled = 2 };
 
-    Ref<Sprite> sprite;  // null draws the colour
+    Ref<Sprite> sprite;  // null draws the colour, or the built-in shape
+    // Without a sprite: the engine's white shapes, so screens look finished without artwork.
+    enum class Shape { None = 0, RoundedRect = 1, Circle = 2 };
+    Shape shape = Shape::None;
     Type type = Type::Simple;
     bool preserveAspect = false;  // simple and filled: fit the sprite's shape inside the rect
     bool fillCenter = true;       // sliced
@@ -34,6 +37,9 @@ public:
     float minSize(int axis) const override;
     float preferredSize(int axis) const override;
     float flexibleSize(int) const override { return -1; }
+
+    // The sprite drawn: the assigned one, else the built-in shape (null for a plain rect).
+    const Sprite* activeSprite() const;
 
 private:
     Rect DrawingRect() const;

@@ -27,6 +27,8 @@ void Toggle::SetGroup(ToggleGroup* group) {
 
 void Toggle::OnEnable() {
     Selectable::OnEnable();
+    // The check mark shows the state the toggle was made or loaded with.
+    if (Graphic* gr = graphic.get()) gr->SetEnabled(m_IsOn);
     if (ToggleGroup* g = m_Group.get()) {
         g->RegisterToggle(this);
         if (m_IsOn) g->NotifyToggleOn(this);
