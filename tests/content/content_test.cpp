@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/animation/AnimationInstall.h"
 #include "engine/render/InstallRender.h"
 #include "engine/serialize/SceneLoader.h"
+#include "engine/ui/UIInstall.h"
 #include "harness/Harness.h"
 
 namespace game {
@@ -35,6 +37,8 @@ TEST(Content, EverySceneAndTemplateLoadsWithoutReports) {
     engine::test::HarnessOptions o;
     o.install = [](engine::Engine& e) {
         engine::InstallRender(e, engine::RenderMode::Headless);
+        engine::InstallAnimation(e);
+        engine::InstallUI(e);
         game::RegisterGameTypes();
     };
     engine::test::Harness h(o);
