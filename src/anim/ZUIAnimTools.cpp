@@ -1,12 +1,15 @@
 #include "anim/ZUIAnimTools.h"
 
+#include <optional>
 #include <vector>
 
 #include "app/GameDebug.h"
 #include "engine/core/Time.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -29,6 +32,30 @@ std::vector<Ref<Graphic>> GraphicsUnder(GameObject* root, bool includeChild) {
 }
 
 float SafeTime(float time) { return time > 0 ? time : 0; }
+
+// The graphics under a root by kind, each in hierarchy order. Raw images are the graphics that
+// are neither images nor texts.
+struct Kinds {
+    std::vector<Ref<Graphic>> images, texts, raws;
+};
+
+Kinds KindsUnder(GameObject* root) {
+    Kinds k;
+    for (Ref<Graphic>& g : GraphicsUnder(root, true)) {
+        if (dynamic_cast<engine::Image*>(g.get())) k.images.push_back(g);
+        else if (dynamic_cast<engine::Text*>(g.get())) k.texts.push_back(g);
+        else k.raws.push_back(g);
+    }
+    return k;
+}
+
+// Images and texts only: what tints apply to.
+std::vector<Ref<Graphic>> ImagesAndTexts(GameObject* root, bool includeChild) {
+    std::vector<Ref<Graphic>> out;
+    for (Ref<Graphic>& g : GraphicsUnder(root, includeChild))
+        if (dynamic_cast<engine::Image*>(g.get()) || dynamic_cast<engine::Text*>(g.get())) out.push_back(g);
+    return out;
+}
 
 }  // namespace
 
@@ -81,11 +108,28 @@ engine::Coroutine ZUIAnimTools::MoveSequence(Ref<engine::RectTransform> rect, Ve
 engine::CoroutineHandle ZUIAnimTools::UIAlpha(GameObject* imgTxt, float targetAlpha, float time,
                                               std::function<void()> callback, EaseType easeType,
                                               SetColorAction setColorAction) {
+    return StartFade(imgTxt, FadeTargets{{targetAlpha}, {}, {}}, time, std::move(callback), easeType,
+                     std::move(setColorAction));
+}
+
+engine::CoroutineHandle ZUIAnimTools::UIAlpha(GameObject* imgTxt, std::vector<float> imgTargetAlpha,
+                                              std::vector<float> txtTargetAlpha, std::vector<float> rawImgTargetAlpha,
+                                              float time, std::function<void()> callback, EaseType easeType,
+                                              SetColorAction setColorAction) {
+    return StartFade(imgTxt,
+                     FadeTargets{std::move(imgTargetAlpha), std::move(txtTargetAlpha), std::move(rawImgTargetAlpha)},
+                     time, std::move(callback), easeType, std::move(setColorAction));
+}
+
+engine::CoroutineHandle ZUIAnimTools::StartFade(GameObject* imgTxt, FadeTargets targets, float time,
+                                                std::function<void()> callback, EaseType ease,
+                                                SetColorAction setColor) {
     if (!imgTxt) {
         GameDebug::LogError("imgTxt == null!");
         if (callback) callback();
         return {};
     }
+    // An inactive tool object could neither run the fade nor its scheduled callback.
     if (!gameObject()->activeInHierarchy()) {
         if (callback) callback();
         GameDebug::LogError("!gameObject.activeInHierarchy");
@@ -93,24 +137,37 @@ engine::CoroutineHandle ZUIAnimTools::UIAlpha(GameObject* imgTxt, float targetAl
     }
     time = SafeTime(time);
     if (callback) doActionDelay()->DelayDoAction(time, std::move(callback));
-    return StartCoroutine(FadeSequence(imgTxt, targetAlpha, time, easeType, std::move(setColorAction)));
+    return StartCoroutine(FadeSequence(imgTxt, std::move(targets), time, ease, std::move(setColor)));
 }
 
-engine::Coroutine ZUIAnimTools::FadeSequence(Ref<GameObject> imgTxt, float target, float time, EaseType ease,
+engine::Coroutine ZUIAnimTools::FadeSequence(Ref<GameObject> imgTxt, FadeTargets targets, float time, EaseType ease,
                                              SetColorAction setColor) {
-    std::vector<Ref<Graphic>> graphics = GraphicsUnder(imgTxt.get(), true);
-    if (graphics.empty()) co_return;
-    std::vector<float> from;
-    for (auto& g : graphics) from.push_back(g->color.a);
+    const std::optional<float> fallback = targets.DefaultAlpha();
+    if (!fallback) co_return;
+    Kinds kinds = KindsUnder(imgTxt.get());
+    struct Element {
+        Ref<Graphic> graphic;
+        float from;
+        float to;
+    };
+    std::vector<Element> elements;
+    auto add = [&](const std::vector<Ref<Graphic>>& list, const std::vector<float>& goals) {
+        for (size_t k = 0; k < list.size(); ++k)
+            elements.push_back({list[k], list[k]->color.a, FadeTargets::At(goals, k, *fallback)});
+    };
+    add(kinds.images, targets.images);
+    add(kinds.texts, targets.texts);
+    add(kinds.raws, targets.rawImages);
+    if (elements.empty()) co_return;
     float timer = 0;
     co_await engine::NextFrame{};
     while (true) {
         timer += engine::Time::deltaTime();
         const float f = EaseAt(ease, timer, time);
-        for (size_t k = 0; k < graphics.size(); ++k) {
-            Graphic* g = graphics[k].get();
+        for (Element& e : elements) {
+            Graphic* g = e.graphic.get();
             if (!g) continue;
-            g->color = FadeStep(g->color, from[k], target, f);
+            g->color = FadeStep(g->color, e.from, e.to, f);
             if (setColor) setColor(g->color, g->rectTransform());
         }
         if (!(timer <= time)) co_return;
@@ -120,6 +177,29 @@ engine::Coroutine ZUIAnimTools::FadeSequence(Ref<GameObject> imgTxt, float targe
 
 void ZUIAnimTools::SetImgTxtAlpha(GameObject* imgTxt, float targetAlpha) {
     for (auto& g : GraphicsUnder(imgTxt, true)) g->color.a = targetAlpha;
+}
+
+void ZUIAnimTools::GetImgTxtAlpha(GameObject* imgTxt, std::vector<float>& imgAlpha, std::vector<float>& txtAlpha,
+                                  std::vector<float>& rawAlpha) {
+    Kinds k = KindsUnder(imgTxt);
+    imgAlpha.clear();
+    txtAlpha.clear();
+    rawAlpha.clear();
+    for (auto& g : k.images) imgAlpha.push_back(g->color.a);
+    for (auto& g : k.texts) txtAlpha.push_back(g->color.a);
+    for (auto& g : k.raws) rawAlpha.push_back(g->color.a);
+}
+
+void ZUIAnimTools::GetImgTxtOringinalColor(GameObject* imgTxt, std::vector<Color>& imgOringinalColors,
+                                           std::vector<Color>& txtOringinalColors,
+                                           std::vector<Color>& rawOringinalColors) {
+    Kinds k = KindsUnder(imgTxt);
+    imgOringinalColors.clear();
+    txtOringinalColors.clear();
+    rawOringinalColors.clear();
+    for (auto& g : k.images) imgOringinalColors.push_back(g->color);
+    for (auto& g : k.texts) txtOringinalColors.push_back(g->color);
+    for (auto& g : k.raws) rawOringinalColors.push_back(g->color);
 }
 
 engine::CoroutineHandle ZUIAnimTools::UIColor(GameObject* imgTxt, Color color, float time,
@@ -135,7 +215,7 @@ engine::CoroutineHandle ZUIAnimTools::UIColor(GameObject* imgTxt, Color color, f
 
 engine::Coroutine ZUIAnimTools::TintSequence(Ref<GameObject> imgTxt, Color target, float time, EaseType ease,
                                              bool includeChild, std::function<void()> callback) {
-    std::vector<Ref<Graphic>> graphics = GraphicsUnder(imgTxt.get(), includeChild);
+    std::vector<Ref<Graphic>> graphics = ImagesAndTexts(imgTxt.get(), includeChild);
     if (!graphics.empty()) {
         float timer = 0;
         co_await engine::NextFrame{};
@@ -154,7 +234,7 @@ engine::Coroutine ZUIAnimTools::TintSequence(Ref<GameObject> imgTxt, Color targe
 }
 
 void ZUIAnimTools::SetImgTxtColor(GameObject* imgTxt, Color color) {
-    for (auto& g : GraphicsUnder(imgTxt, true)) g->color = color;
+    for (auto& g : ImagesAndTexts(imgTxt, true)) g->color = color;
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "app/DelayDestroy.h"
 #include "app/DoActionDelay.h"
 #include "app/LoadingSceneController.h"
+#include "app/LocalizationText.h"
 #include "app/Pool.h"
 #include "app/Set60Fps.h"
 #include "app/SplashScene.h"
@@ -19,6 +20,8 @@ void RegisterAppTypes() {
     r.Register<Pool>();
     r.Register<LoadingSceneController>();
     r.Register<SplashScene>();
+    r.Register<LocalizationText>();
+    r.Register<TextFont>();
 }
 
 }  // namespace game

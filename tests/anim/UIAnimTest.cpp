@@ -12,6 +12,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "harness/Harness.h"
 
@@ -29,14 +31,19 @@ protected:
     void SetUp() override {
         tools = GameObject::Create("Tools")->AddComponent<ZUIAnimTools>();
         panel = GameObject::Create("Panel");
-        for (const char* name : {"Image", "Label", "Hidden"}) {
-            GameObject* child = GameObject::Create(name);
-            child->transform()->SetParent(panel->transform());
-            Graphic* g = child->AddComponent<Graphic>();
-            g->color = Color{0.2f, 0.4f, 0.6f, 1};
-            graphics.push_back(g);
-        }
+        graphics.push_back(Add<engine::Image>("Image"));
+        graphics.push_back(Add<engine::Text>("Label"));
+        graphics.push_back(Add<engine::Image>("Hidden"));
+        graphics.push_back(Add<Graphic>("Raw"));  // neither image nor text: a raw image
         graphics[2]->gameObject()->SetActive(false);  // inactive ones fade too
+    }
+    template <class G>
+    Graphic* Add(const char* name) {
+        GameObject* child = GameObject::Create(name);
+        child->transform()->SetParent(panel->transform());
+        Graphic* g = child->AddComponent<G>();
+        g->color = Color{0.2f, 0.4f, 0.6f, 1};
+        return g;
     }
     engine::test::Harness h;
     ZUIAnimTools* tools = nullptr;
@@ -62,9 +69,33 @@ TEST_F(UITweens, FadeReachesTheAlphaOnEveryGraphicAndKeepsTheColour) {
         EXPECT_FLOAT_EQ(g->color.a, 0);
         EXPECT_FLOAT_EQ(g->color.r, 0.2f);
     }
-    ASSERT_GE(touched.size(), 3u);
-    EXPECT_EQ(touched[0], "Image");
-    EXPECT_EQ(touched[2], "Hidden");
+    // Images first, then texts, then raw images, each in hierarchy order.
+    ASSERT_GE(touched.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(touched.begin(), touched.begin() + 4),
+              (std::vector<std::string>{"Image", "Hidden", "Label", "Raw"}));
+}
+
+TEST_F(UITweens, PerElementTargetsFallBackToTheFirstImageEntry) {
+    tools->UIAlpha(panel, {0.5f}, {0.25f}, {}, 0.2f, CountEnd());
+    h.StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(graphics[0]->color.a, 0.5f);   // image 0: its entry
+    EXPECT_FLOAT_EQ(graphics[2]->color.a, 0.5f);   // image 1: past its list, the first image entry
+    EXPECT_FLOAT_EQ(graphics[1]->color.a, 0.25f);  // text 0
+    EXPECT_FLOAT_EQ(graphics[3]->color.a, 0.5f);   // raw 0: empty list, the first image entry
+    std::vector<float> img, txt, raw;
+    ZUIAnimTools::GetImgTxtAlpha(panel, img, txt, raw);
+    EXPECT_EQ(img, (std::vector<float>{0.5f, 0.5f}));
+    EXPECT_EQ(txt, std::vector<float>{0.25f});
+    EXPECT_EQ(raw, std::vector<float>{0.5f});
+    std::vector<Color> imgC, txtC, rawC;
+    ZUIAnimTools::GetImgTxtOringinalColor(panel, imgC, txtC, rawC);
+    ASSERT_EQ(imgC.size(), 2u);
+    EXPECT_FLOAT_EQ(imgC[0].b, 0.6f);
+    // No targets at all: nothing moves, the callback still comes.
+    tools->UIAlpha(panel, {}, {}, {}, 0.1f, CountEnd());
+    h.StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(graphics[0]->color.a, 0.5f);
+    EXPECT_EQ(ended, 2);
 }
 
 TEST_F(UITweens, StoppingAFadeLeavesTheMiddleAlphaAndTheCallbackStillRuns) {
@@ -109,7 +140,7 @@ TEST_F(UITweens, TintEndsOnTheColourThenCallsBack) {
     for (Case c : {Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(c.includeChild);
         ended = 0;
-        Graphic* own = panel->GetComponent<Graphic>() ? panel->GetComponent<Graphic>() : panel->AddComponent<Graphic>();
+        Graphic* own = panel->GetComponent<Graphic>() ? panel->GetComponent<Graphic>() : panel->AddComponent<engine::Image>();
         own->color = Color::white;
         graphics[0]->color = Color::white;
         tools->UIColor(panel, Color::red, 0.2f, CountEnd(), EaseType::Line, c.includeChild);
@@ -119,6 +150,7 @@ TEST_F(UITweens, TintEndsOnTheColourThenCallsBack) {
         EXPECT_EQ(ended, 1);
         EXPECT_EQ(own->color, Color::red);
         EXPECT_EQ(graphics[0]->color == Color::red, c.childTinted);
+        EXPECT_NE(graphics[3]->color, Color::red);  // raw images are not tinted
     }
 }
 
@@ -129,7 +161,8 @@ TEST_F(UITweens, SetAlphaAndColourAtOnce) {
         EXPECT_FLOAT_EQ(g->color.g, 0.4f);
     }
     ZUIAnimTools::SetImgTxtColor(panel, Color::green);
-    for (Graphic* g : graphics) EXPECT_EQ(g->color, Color::green);
+    for (int i : {0, 1, 2}) EXPECT_EQ(graphics[i]->color, Color::green);
+    EXPECT_NE(graphics[3]->color, Color::green);
 }
 
 TEST_F(UITweens, RectMoveLandsOnTheTargetAndCallsBackInRealTime) {

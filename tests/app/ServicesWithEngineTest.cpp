@@ -64,3 +64,38 @@ TEST(Screenshots, NumberedFilesNextToTheAssetsFolder) {
 }
 
 }  // namespace
+
+#include "app/Localization.h"
+#include "app/LocalizationText.h"
+#include "engine/core/Prefs.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+TEST(TemplateTexts, KeysFillTheTextAndFontsFollowTheLanguage) {
+    game::Localization::ResetForTests();
+    engine::test::Harness h(WithAudioAndRender());
+    engine::Prefs::SetString(game::Localization::LanguageType_Key, "CN");
+    struct Case {
+        const char* key;
+        const char* shown;
+    };
+    const Case cases[] = {{"cancel", "取消"}, {"no_such_key", "authored"}, {"", "authored"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        engine::GameObject* go = engine::GameObject::Create("Label");
+        go->SetActive(false);
+        auto* text = go->AddComponent<engine::Text>();
+        text->text = "authored";
+        go->AddComponent<game::LocalizationText>()->key = c.key;
+        go->AddComponent<game::TextFont>();
+        go->SetActive(true);
+        h.Step();
+        EXPECT_EQ(text->text, c.shown);
+        ASSERT_TRUE(text->font);
+        EXPECT_EQ(text->font.get(), ResourceManager::LoadFont("CN"));
+    }
+    game::Localization::ResetForTests();
+}
+
+}  // namespace
