@@ -39,11 +39,24 @@ float LineRenderer::WidthAt(float t) const {
 
 void LineRenderer::Build(Mesh& mesh, Vector3 eye, Vector3 viewDir, bool orthographic,
                          const Matrix4x4* toOutput) const {
-    thread_local std::vector<Vector3> pts, verts, normals;
-    thread_local std::vector<Vector2> uvs;
-    thread_local std::vector<Color> colors;
-    thread_local std::vector<float> along;
-    thread_local std::vector<uint32_t> tris;
+    // Scratch kept between calls; taken by reference once, so the loops do not pay for the
+    // thread-local lookup on every access.
+    struct Scratch {
+        std::vector<Vector3> pts, verts, normals;
+        std::vector<Vector2> uvs;
+        std::vector<Color> colors;
+        std::vector<float> along;
+        std::vector<uint32_t> tris;
+    };
+    thread_local Scratch scratch;
+    Scratch& sc = scratch;
+    auto& pts = sc.pts;
+    auto& verts = sc.verts;
+    auto& normals = sc.normals;
+    auto& uvs = sc.uvs;
+    auto& colors = sc.colors;
+    auto& along = sc.along;
+    auto& tris = sc.tris;
     // The points in world space, where the camera is.
     const Matrix4x4& l2w = transform()->localToWorldMatrix();
     pts.clear();
@@ -71,17 +84,21 @@ void LineRenderer::Build(Mesh& mesh, Vector3 eye, Vector3 viewDir, bool orthogra
     for (size_t i = 0; i < n; ++i) {
         const Vector3 prev = pts[i > 0 ? i - 1 : i], next = pts[i + 1 < n ? i + 1 : i];
         Vector3 tangent = (next - prev).normalized();
-        Vector3 facing;
+        Vector3 facing;  // need not be unit length: only the direction of the cross matters
         if (alignment == LineAlignment::TransformZ) facing = -zAxis;
-        else facing = orthographic ? -viewDir : (eye - pts[i]).normalized();
+        else facing = orthographic ? -viewDir : eye - pts[i];
         Vector3 side = Vector3::Cross(tangent, facing);
-        if (side.sqrMagnitude() < 1e-10f) side = lastSide;  // looking straight along the strip
-        side = side.normalized();
+        const float sideLength = side.magnitude();
+        // Looking straight along the strip: keep the last side rather than collapse.
+        const bool alongView = !(sideLength > 1e-5f * (facing.magnitude() + 1e-20f));
+        side = alongView ? lastSide : side / sideLength;
         lastSide = side;
         const float t = along[i] / total;
         const float half = WidthAt(t) * 0.5f;
         Vector3 a = pts[i] - side * half, b = pts[i] + side * half;
-        Vector3 normal = Vector3::Cross(side, tangent).normalized();
+        // Unit already when side and tangent are unit and at right angles.
+        Vector3 normal = Vector3::Cross(side, tangent);
+        if (alongView) normal = normal.normalized();
         if (toOutput) {
             a = toOutput->MultiplyPoint3x4(a);
             b = toOutput->MultiplyPoint3x4(b);

@@ -348,10 +348,17 @@ void ParticleSystem::Collect(RenderContext& ctx) {
     const Matrix4x4& m = transform()->localToWorldMatrix();
     // Particles of a scaled object grow with it (an effect placed at twice the size).
     const float scale = Mathf::Abs(transform()->lossyScale().x);
-    static thread_local std::vector<Vector3> verts;
-    static thread_local std::vector<Vector2> uvs;
-    static thread_local std::vector<Color> colors;
-    static thread_local std::vector<uint32_t> tris;
+    struct Scratch {
+        std::vector<Vector3> verts;
+        std::vector<Vector2> uvs;
+        std::vector<Color> colors;
+        std::vector<uint32_t> tris;
+    };
+    thread_local Scratch scratch;
+    auto& verts = scratch.verts;
+    auto& uvs = scratch.uvs;
+    auto& colors = scratch.colors;
+    auto& tris = scratch.tris;
     verts.clear();
     uvs.clear();
     colors.clear();

@@ -28,8 +28,8 @@ bool TextMesh::Rebuild() {
     LayoutText(f->glyphs(), text, st, m_Layout);
     // Laying out may have added pages; build one sub-mesh per page.
     const int pages = f->pageCount();
-    thread_local UIMeshBuilder builder;
-    thread_local std::vector<uint32_t> all;
+    thread_local UIMeshBuilder scratch;
+    UIMeshBuilder& builder = scratch;
     builder.Clear();
     std::vector<std::pair<uint32_t, uint32_t>> ranges;
     for (int p = 0; p < pages; ++p) {
