@@ -8,6 +8,7 @@
 #include "app/GameDebug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/serialize/FieldVisitor.h"
 
 namespace game {
@@ -21,6 +22,18 @@ void ZTranslateAnim::VisitFields(engine::FieldVisitor& v) {
     v.Field("arrivedCheckDistance", arrivedCheckDistance);
     v.Field("step", step);
     v.Field("m", m);
+    v.Field("m_IsRigidbody", m_IsRigidbody);
+    v.Field("m_RigidBody", m_RigidBody);
+}
+
+void ZTranslateAnim::SetIsRigidBody(bool rigid) {
+    m_IsRigidbody = rigid;
+    if (rigid && !m_RigidBody) m_RigidBody = GetComponentInChildren<engine::Rigidbody>(true);
+}
+
+void ZTranslateAnim::Place(const Vector3& p) {
+    if (engine::Rigidbody* rb = m_IsRigidbody ? m_RigidBody.get() : nullptr) rb->SetPosition(p);
+    else transform()->SetPosition(p);
 }
 
 void ZTranslateAnim::Start() {
@@ -44,7 +57,7 @@ void ZTranslateAnim::MoveTo(Vector3 targetPos, float time, std::function<void()>
 }
 
 void ZTranslateAnim::Arrive() {
-    transform()->SetPosition(m_TargetPos);
+    Place(m_TargetPos);
     ClearVelocity();
     curAnimRealUseTime = Time::realtimeSinceStartupAsDouble() - curAnimBeginTime;
     GameDebug::Log(fmt::format("arrived! m_TargetPos:{}  GetDistance(m_TargetPos):{}", m_TargetPos,
@@ -72,7 +85,14 @@ void ZTranslateAnim::StepMoveToTarget() {
         Arrive();
         return;
     }
-    transform()->SetPosition(transform()->position() + move);
+    if (m_IsRigidbody) {
+        if (engine::Rigidbody* rb = m_RigidBody.get()) rb->SetPosition(rb->position() + move);
+        return;
+    }
+    Vector3 step = move;
+    // A body that is not driven keeps falling by itself: the move never pushes it down.
+    if (step.y < 0 && GetComponent<engine::Rigidbody>()) step.y = 0;
+    transform()->SetPosition(transform()->position() + step);
 }
 
 void ZTranslateAnim::FixedUpdate() {
@@ -95,6 +115,17 @@ void ZTranslateAnim::FixedUpdate() {
     for (const Velocity& vel : m_ContinuesVelocityList) total = total + vel.dir * vel.v;
     for (const Vector3& queued : m_MomentaryMoveVec) total = total + queued;
     m_MomentaryMoveVec.clear();
+    if (m_IsRigidbody) {
+        engine::Rigidbody* rb = m_RigidBody.get();
+        if (!rb) {
+            GameDebug::LogError("rigidbody null :" + gameObject()->name());
+            return;
+        }
+        // Without an upward push of its own the body keeps its fall.
+        if (total.y <= 0.00001f) total.y += rb->velocity().y;
+        rb->SetVelocity(total);
+        return;
+    }
     transform()->SetPosition(transform()->position() + total * Time::fixedDeltaTime());
 }
 

@@ -11,6 +11,10 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector3.h"
 
+namespace engine {
+class Rigidbody;
+}
+
 namespace game {
 
 class ZTranslateAnim : public engine::Behaviour {
@@ -40,6 +44,12 @@ class ZTranslateAnim : public engine::Behaviour {
         ClearMomentaryVelocity();
         ClearContinuesVelocity();
     }
+    // Rigid mode moves and pushes the rigid body; setting it looks one up among the children
+    // when none is known.
+    bool isRigidBody() const { return m_IsRigidbody; }
+    void SetIsRigidBody(bool rigid);
+    engine::Rigidbody* rigidBody() const { return m_RigidBody.get(); }
+
     std::vector<Velocity>& velocityList() { return m_VelocityList; }
     std::vector<Velocity>& continuesVelocityList() { return m_ContinuesVelocityList; }
 
@@ -51,6 +61,7 @@ class ZTranslateAnim : public engine::Behaviour {
 private:
     void StepMoveToTarget();
     void Arrive();
+    void Place(const engine::Vector3& p);
     // A force as a velocity; none (after an error line) for a mass that is not positive.
     bool ToVelocity(const Force& force, Velocity& out) const;
 
@@ -59,6 +70,8 @@ private:
     float m_AverageSpeed = 0;
     engine::Vector3 m_AnimDir;
     bool m_RememberedStep = false;
+    bool m_IsRigidbody = false;
+    engine::Ref<engine::Rigidbody> m_RigidBody;
     std::vector<Velocity> m_VelocityList;
     std::vector<Velocity> m_ContinuesVelocityList;
     std::deque<engine::Vector3> m_MomentaryMoveVec;

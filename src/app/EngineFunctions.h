@@ -9,6 +9,10 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 
+namespace engine {
+struct RaycastHit;
+}
+
 namespace game {
 
 class EngineFunctions {
@@ -39,6 +43,10 @@ public:
 
     // `pos` turned about `center` by `angle` degrees around the backward axis (0, 0, -1).
     static engine::Vector3 ClockwiseRotateAround(engine::Vector3 pos, engine::Vector3 center, float angle);
+
+    // Whether something on `mask` stands between the two points: a horizontal ray at height 1
+    // from above `fromPos` toward `toPos`, over their horizontal distance (heights ignored).
+    static bool CheckBlockWithObj(engine::Vector3 fromPos, engine::Vector3 toPos, engine::RaycastHit& hit, int mask);
 
     // Truncates value x round toward zero and divides by round (100 keeps two decimals).
     static float FloatRound(float value, int round);
