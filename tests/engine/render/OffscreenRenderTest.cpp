@@ -182,7 +182,7 @@ TEST_F(OffscreenRenderTest, SolidColourClearAndViewportRectangle) {
     full->SetBackgroundColor(Color{1, 0, 0, 1});
     Camera* corner = MakeCamera("Corner", 1);
     corner->SetClearFlags(CameraClearFlags::SolidColor);
-    corner->SetBackgroundColor(Color{0, 0, 1, 1});
+    corner->SetBackgroundColor(Color{0, 0, 1, 0});
     corner->SetRect({0.5f, 0.5f, 0.5f, 0.5f});
     h.Step();
     const Picture pic = Grab();
@@ -192,6 +192,7 @@ TEST_F(OffscreenRenderTest, SolidColourClearAndViewportRectangle) {
     EXPECT_EQ(lowLeft.b, 0) << lowLeft;
     EXPECT_EQ(upRight.b, 255) << upRight;
     EXPECT_EQ(upRight.r, 0) << upRight;
+    EXPECT_EQ(upRight.a, 255) << "a clear colour's alpha of 0 still gives an opaque picture";
 }
 
 TEST_F(OffscreenRenderTest, ACameraDrawsIntoARenderTextureThatAnotherCameraShows) {

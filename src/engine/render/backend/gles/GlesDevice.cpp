@@ -640,6 +640,8 @@ bool GlesDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
     const size_t row = size_t(width) * 4;
     for (int y = 0; y < height; ++y)
         std::memcpy(&rgba[size_t(y) * row], &bottomUp[size_t(height - 1 - y) * row], row);
+    // The screen shows no transparency; a clear colour's alpha must not make the picture see-through.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;
 }
 
