@@ -46,7 +46,7 @@ bool ParseInterpolation(std::string_view s, KeyInterpolation& out) {
 // The segment around `time` and the blend factor inside it.
 void FindSegment(const ClipTrack& t, float time, size_t& a, size_t& b, float& f) {
     const auto& k = t.keys;
-    if (k.size() == 1 || time <= k.front().time) {
+    if (k.size() == 1 || !(time > k.front().time)) {  // NaN included
         a = b = 0;
         f = 0;
         return;
@@ -217,7 +217,7 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
 }
 
 float AnimationClip::ClipTime(float normalizedTime, bool looping) const {
-    if (length <= 0) return 0;
+    if (length <= 0 || !std::isfinite(normalizedTime)) return 0;
     if (looping) {
         float f = normalizedTime - std::floor(normalizedTime);
         return f * length;

@@ -312,17 +312,21 @@ bool Animator::FireEvents(int layer, const Playback& p) {
     const bool inclusive = p.fresh;
     if (to == from && !inclusive) return true;
     // A long hitch fires at most a few passes, not hundreds.
-    constexpr int kMaxPasses = 4;
-    int firstPass = s.loop ? static_cast<int>(std::floor(from)) : 0;
-    int lastPass = s.loop ? static_cast<int>(std::floor(to)) : 0;
+    // Passes are counted in doubles: a runaway speed must not overflow an integer.
+    if (!std::isfinite(from) || !std::isfinite(to)) return true;
+    constexpr double kMaxPasses = 4;
+    double firstPass = s.loop ? std::floor(double(from)) : 0.0;
+    const double lastPass = s.loop ? std::floor(double(to)) : 0.0;
     if (lastPass - firstPass >= kMaxPasses) firstPass = lastPass - kMaxPasses + 1;
     Ref<Animator> self = this;
     const uint64_t version = m_RuntimeVersion;
     // Copy: a handler may swap the controller (and with it the clip).
     const std::vector<AnimationEvent> events = clip->events;
-    for (int pass = firstPass; pass <= lastPass; ++pass) {
+    const int passes = static_cast<int>(lastPass - firstPass) + 1;  // 1 .. kMaxPasses
+    for (int k = 0; k < passes; ++k) {
+        const double pass = firstPass + k;
         for (const AnimationEvent& e : events) {
-            float at = static_cast<float>(pass) + e.time / clip->length;
+            const double at = pass + double(e.time) / double(clip->length);
             bool after = inclusive ? at >= from : at > from;
             if (!after || at > to) continue;
             if (!gameObject()->SendMessage(e.functionName, e.argument))
