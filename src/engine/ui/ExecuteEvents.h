@@ -52,8 +52,10 @@ public:
     template <class Handler, class Fn>
     static GameObject* ExecuteHierarchy(GameObject* go, Fn&& fn) {
         GameObject* target = GetEventHandler<Handler>(go);
-        if (target) Execute<Handler>(target, fn);
-        return target;
+        if (!target) return nullptr;
+        Ref<GameObject> alive = target;
+        Execute<Handler>(target, fn);
+        return alive.get();  // null when the handler destroyed it
     }
 
 private:

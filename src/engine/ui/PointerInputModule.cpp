@@ -69,19 +69,21 @@ void PointerInputModule::ProcessPointer(const PointerSample& s) {
     std::vector<RaycastResult> hits;
     es->RaycastAll(e, hits);
     e.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
-    GameObject* current = e.pointerCurrentRaycast.gameObject.get();
+    // Read afresh after every step: a handler may destroy what was hit.
+    const Ref<GameObject> current = e.pointerCurrentRaycast.gameObject;
 
-    if (!s.isTouch || s.held || s.pressed) HandleEnterExit(e, current);
+    if (!s.isTouch || s.held || s.pressed) HandleEnterExit(e, current.get());
     if (s.pressed) ProcessPress(e, current);
     if (!s.released) ProcessDrag(e);
     if (s.released) ProcessRelease(e, current, s.isTouch);
     if (e.IsScrolling() && current)
-        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(current, [&](IScrollHandler& h) { h.OnScroll(e); });
+        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(current.get(),
+                                                        [&](IScrollHandler& h) { h.OnScroll(e); });
     // A lifted finger is gone; the mouse stays.
     if (s.isTouch && s.released) m_Pointers.erase(s.pointerId);
 }
 
-void PointerInputModule::ProcessPress(PointerEventData& e, GameObject* current) {
+void PointerInputModule::ProcessPress(PointerEventData& e, const Ref<GameObject>& current) {
     e.eligibleForClick = true;
     e.delta = Vector2::zero;
     e.dragging = false;
@@ -90,9 +92,9 @@ void PointerInputModule::ProcessPress(PointerEventData& e, GameObject* current) 
     e.pointerPressRaycast = e.pointerCurrentRaycast;
 
     GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
-        current, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+        current.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
     // Something that only takes clicks still owns the press.
-    if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
+    if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current.get());
     const float now = Time::unscaledTime();
     if (pressed && pressed == e.pointerPress.get() && now - e.clickTime < 0.3f)
         ++e.clickCount;
@@ -100,8 +102,8 @@ void PointerInputModule::ProcessPress(PointerEventData& e, GameObject* current) 
         e.clickCount = 1;
     e.clickTime = now;
     e.pointerPress = pressed;
-    e.rawPointerPress = current;
-    e.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(current);
+    e.rawPointerPress = current.get();
+    e.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(current.get());
     if (GameObject* d = e.pointerDrag.get())
         ExecuteEvents::Execute<IInitializePotentialDragHandler>(
             d, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
@@ -129,10 +131,10 @@ void PointerInputModule::ProcessDrag(PointerEventData& e) {
         ExecuteEvents::Execute<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(e); });
 }
 
-void PointerInputModule::ProcessRelease(PointerEventData& e, GameObject* current, bool isTouch) {
+void PointerInputModule::ProcessRelease(PointerEventData& e, const Ref<GameObject>& current, bool isTouch) {
     if (GameObject* press = e.pointerPress.get())
         ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
+    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current.get());
     if (GameObject* press = e.pointerPress.get(); press && press == clickHandler && e.eligibleForClick)
         ExecuteEvents::Execute<IPointerClickHandler>(press,
                                                      [&](IPointerClickHandler& h) { h.OnPointerClick(e); });

@@ -49,8 +49,8 @@ public:
 
 private:
     void ProcessPointer(const PointerSample& s);
-    void ProcessPress(PointerEventData& e, GameObject* current);
-    void ProcessRelease(PointerEventData& e, GameObject* current, bool isTouch);
+    void ProcessPress(PointerEventData& e, const Ref<GameObject>& current);
+    void ProcessRelease(PointerEventData& e, const Ref<GameObject>& current, bool isTouch);
     void ProcessDrag(PointerEventData& e);
     void HandleEnterExit(PointerEventData& e, GameObject* newEnter);
 

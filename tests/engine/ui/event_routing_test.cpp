@@ -157,6 +157,39 @@ TEST_F(EventRouting, InactiveOrDisabledObjectsAreNotHit) {
     EXPECT_THAT(journal, ElementsAre("Panel:Down", "Panel:Up", "Panel:Click"));
 }
 
+struct Demolisher : Behaviour, IPointerDownHandler {
+    LS_COMPONENT(Demolisher, Behaviour)
+    Ref<GameObject> victim;
+    bool immediate = false;
+    void OnPointerDown(PointerEventData&) override {
+        if (immediate)
+            DestroyImmediate(victim.get());
+        else
+            Destroy(victim.get());
+    }
+};
+
+TEST_F(EventRouting, HandlerThatDestroysWhatWasHitIsSafe) {
+    for (bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "at once" : "deferred");
+        // A plain graphic on the popup; the popup's own handler removes it when pressed.
+        RectTransform* decal = MakeRect("Decal", popup, {0, 0}, {100, 100});
+        decal->gameObject()->AddComponent<Graphic>();
+        Object::DestroyImmediate(popup);  // the recorder: the demolisher takes the press instead
+        GameObject* popupObject = GameObject::Find("Popup");
+        auto* d = popupObject->AddComponent<Demolisher>();
+        d->victim = decal->gameObject();
+        d->immediate = immediate;
+        Ref<GameObject> watched = decal->gameObject();
+        Tap({540, 1360});
+        h.Step(1);
+        EXPECT_FALSE(watched);
+        Object::DestroyImmediate(d);
+        popup = popupObject->AddComponent<Recorder>();
+        popup->journal = &journal;
+    }
+}
+
 TEST(InputPointerSourceTest, ReadsMouseAndTouches) {
     test::Harness h;
     Input::Reset();
