@@ -1,15 +1,17 @@
-// A 200-widget screen: a scroll list of 150 rows (a button with a label each) in a vertical
+// A 200-widget screen: a scroll list of 75 rows (a button with a label each) in a vertical
 // layout with a content-size fitter, and a grid of 50 buttons. Layout of the whole screen,
-// and one raycast through the event system.
+// one raycast through the event system, and building the screen's draws (one per graphic).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Screen.h"
+#include "engine/render/InstallRender.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -45,7 +47,7 @@ Screen200 Build() {
     c->AddComponent<CanvasScaler>();
     c->AddComponent<GraphicRaycaster>();
     RectTransform* view = Rect_("View", s.canvas, {900, 1000}, {0.5f, 0.6f}, {0.5f, 0.6f});
-    view->gameObject()->AddComponent<Graphic>();
+    view->gameObject()->AddComponent<Image>();
     view->gameObject()->AddComponent<RectMask2D>();
     auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
     RectTransform* content = Rect_("Content", view, {0, 0}, {0, 1}, {1, 1});
@@ -59,12 +61,10 @@ Screen200 Build() {
     for (int i = 0; i < 75; ++i) {
         RectTransform* row = Rect_("Row", content, {0, 0});
         row->gameObject()->AddComponent<LayoutElement>()->preferredHeight = 120;
-        row->gameObject()->AddComponent<Graphic>();
+        row->gameObject()->AddComponent<Image>();
         row->gameObject()->AddComponent<Button>();
-        Rect_("Label", row, {-40, -20}, {0, 0}, {1, 1})
-            ->gameObject()
-            ->AddComponent<Graphic>()
-            ->raycastTarget = false;
+        Rect_("Label", row, {-40, -20}, {0, 0}, {1, 1})->gameObject()->AddComponent<Image>()->raycastTarget =
+            false;
     }
     RectTransform* gridRect = Rect_("Grid", s.canvas, {1000, 500}, {0.5f, 0.1f}, {0.5f, 0.1f});
     auto* grid = gridRect->gameObject()->AddComponent<GridLayoutGroup>();
@@ -72,7 +72,7 @@ Screen200 Build() {
     grid->spacing = {10, 10};
     for (int i = 0; i < 50; ++i) {
         RectTransform* cell = Rect_("Cell", gridRect, {1, 1});
-        cell->gameObject()->AddComponent<Graphic>();
+        cell->gameObject()->AddComponent<Image>();
         cell->gameObject()->AddComponent<Button>();
     }
     return s;
@@ -104,5 +104,23 @@ void BM_RaycastScreen(benchmark::State& state) {
     Screen::SetSize(540, 960);
 }
 BENCHMARK(BM_RaycastScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_EmitDrawsScreen(benchmark::State& state) {
+    test::Harness h({.install = [](Engine& e) {
+        InstallRender(e, RenderMode::Headless);
+        InstallUI(e);
+    }});
+    Screen200 s = Build();
+    h.Step(1);
+    std::vector<DrawCall> draws;
+    for (auto _ : state) {
+        draws.clear();
+        s.canvas->EmitCanvasDraws({nullptr, 1080, 1920}, draws);
+        benchmark::DoNotOptimize(draws.data());
+    }
+    state.counters["draws"] = static_cast<double>(draws.size());
+    Screen::SetSize(540, 960);
+}
+BENCHMARK(BM_EmitDrawsScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -187,22 +187,34 @@ struct DrawWalk {
     TransientMeshPool& meshes;
     std::vector<DrawCall>& out;
     UIMeshBuilder builder;
+    std::vector<Graphic*> graphics;
 
-    void Visit(GameObject* go, bool clipped, Rect clip) {
+    // `alpha` is the product of the canvas groups above (a group ignoring its parents restarts it).
+    void Visit(GameObject* go, bool clipped, Rect clip, float alpha) {
         if (!go->activeInHierarchy()) return;
-        if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled()) {
-            Rect r = ScreenRectOf(RectTransform::Of(go), camera);
-            if (clipped) {
-                r = Rect::MinMaxRect(Mathf::Max(r.xMin(), clip.xMin()), Mathf::Max(r.yMin(), clip.yMin()),
-                                     Mathf::Min(r.xMax(), clip.xMax()), Mathf::Min(r.yMax(), clip.yMax()));
+        graphics.clear();
+        for (const auto& c : go->components()) {
+            Component* comp = c.get();
+            if (auto* g = dynamic_cast<Graphic*>(comp)) {
+                graphics.push_back(g);
+            } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
+                if (cg->isActiveAndEnabled()) alpha = (cg->ignoreParentGroups ? 1.0f : alpha) * cg->alpha;
+            } else if (auto* mask = dynamic_cast<RectMask2D*>(comp); mask && mask->isActiveAndEnabled()) {
+                Rect r = ScreenRectOf(RectTransform::Of(go), camera);
+                if (clipped)
+                    r = Rect::MinMaxRect(Mathf::Max(r.xMin(), clip.xMin()), Mathf::Max(r.yMin(), clip.yMin()),
+                                         Mathf::Min(r.xMax(), clip.xMax()),
+                                         Mathf::Min(r.yMax(), clip.yMax()));
+                clip = r;
+                clipped = true;
             }
-            clip = r;
-            clipped = true;
         }
-        std::vector<Graphic*> graphics;
-        go->GetComponents(graphics);
-        for (Graphic* g : graphics) Emit(*g, clipped, clip);
-        for (Transform* child : go->transform()->children()) Visit(child->gameObject(), clipped, clip);
+        if (alpha <= 0) return;  // nothing below a fully faded group shows
+        Graphic::SetGroupAlphaForDrawInternal(alpha);
+        // Emit may run handlers of nobody, but copy: the children's visits reuse the list.
+        std::vector<Graphic*> own = graphics;
+        for (Graphic* g : own) Emit(*g, clipped, clip);
+        for (Transform* child : go->transform()->children()) Visit(child->gameObject(), clipped, clip, alpha);
     }
 
     void Emit(Graphic& g, bool clipped, Rect clip) {
@@ -242,8 +254,11 @@ void Canvas::EmitCanvasDraws(const CanvasView&, std::vector<DrawCall>& out) {
         UpdateRootLayout();
         LayoutRebuilder::RebuildBelow(RectTransform::Of(gameObject()));
     }
-    DrawWalk walk{canvasCamera(), m_Meshes, out, {}};
-    walk.Visit(gameObject(), false, {});
+    DrawWalk walk{canvasCamera(), m_Meshes, out, {}, {}};
+    // The groups above the canvas count too.
+    GameObject* parent = gameObject()->parentObject();
+    walk.Visit(gameObject(), false, {}, parent ? CanvasGroup::EffectOn(parent).alpha : 1.0f);
+    Graphic::SetGroupAlphaForDrawInternal(-1);
 }
 
 }  // namespace engine

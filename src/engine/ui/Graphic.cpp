@@ -17,18 +17,28 @@ void Graphic::VisitFields(FieldVisitor& v) {
     v.Field("raycastTarget", raycastTarget);
 }
 
+namespace {
+float g_GroupAlphaForDraw = -1;  // negative: ask the canvas groups
+}  // namespace
+
+void Graphic::SetGroupAlphaForDrawInternal(float alpha) {
+    g_GroupAlphaForDraw = alpha;
+}
+
 void Graphic::Awake() {
-    RectTransform::Of(gameObject());
+    m_RectTransform = RectTransform::Of(gameObject());
 }
 
 Color Graphic::drawColor() const {
     Color c = color * tint;
-    c.a *= CanvasGroup::EffectOn(gameObject()).alpha;
+    c.a *= g_GroupAlphaForDraw >= 0 ? g_GroupAlphaForDraw : CanvasGroup::EffectOn(gameObject()).alpha;
     return c;
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return RectTransform::Of(gameObject());
+    if (RectTransform* rt = m_RectTransform.get()) return rt;
+    m_RectTransform = RectTransform::Of(gameObject());
+    return m_RectTransform.get();
 }
 
 Canvas* Graphic::canvas() const {

@@ -49,8 +49,12 @@ public:
 
     void Awake() override;
 
+    // While a canvas builds its draws it knows the groups' alpha from its walk down the tree.
+    static void SetGroupAlphaForDrawInternal(float alpha);
+
 private:
     int m_Depth = -1;
+    mutable Ref<RectTransform> m_RectTransform;
 };
 
 // Clips the raycasts (and later the drawing) of everything below it to its rect.

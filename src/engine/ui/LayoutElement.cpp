@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutElement.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -22,13 +23,29 @@ void LayoutElement::VisitFields(FieldVisitor& v) {
 
 namespace {
 
+LayoutUtility::ElementCache* g_Cache = nullptr;
+
+const std::vector<ILayoutElement*>& ElementsOf(const RectTransform* rt,
+                                               std::vector<ILayoutElement*>& scratch) {
+    if (g_Cache) {
+        auto [it, added] = g_Cache->elements.try_emplace(rt);
+        if (added)
+            for (const auto& c : rt->gameObject()->components())
+                if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) it->second.push_back(e);
+        return it->second;
+    }
+    scratch.clear();
+    for (const auto& c : rt->gameObject()->components())
+        if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) scratch.push_back(e);
+    return scratch;
+}
+
 template <class Get>
 float Query(const RectTransform* rt, Get get) {
-    std::vector<ILayoutElement*> elements;
-    rt->gameObject()->GetComponents(elements);
     float value = 0;
     int priority = -1000000;
-    for (ILayoutElement* e : elements) {
+    std::vector<ILayoutElement*> scratch;
+    for (ILayoutElement* e : ElementsOf(rt, scratch)) {
         auto* b = dynamic_cast<Behaviour*>(e);
         if (b && !b->isActiveAndEnabled()) continue;
         float v = get(*e);
@@ -45,6 +62,10 @@ float Query(const RectTransform* rt, Get get) {
 }
 
 }  // namespace
+
+void LayoutUtility::SetCacheInternal(ElementCache* cache) {
+    g_Cache = cache;
+}
 
 float LayoutUtility::GetMinSize(const RectTransform* rt, int axis) {
     return Query(rt, [axis](const ILayoutElement& e) { return e.minSize(axis); });

@@ -1,6 +1,9 @@
 #pragma once
 // Layout sizes: what a layout group asks of each child (minimum, preferred, and the share of
 // spare room it takes), and the component that overrides them per object.
+#include <unordered_map>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -42,6 +45,12 @@ public:
     static float GetFlexibleSize(const RectTransform* rt, int axis);
     // Children a layout group arranges: active, with a rect transform, not ignoring layout.
     static bool TakesPartInLayout(const RectTransform* rt);
+
+    // While a rebuild runs, each object's layout elements are found once, not per query.
+    struct ElementCache {
+        std::unordered_map<const RectTransform*, std::vector<ILayoutElement*>> elements;
+    };
+    static void SetCacheInternal(ElementCache* cache);
 };
 
 }  // namespace engine

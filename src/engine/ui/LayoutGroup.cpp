@@ -302,21 +302,33 @@ void Collect(RectTransform* rt, std::vector<RectTransform*>& out) {
 void LayoutRebuilder::RebuildBelow(RectTransform* root) {
     std::vector<RectTransform*> all;
     Collect(root, all);
-    std::vector<LayoutGroup*> groups;
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        groups.clear();
-        (*it)->gameObject()->GetComponents(groups);
-        for (LayoutGroup* g : groups)
-            if (g->isActiveAndEnabled()) g->CalculateLayoutInput();
-    }
+    // One look at each object's components for the whole pass.
+    struct Node {
+        RectTransform* rt;
+        std::vector<LayoutGroup*> groups;
+        ContentSizeFitter* fitter = nullptr;
+    };
+    std::vector<Node> nodes;
     for (RectTransform* rt : all) {
-        if (auto* f = rt->gameObject()->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled())
-            f->Apply();
-        groups.clear();
-        rt->gameObject()->GetComponents(groups);
-        for (LayoutGroup* g : groups)
-            if (g->isActiveAndEnabled()) g->SetLayout();
+        Node n{rt, {}, nullptr};
+        for (const auto& c : rt->gameObject()->components()) {
+            if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->isActiveAndEnabled())
+                n.groups.push_back(g);
+            else if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()); f && f->isActiveAndEnabled())
+                n.fitter = f;
+        }
+        if (!n.groups.empty() || n.fitter) nodes.push_back(std::move(n));
     }
+    if (nodes.empty()) return;
+    LayoutUtility::ElementCache cache;
+    LayoutUtility::SetCacheInternal(&cache);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        for (LayoutGroup* g : it->groups) g->CalculateLayoutInput();
+    for (Node& n : nodes) {
+        if (n.fitter) n.fitter->Apply();
+        for (LayoutGroup* g : n.groups) g->SetLayout();
+    }
+    LayoutUtility::SetCacheInternal(nullptr);
 }
 
 }  // namespace engine

@@ -31,27 +31,33 @@ void RectTransform::Changed() {
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
+    if (m_AnchorMin == v) return;
     m_AnchorMin = v;
     Changed();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
+    if (m_AnchorMax == v) return;
     m_AnchorMax = v;
     Changed();
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    if (m_AnchorMin == min && m_AnchorMax == max) return;
     m_AnchorMin = min;
     m_AnchorMax = max;
     Changed();
 }
 void RectTransform::SetPivot(Vector2 v) {
+    if (m_Pivot == v) return;
     m_Pivot = v;
     Changed();
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
+    if (m_AnchoredPosition == v) return;
     m_AnchoredPosition = v;
     Changed();
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
+    if (m_SizeDelta == v) return;
     m_SizeDelta = v;
     Changed();
 }
@@ -86,7 +92,13 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (p == m_ParentTransform)
+        if (RectTransform* cached = m_Parent.get()) return cached;
+    RectTransform* rt = p->gameObject()->GetComponent<RectTransform>();
+    m_ParentTransform = p;
+    m_Parent = rt;
+    return rt;
 }
 
 void RectTransform::ApplyLayout() const {

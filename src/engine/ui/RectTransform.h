@@ -60,6 +60,9 @@ private:
     Vector2 m_AnchoredPosition{0, 0};
     Vector2 m_SizeDelta{100, 100};
     mutable Rect m_Rect{-50, -50, 100, 100};
+    // The parent's rect transform, trusted while the parent transform is the same one.
+    mutable const Transform* m_ParentTransform = nullptr;
+    mutable Ref<RectTransform> m_Parent;
     uint64_t m_Version = 1;
 };
 
