@@ -187,7 +187,11 @@ void ScrollRect::LateUpdate() {
     }
     m_PrevPosition = c->anchoredPosition();
     Vector2 n = normalizedPosition();
-    if (n != m_LastNormalized) {
+    if (!m_HasLastNormalized) {
+        // The first frame only learns where the view starts; nothing moved yet.
+        m_LastNormalized = n;
+        m_HasLastNormalized = true;
+    } else if (n != m_LastNormalized) {
         m_LastNormalized = n;
         onValueChanged.Invoke(n);
     }

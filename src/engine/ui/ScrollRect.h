@@ -69,7 +69,8 @@ private:
     Vector2 m_PointerStartLocal;
     Vector2 m_ContentStartPosition;
     Vector2 m_PrevPosition;
-    Vector2 m_LastNormalized{-1, -1};
+    Vector2 m_LastNormalized;
+    bool m_HasLastNormalized = false;
 };
 
 }  // namespace engine

@@ -38,10 +38,16 @@ protected:
 TEST_F(ScrollView, ClampedDragStopsAtTheEnds) {
     scroll->movementType = ScrollRect::MovementType::Clamped;
     scroll->inertia = false;
+    std::vector<float> positions;
+    scroll->onValueChanged.AddListener([&](Vector2 p) { positions.push_back(p.y); });
+    h.Step(2);
+    EXPECT_TRUE(positions.empty());  // nothing moved yet
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-5f);
     Drag({540, 800}, {540, 1100}, 6);
     EXPECT_NEAR(Y(), 300, 1e-3f);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.625f, 1e-5f);
+    ASSERT_FALSE(positions.empty());
+    EXPECT_NEAR(positions.back(), 0.625f, 1e-5f);
     Drag({540, 800}, {540, 1150}, 10);
     Drag({540, 800}, {540, 1150}, 10);
     EXPECT_NEAR(Y(), 800, 1e-3f);  // 1200 of content in a 400 view
