@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/animation/AnimationInstall.h"
 #include "engine/audio/AudioInstall.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -14,9 +15,11 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputInstall.h"
+#include "engine/physics/InstallPhysics.h"
 #include "engine/platform/FrameLimiter.h"
 #include "engine/platform/Window.h"
 #include "engine/render/InstallRender.h"
+#include "engine/ui/UIInstall.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -76,6 +79,9 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     // Offscreen runs step a simulated clock, which a sound device would not follow.
     InstallAudio(engine, /*headless=*/options.mode != AppMode::Windowed);
     if (!InstallInput(engine, {.scriptPath = options.inputFile})) return 2;
+    InstallPhysics(engine);
+    InstallAnimation(engine);
+    InstallUI(engine);
     if (window) Debug::LogFormat("lightstroke: {} mode, {} x {} pixels, {}", ModeName(options.mode), Screen::width(),
                                  Screen::height(), window->contextDescription());
     if (hooks.registerTypes) hooks.registerTypes(engine);
