@@ -3,6 +3,7 @@
 #include "anim/AnimTypes.h"
 #include "app/AppTypes.h"
 #include "battle/records/BattleDataConfig.h"
+#include "ui/UiTypes.h"
 
 namespace game {
 void RegisterGameTypes() {
@@ -10,5 +11,6 @@ void RegisterGameTypes() {
     RegisterAnimTypes();
     RegisterBattleRecordsTypes();
     RegisterAdsTypes();
+    RegisterUiTypes();
 }
 }  // namespace game

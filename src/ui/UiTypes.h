@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the UI framework's component types with the engine.
+void RegisterUiTypes();
+
+}  // namespace game
