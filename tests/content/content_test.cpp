@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioInstall.h"
 #include "engine/core/Application.h"
 #include "engine/animation/AnimationInstall.h"
 #include "engine/render/InstallRender.h"
@@ -38,6 +39,7 @@ TEST(Content, EverySceneAndTemplateLoadsWithoutReports) {
     o.install = [](engine::Engine& e) {
         engine::InstallRender(e, engine::RenderMode::Headless);
         engine::InstallAnimation(e);
+        engine::InstallAudio(e, /*headless=*/true);
         engine::InstallUI(e);
         game::RegisterGameTypes();
     };

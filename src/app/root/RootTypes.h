@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the game root's component types with the engine.
+void RegisterRootTypes();
+
+}  // namespace game
