@@ -5,6 +5,7 @@
 #include "app/audio/AudioTypes.h"
 #include "app/root/RootTypes.h"
 #include "battle/records/BattleDataConfig.h"
+#include "ui/UiTypes.h"
 
 namespace game {
 void RegisterGameTypes() {
@@ -14,5 +15,6 @@ void RegisterGameTypes() {
     RegisterAnimTypes();
     RegisterBattleRecordsTypes();
     RegisterAdsTypes();
+    RegisterUiTypes();
 }
 }  // namespace game
