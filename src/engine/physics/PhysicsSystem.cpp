@@ -348,7 +348,7 @@ void PhysicsSystem::WriteBack() {
 
 bool PhysicsSystem::CollectReceivers(Collider* c, std::vector<Ref<Behaviour>>& out) {
     out.clear();
-    UpdateReceiverFlag(c);  // components may have been added since the step began
+    // The flags were brought up to date when the step began.
     if (!c->m_HasReceivers) return false;
     auto add = [&](GameObject* go) {
         for (const auto& comp : go->components())

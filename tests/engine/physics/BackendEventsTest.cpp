@@ -82,6 +82,31 @@ TEST_F(WorldTest, EnterStayExitArriveInOrderStepByStep) {
     EXPECT_EQ(perStep, expected);
 }
 
+TEST_F(WorldTest, ABodyAsleepInsideATriggerStaysInside) {
+    Ground();
+    ColliderId zone = Static(BoxShape({3, 3, 3}), {0, 1.5f, 0}, 0, true);
+    ColliderId box;
+    BodyId b = BoxBody({0, 0.6f, 0}, {1, 1, 1}, BodyType::Dynamic, false, 0, &box);
+    world.Step(kDt);
+    ASSERT_EQ(EventsOf(zone), (std::vector<std::string>{"TEnter"}));
+    for (int i = 0; i < 400 && !world.IsSleeping(b); ++i) {
+        world.Step(kDt);
+        for (const std::string& e : EventsOf(zone)) ASSERT_EQ(e, "TStay");
+    }
+    ASSERT_TRUE(world.IsSleeping(b));
+    // Neither side is tested while the body sleeps; the pair holds.
+    Steps(5);
+    EXPECT_EQ(EventsOf(zone), (std::vector<std::string>{"TStay"}));
+    world.SetVelocity(b, {20, 0, 0});
+    std::vector<std::string> seen;
+    for (int i = 0; i < 30; ++i) {
+        world.Step(kDt);
+        for (const std::string& e : EventsOf(zone)) seen.push_back(e);
+    }
+    EXPECT_EQ(seen.back(), "TExit");
+    (void)box;
+}
+
 TEST_F(WorldTest, RemovedCollidersLeaveWithoutExit) {
     ColliderId trigger = Static(BoxShape({2, 2, 2}), {0, 0, 0}, 0, true);
     ColliderId inside;

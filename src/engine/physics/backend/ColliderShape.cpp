@@ -22,32 +22,6 @@ btScalar BoxMargin(const btVector3& half) {
     return std::min(kDefaultMargin, smallest * btScalar(0.25));
 }
 
-class ResizableBox final : public btBoxShape {
-public:
-    explicit ResizableBox(const btVector3& half) : btBoxShape(half) { Resize(half); }
-    void Resize(const btVector3& half) {
-        btScalar margin = BoxMargin(half);
-        btConvexInternalShape::setMargin(margin);
-        m_implicitShapeDimensions = half - btVector3(margin, margin, margin);
-    }
-};
-
-// Bullet's capsule keeps radius and half height in its implicit dimensions and uses the
-// radius as margin; writing both resizes it in place.
-class ResizableCapsule final : public btCapsuleShape {
-public:
-    ResizableCapsule(int axis, btScalar radius, btScalar halfHeight) {
-        m_upAxis = axis;
-        Resize(radius, halfHeight);
-    }
-    void Resize(btScalar radius, btScalar halfHeight) {
-        m_collisionMargin = radius;
-        btVector3 dims(radius, radius, radius);
-        dims[m_upAxis] = halfHeight;
-        m_implicitShapeDimensions = dims;
-    }
-};
-
 // The hull is the convex hull of its points: Bullet's support mapping over the point set needs
 // no explicit hull, so replacing the points is a copy into a buffer that only ever grows.
 class ReusableHull final : public btConvexHullShape {
@@ -63,14 +37,48 @@ public:
 
 }  // namespace
 
+ResizableBox::ResizableBox(const btVector3& half) : btBoxShape(half) { Resize(half); }
+
+void ResizableBox::Resize(const btVector3& half) {
+    btScalar margin = BoxMargin(half);
+    btConvexInternalShape::setMargin(margin);
+    m_implicitShapeDimensions = half - btVector3(margin, margin, margin);
+}
+
+// Bullet's capsule keeps radius and half height in its implicit dimensions and uses the
+// radius as margin; writing both resizes it in place.
+ResizableCapsule::ResizableCapsule(int axis, btScalar radius, btScalar halfHeight) {
+    m_upAxis = axis;
+    Resize(radius, halfHeight);
+}
+
+void ResizableCapsule::Resize(btScalar radius, btScalar halfHeight) {
+    m_collisionMargin = radius;
+    btVector3 dims(radius, radius, radius);
+    dims[m_upAxis] = halfHeight;
+    m_implicitShapeDimensions = dims;
+}
+
 ColliderShape::~ColliderShape() {
     DropRetired();
-    delete m_Shape;
+    Delete(m_Shape, m_Type);
+}
+
+void ColliderShape::Delete(btCollisionShape* shape, ShapeType type) {
+    if (!shape) return;
+    switch (type) {
+        case ShapeType::Box: m_Pools->boxes.Free(static_cast<ResizableBox*>(shape)); break;
+        case ShapeType::Sphere: m_Pools->spheres.Free(static_cast<btSphereShape*>(shape)); break;
+        case ShapeType::Capsule: m_Pools->capsules.Free(static_cast<ResizableCapsule*>(shape)); break;
+        case ShapeType::ConvexHull:
+        case ShapeType::TriangleMesh: delete shape; break;
+    }
 }
 
 void ColliderShape::Retire() {
     DropRetired();
-    m_RetiredShape.reset(m_Shape);
+    m_RetiredShape = m_Shape;
+    m_RetiredType = m_Type;
     m_Shape = nullptr;
     m_RetiredArray = std::move(m_MeshArray);
     // The retired mesh shape still points into these arrays.
@@ -79,14 +87,16 @@ void ColliderShape::Retire() {
 }
 
 void ColliderShape::DropRetired() {
-    m_RetiredShape.reset();
+    Delete(m_RetiredShape, m_RetiredType);
+    m_RetiredShape = nullptr;
     m_RetiredArray.reset();
     m_RetiredVertices.clear();
     m_RetiredIndices.clear();
 }
 
 ColliderShape::Change ColliderShape::Build(const ShapeDesc& desc, const btVector3& rawScale, void* tagPointer,
-                                           int tagIndex) {
+                                           int tagIndex, ShapePools& pools) {
+    m_Pools = &pools;
     const btVector3 scale = Abs(rawScale);
     const btVector3 center = ToBt(desc.center) * rawScale;
     Change change = Change::InPlace;
@@ -100,7 +110,7 @@ ColliderShape::Change ColliderShape::Build(const ShapeDesc& desc, const btVector
                 static_cast<ResizableBox*>(m_Shape)->Resize(half);
             } else {
                 Retire();
-                m_Shape = new ResizableBox(half);
+                m_Shape = pools.boxes.Make(half);
                 change = Change::Replaced;
             }
             m_Offset = btTransform(btQuaternion::getIdentity(), center);
@@ -114,7 +124,7 @@ ColliderShape::Change ColliderShape::Build(const ShapeDesc& desc, const btVector
                 static_cast<btSphereShape*>(m_Shape)->setUnscaledRadius(r);
             } else {
                 Retire();
-                m_Shape = new btSphereShape(r);
+                m_Shape = pools.spheres.Make(r);
                 change = Change::Replaced;
             }
             m_Offset = btTransform(btQuaternion::getIdentity(), center);
@@ -132,7 +142,7 @@ ColliderShape::Change ColliderShape::Build(const ShapeDesc& desc, const btVector
                 static_cast<ResizableCapsule*>(m_Shape)->Resize(r, halfCylinder);
             } else {
                 Retire();
-                m_Shape = new ResizableCapsule(axis, r, halfCylinder);
+                m_Shape = pools.capsules.Make(axis, r, halfCylinder);
                 change = Change::Replaced;
             }
             m_CapsuleAxis = axis;

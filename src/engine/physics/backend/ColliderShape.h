@@ -8,9 +8,30 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "engine/physics/backend/ObjectPool.h"
 #include "engine/physics/backend/PhysicsWorld.h"
 
 namespace engine::physics {
+
+// Primitive shapes that can be resized in place.
+class ResizableBox final : public btBoxShape {
+public:
+    explicit ResizableBox(const btVector3& half);
+    void Resize(const btVector3& half);
+};
+
+class ResizableCapsule final : public btCapsuleShape {
+public:
+    ResizableCapsule(int axis, btScalar radius, btScalar halfHeight);
+    void Resize(btScalar radius, btScalar halfHeight);
+};
+
+// One per world: the primitive shapes of its colliders, side by side.
+struct ShapePools {
+    ObjectPool<ResizableBox> boxes;
+    ObjectPool<btSphereShape> spheres;
+    ObjectPool<ResizableCapsule> capsules;
+};
 
 class ColliderShape {
 public:
@@ -22,7 +43,7 @@ public:
     enum class Change { None, InPlace, Replaced };
     // `tag` is stored in the shape (user pointer / index) so that contact and query code can
     // find the collider from a (child) shape.
-    Change Build(const ShapeDesc& desc, const btVector3& scale, void* tagPointer, int tagIndex);
+    Change Build(const ShapeDesc& desc, const btVector3& scale, void* tagPointer, int tagIndex, ShapePools& pools);
 
     btCollisionShape* shape() const { return m_Shape; }
     // A replaced shape stays allocated until this call, so that the owner can take it out of
@@ -58,7 +79,11 @@ private:
     std::vector<int> m_MeshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> m_MeshArray;
 
-    std::unique_ptr<btCollisionShape> m_RetiredShape;
+    void Delete(btCollisionShape* shape, ShapeType type);
+
+    ShapePools* m_Pools = nullptr;
+    btCollisionShape* m_RetiredShape = nullptr;
+    ShapeType m_RetiredType = ShapeType::Box;
     std::unique_ptr<btTriangleIndexVertexArray> m_RetiredArray;
     std::vector<btVector3> m_RetiredVertices;
     std::vector<int> m_RetiredIndices;

@@ -129,7 +129,7 @@ void PhysicsWorld::Impl::RefreshReportFlag(BodyRec& b) {
 
 void PhysicsWorld::Impl::AddStandalone(ColliderId id, ColliderRec& c) {
     if (!c.object) {
-        c.object = std::make_unique<btCollisionObject>();
+        c.object = PoolPtr<btCollisionObject>(objectPool.Make(), {&objectPool});
         c.object->setUserIndex(kKindCollider);
         c.object->setUserIndex2(static_cast<int>(id.index - 1));
         c.object->setFriction(kFriction);
@@ -435,7 +435,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.frameShape = std::make_unique<BodyFrameShape>(id.index - 1);
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.frameShape.get(), btVector3(1, 1, 1));
     info.m_friction = kFriction;
-    b.rb = std::make_unique<btRigidBody>(info);
+    b.rb = PoolPtr<btRigidBody>(m->bodyPool.Make(info), {&m->bodyPool});
     b.rb->setUserIndex(kKindBody);
     b.rb->setUserIndex2(static_cast<int>(id.index - 1));
     const btTransform t = ToBt(desc.pose);
@@ -492,7 +492,7 @@ void PhysicsWorld::SetBodyPose(BodyId id, const Pose& pose, bool teleport) {
     } else {
         b->rb->activate(true);
     }
-    m->UpdateAabb(b->rb.get());
+    if (b->solidCount > 0) m->UpdateAabb(b->rb.get());  // a body of triggers only keeps its far-away bounds
     m->SyncBodyTriggers(*b);
 }
 
@@ -751,7 +751,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
     c.trigger = desc.isTrigger;
     c.reportContacts = desc.reportContacts;
     c.scale = ToBt(desc.scale);
-    c.shape.Build(desc.shape, c.scale, m.get(), static_cast<int>(id.index));
+    c.shape.Build(desc.shape, c.scale, m.get(), static_cast<int>(id.index), m->shapePools);
     if (BodyRec* b = m->bodies.Get(desc.body)) {
         m->FlushDirty();
         c.body = desc.body;
@@ -802,7 +802,8 @@ void PhysicsWorld::SetColliderShape(ColliderId id, const ShapeDesc& shape, const
     if (!c) return;
     const bool wasEmpty = c->shape.empty();
     c->scale = ToBt(scale);
-    const ColliderShape::Change change = c->shape.Build(shape, c->scale, m.get(), static_cast<int>(id.index));
+    const ColliderShape::Change change =
+        c->shape.Build(shape, c->scale, m.get(), static_cast<int>(id.index), m->shapePools);
     const bool replaced = change == ColliderShape::Change::Replaced;
     if (c->standalone()) {
         if (replaced && c->objectInWorld) {

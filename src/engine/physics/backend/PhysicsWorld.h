@@ -248,6 +248,10 @@ public:
     // target), in body order; the caller writes them back parents first.
     std::span<const MovedBody> movedBodies() const;
     // Trigger and collision Enter / Stay / Exit of the last step, ordered by collider pair.
+    // A pair that the step did not test because both sides rest (asleep or static) holds:
+    // a trigger pair keeps reporting Stay, a collision pair stays silent until it moves.
+    // Removed colliders leave without Exit; a trigger pair that turns into a collision pair
+    // (or back) exits as the one and enters as the other.
     std::span<const PairEvent> events() const;
     std::span<const ContactInfo> contacts() const;
 

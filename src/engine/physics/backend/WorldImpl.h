@@ -63,7 +63,7 @@ struct ColliderRec {
     btTransform inBody = btTransform::getIdentity();      // body colliders: object pose in the body's transform frame
     // Standalone object: static colliders and triggers. Solid colliders of a body live in the
     // body's shape instead.
-    std::unique_ptr<btCollisionObject> object;
+    PoolPtr<btCollisionObject> object;
     bool objectInWorld = false;
     int childIndex = -1;  // position in the body's compound, when it is one of its solids
 
@@ -72,7 +72,7 @@ struct ColliderRec {
 
 struct BodyRec {
     void* user = nullptr;
-    std::unique_ptr<btRigidBody> rb;
+    PoolPtr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<BodyFrameShape> frameShape;
     BodyType type = BodyType::Dynamic;
@@ -124,16 +124,34 @@ struct TrackedPair {
 
 class PairFilter;
 
+// Bullet's dispatcher, noting during the narrow phase the manifolds of pairs that matter for
+// events (a trigger on either side, or a collider asking for its collision pairs), so that the
+// pair diff after the step does not have to walk every manifold of the world.
+class EventDispatcher final : public btCollisionDispatcher {
+public:
+    explicit EventDispatcher(btCollisionConfiguration* config);
+    std::vector<const btPersistentManifold*> noted;
+
+private:
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    btManifoldArray m_Scratch;
+};
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    EventDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<PairFilter> filter;
+
+    // Before the records, which hand their Bullet objects back to these.
+    ShapePools shapePools;
+    ObjectPool<btRigidBody> bodyPool;
+    ObjectPool<btCollisionObject> objectPool;
 
     SlotMap<BodyRec, BodyTag> bodies;
     SlotMap<ColliderRec, ColliderTag> colliders;
@@ -190,7 +208,7 @@ struct PhysicsWorld::Impl {
     void CheckBrokenJoints(float dt);
 
     // --- contacts ---
-    void ClearTriggerManifolds();
+    bool ColliderAwake(const ColliderRec& c) const;
     void CollectPairs();
 
     // --- queries ---

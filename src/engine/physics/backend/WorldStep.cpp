@@ -27,6 +27,24 @@ uint32_t SlotB(uint64_t key) { return static_cast<uint32_t>(key & 0xffffffffu); 
 
 }  // namespace
 
+EventDispatcher::EventDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&EventDispatcher::NearCallback);
+}
+
+void EventDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                   const btDispatcherInfo& info) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (!pair.m_algorithm) return;
+    auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!((o0->getUserIndex3() | o1->getUserIndex3()) & (objflags::kTrigger | objflags::kReports))) return;
+    auto& self = static_cast<EventDispatcher&>(dispatcher);
+    self.m_Scratch.resize(0);
+    pair.m_algorithm->getAllContactManifolds(self.m_Scratch);
+    for (int i = 0; i < self.m_Scratch.size(); ++i)
+        if (self.m_Scratch[i]->getNumContacts() > 0) self.noted.push_back(self.m_Scratch[i]);
+}
+
 void PhysicsWorld::Step(float dt) {
     Impl& w = *m;
     w.moved.clear();
@@ -73,7 +91,7 @@ void PhysicsWorld::Step(float dt) {
                 b->velocityBeforeStep = dynamic[i]->getLinearVelocity();
     }
 
-    w.ClearTriggerManifolds();
+    w.dispatcher.noted.clear();
     w.world->stepSimulation(dt, 0, dt);
 
     for (int i = 0; i < dynamic.size(); ++i) {
@@ -104,32 +122,24 @@ std::span<const PairEvent> PhysicsWorld::events() const { return m->events; }
 std::span<const ContactInfo> PhysicsWorld::contacts() const { return m->contacts; }
 
 // Bullet keeps contact points from earlier steps and drops them only when they separate along
-// their old normal, so a collider sliding right through a trigger keeps a stale deep point.
-// Trigger pairs start every step empty; the narrow phase adds what overlaps now. Pairs that
-// Bullet will not test this step (both sides asleep) keep their points.
-void PhysicsWorld::Impl::ClearTriggerManifolds() {
-    const int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(i);
-        const btCollisionObject* o0 = mf->getBody0();
-        const btCollisionObject* o1 = mf->getBody1();
-        if (((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
-            (o0->isActive() || o1->isActive()))
-            mf->clearManifold();
-    }
+// their old normal, so a collider sliding right through a trigger would keep a stale deep
+// point. Trigger manifolds are therefore emptied as soon as they are read: the next step's
+// narrow phase adds what overlaps then. Only pairs the narrow phase tested this step are
+// noted; a pair that Bullet did not test (both sides asleep or static) keeps its state
+// instead of ending.
+bool PhysicsWorld::Impl::ColliderAwake(const ColliderRec& c) const {
+    if (c.object && c.objectInWorld) return c.object->isActive();
+    if (const BodyRec* b = bodies.Get(c.body)) return b->rb->isActive();
+    return true;
 }
 
 void PhysicsWorld::Impl::CollectPairs() {
     static thread_local std::vector<Candidate> candidates;
     candidates.clear();
-    const int manifoldCount = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifoldCount; ++i) {
-        const btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(i);
+    const std::vector<const btPersistentManifold*>& noted = dispatcher.noted;
+    for (int i = 0; i < static_cast<int>(noted.size()); ++i) {
+        const btPersistentManifold* mf = noted[static_cast<size_t>(i)];
         const int n = mf->getNumContacts();
-        if (n == 0) continue;
-        // Solid pairs that nobody listens to are skipped before any lookup.
-        const int flags = mf->getBody0()->getUserIndex3() | mf->getBody1()->getUserIndex3();
-        if (!(flags & (objflags::kTrigger | objflags::kReports))) continue;
         // Every point of one manifold belongs to the same pair of colliders (compounds get one
         // manifold per child).
         const btManifoldPoint& first = mf->getContactPoint(0);
@@ -143,6 +153,7 @@ void PhysicsWorld::Impl::CollectPairs() {
         bool touching = false;
         for (int p = 0; p < n && !touching; ++p) touching = mf->getContactPoint(p).getDistance() <= slop;
         if (!touching) continue;
+        if (trigger) const_cast<btPersistentManifold*>(mf)->clearManifold();
         const bool flipped = id0.index > id1.index;
         if (flipped) std::swap(id0, id1);
         candidates.push_back({KeyOf(id0.index - 1, id1.index - 1), id0.generation, id1.generation, i, trigger, flipped});
@@ -153,7 +164,6 @@ void PhysicsWorld::Impl::CollectPairs() {
 
     static thread_local std::vector<TrackedPair> current;
     current.clear();
-    auto alive = [&](uint32_t slot, uint32_t gen) { return colliders.Get(ColliderId{slot + 1, gen}) != nullptr; };
     auto emit = [&](PairPhase phase, const TrackedPair& p, size_t firstCandidate, size_t endCandidate) {
         PairEvent e;
         e.phase = phase;
@@ -164,7 +174,7 @@ void PhysicsWorld::Impl::CollectPairs() {
         if (phase != PairPhase::Exit && !p.trigger) {
             for (size_t k = firstCandidate; k < endCandidate; ++k) {
                 const Candidate& cand = candidates[k];
-                const btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(cand.manifold);
+                const btPersistentManifold* mf = noted[static_cast<size_t>(cand.manifold)];
                 for (int q = 0; q < mf->getNumContacts(); ++q) {
                     const btManifoldPoint& pt = mf->getContactPoint(q);
                     if (pt.getDistance() > kContactSlop) continue;
@@ -196,8 +206,18 @@ void PhysicsWorld::Impl::CollectPairs() {
         const bool havePrev = prev < pairs.size();
         if (havePrev && (!haveCur || pairs[prev].key < cur.key)) {
             const TrackedPair& p = pairs[prev++];
+            const ColliderRec* ca = colliders.Get(ColliderId{SlotA(p.key) + 1, p.genA});
+            const ColliderRec* cb = colliders.Get(ColliderId{SlotB(p.key) + 1, p.genB});
             // A collider that was removed (or replaced in its slot) leaves without an Exit.
-            if (alive(SlotA(p.key), p.genA) && alive(SlotB(p.key), p.genB)) emit(PairPhase::Exit, p, 0, 0);
+            if (!ca || !cb) continue;
+            if (!ColliderAwake(*ca) && !ColliderAwake(*cb)) {
+                // Not tested this step (both sides asleep or static): the pair holds. A
+                // trigger keeps reporting Stay; resting contacts stay silent until they move.
+                if (p.trigger) emit(PairPhase::Stay, p, 0, 0);
+                current.push_back(p);
+                continue;
+            }
+            emit(PairPhase::Exit, p, 0, 0);
             continue;
         }
         if (havePrev && pairs[prev].key == cur.key) {
