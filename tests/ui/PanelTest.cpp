@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/PanelCommon.h"
+#include "ui/ShowHideObject.h"
 #include "ui/ViewControllerNav.h"
 #include "ui/WidgetCache.h"
 
@@ -162,6 +163,50 @@ TEST_F(Panel, WidgetCacheAnswersOneObjectPerKeyAndClass) {
     EXPECT_TRUE(isNew);
     EXPECT_NE(clone, pref);
     EXPECT_EQ(clone->transform()->parent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ShowHide : public uitest::UiTest {
+protected:
+    game::AlphaShowHideUI* Make(engine::GameObject*& imageGo) {
+        engine::GameObject* go = engine::GameObject::Create("Tip");
+        imageGo = engine::GameObject::Create("Image");
+        imageGo->transform()->SetParent(go->transform(), false);
+        imageGo->AddComponent<engine::Image>()->color.a = 0.8f;
+        return go->AddComponent<game::AlphaShowHideUI>();
+    }
+};
+
+TEST_F(ShowHide, FadesBackToTheAlphasItWasCreatedWith) {
+    engine::GameObject* imageGo = nullptr;
+    game::AlphaShowHideUI* tip = Make(imageGo);
+    auto* image = imageGo->GetComponent<engine::Image>();
+    int shown = 0, hidden = 0;
+    tip->Hide([&] { ++hidden; });
+    EXPECT_FALSE(tip->isShowing());
+    h.StepSeconds(0.4);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(image->color.a, 0);
+    tip->Show([&] { ++shown; });
+    EXPECT_TRUE(tip->isShowing());
+    h.StepSeconds(0.4);
+    EXPECT_EQ(shown, 1);
+    EXPECT_NEAR(image->color.a, 0.8f, 1e-4);
+}
+
+TEST_F(ShowHide, AnInactiveObjectRunsNoFadeAndNoCallback) {
+    engine::GameObject* imageGo = nullptr;
+    game::AlphaShowHideUI* tip = Make(imageGo);
+    tip->gameObject()->SetActive(false);
+    int ended = 0;
+    tip->Show([&] { ++ended; });
+    tip->Hide([&] { ++ended; });
+    h.StepSeconds(0.5);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(imageGo->GetComponent<engine::Image>()->color.a, 0) << "show still sets the alphas to 0";
 }
 
 }  // namespace
