@@ -11,8 +11,11 @@
 #include "engine/render/MeshLoader.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ModelAsset.h"
+#include "engine/render/ModelInstance.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -31,6 +34,8 @@ void RegisterRenderTypes() {
     r.Register<Renderer>();
     r.Register<MeshFilter>();
     r.Register<MeshRenderer>();
+    r.Register<SkinnedMeshRenderer>();
+    r.Register<ModelInstance>();
     r.Register<Light>();
     r.Register<LineRenderer>();
     r.Register<ParticleSystem>();
@@ -41,6 +46,7 @@ void RegisterRenderTypes() {
     RegisterSpriteLoader();
     RegisterMaterialLoader();
     RegisterMeshLoader();
+    RegisterModelLoader();
     RegisterFontLoader();
 }
 

@@ -20,6 +20,8 @@ void Mesh::CopyFrom(const Mesh& o) {
     m_Normals = o.m_Normals;
     m_UV = o.m_UV;
     m_Colors = o.m_Colors;
+    m_BoneWeights = o.m_BoneWeights;
+    m_Bindposes = o.m_Bindposes;
     m_SubMeshCount = o.m_SubMeshCount;
     m_SubMeshes.resize(std::max<size_t>(m_SubMeshes.size(), size_t(o.m_SubMeshCount)));
     for (int i = 0; i < o.m_SubMeshCount; ++i) m_SubMeshes[size_t(i)] = o.m_SubMeshes[size_t(i)];
@@ -54,6 +56,7 @@ bool Mesh::SetVertices(std::span<const Vector3> vertices) {
     if (!m_Normals.empty()) m_Normals.resize(n);
     if (!m_UV.empty()) m_UV.resize(n);
     if (!m_Colors.empty()) m_Colors.resize(n, Color::white);
+    if (!m_BoneWeights.empty()) m_BoneWeights.resize(n);
     ++m_ChangeVersion;
     return true;
 }
@@ -188,11 +191,25 @@ void Mesh::RecalculateBounds() {
     ++m_ChangeVersion;
 }
 
+bool Mesh::SetBoneWeights(std::span<const BoneWeight> weights) {
+    if (!CheckAttributeSize(weights.size(), "bone weights")) return false;
+    m_BoneWeights.assign(weights.begin(), weights.end());
+    ++m_ChangeVersion;
+    return true;
+}
+
+void Mesh::SetBindposes(std::span<const Matrix4x4> bindposes) {
+    m_Bindposes.assign(bindposes.begin(), bindposes.end());
+    ++m_ChangeVersion;
+}
+
 void Mesh::Clear() {
     m_Vertices.clear();
     m_Normals.clear();
     m_UV.clear();
     m_Colors.clear();
+    m_BoneWeights.clear();
+    m_Bindposes.clear();
     for (auto& s : m_SubMeshes) s.clear();
     m_Bounds = Bounds();
     ++m_ChangeVersion;

@@ -8,11 +8,18 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/resources/Asset.h"
 
 namespace engine {
+
+// Up to four bones moving one vertex; weights of a skinned mesh add up to 1.
+struct BoneWeight {
+    int boneIndex[4] = {0, 0, 0, 0};
+    float weight[4] = {0, 0, 0, 0};
+};
 
 class Mesh : public Asset {
 public:
@@ -41,6 +48,13 @@ public:
     bool SetNormals(std::span<const Vector3> normals);
     bool SetUVs(int channel, std::span<const Vector2> uvs);
     bool SetColors(std::span<const Color> colors);
+
+    // Skinning data: one weight per vertex (or none), and per bone the matrix taking the mesh
+    // into that bone's space in the rest pose.
+    const std::vector<BoneWeight>& boneWeights() const { return m_BoneWeights; }
+    bool SetBoneWeights(std::span<const BoneWeight> weights);
+    const std::vector<Matrix4x4>& bindposes() const { return m_Bindposes; }
+    void SetBindposes(std::span<const Matrix4x4> bindposes);
 
     int subMeshCount() const { return m_SubMeshCount; }
     // Extra sub-meshes start empty; dropped ones lose their triangles.
@@ -90,6 +104,8 @@ private:
     std::vector<Vector3> m_Normals;
     std::vector<Vector2> m_UV;
     std::vector<Color> m_Colors;
+    std::vector<BoneWeight> m_BoneWeights;
+    std::vector<Matrix4x4> m_Bindposes;
     std::vector<std::vector<uint32_t>> m_SubMeshes;  // may hold more than m_SubMeshCount, kept for reuse
     int m_SubMeshCount = 1;
     Bounds m_Bounds;
