@@ -3,6 +3,7 @@
 
 #include "app/DelayDestroy.h"
 #include "app/DoActionDelay.h"
+#include "app/GameLoader.h"
 #include "app/LoadingSceneController.h"
 #include "app/LocalizationText.h"
 #include "app/Pool.h"
@@ -20,6 +21,7 @@ void RegisterAppTypes() {
     r.Register<Pool>();
     r.Register<LoadingSceneController>();
     r.Register<SplashScene>();
+    r.Register<GameLoader>();
     r.Register<LocalizationText>();
     r.Register<TextFont>();
 }

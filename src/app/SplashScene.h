@@ -1,6 +1,6 @@
 #pragma once
-// On a splash scene in front of "Game": 5 seconds after its first frame it changes to "Game"
-// through the loading screen.
+// On a splash scene in front of "Game": 5 seconds after its first frame, when there is no game
+// root yet, it changes to "Game" through the loading screen.
 #include "engine/core/Behaviour.h"
 
 namespace game {

@@ -153,6 +153,14 @@ TEST_F(LoadingFlow, TheSplashSceneChangesToGameAfterFiveSeconds) {
     EXPECT_EQ(Loaded(), "Game");
 }
 
+TEST_F(LoadingFlow, AGameLoaderWithoutARootDoesNothing) {
+    GameObject::Create("Loader")->AddComponentByName("GameLoader");
+    h.Step(3);
+    EXPECT_FALSE(LoadingSceneController::busy());
+    EXPECT_EQ(Loaded(), "Start");
+    EXPECT_TRUE(h.log().Errors().empty());
+}
+
 TEST(LoadingWithoutLoadingScene, TheTargetLoadsDirectly) {
     engine::test::HarnessOptions o;
     o.assetsDir = std::string(LS_TEST_FIXTURES_DIR) + "/assets";
