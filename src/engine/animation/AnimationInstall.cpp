@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorStartState.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/resources/Resources.h"
@@ -40,6 +41,7 @@ std::unique_ptr<Asset> LoadJsonAsset(const AssetSource& src) {
 
 void InstallAnimation(Engine&) {
     ComponentRegistry::Get().Register<Animator>();
+    ComponentRegistry::Get().Register<AnimatorStartState>();
     Resources::RegisterLoader<AnimatorController>({".json"}, LoadJsonAsset<AnimatorController>);
     Resources::RegisterLoader<AnimationClip>({".json"}, LoadJsonAsset<AnimationClip>);
 }
