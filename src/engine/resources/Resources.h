@@ -1,7 +1,7 @@
 #pragma once
 // Resources::Load<T>("Scene/Battle/Widget/KnifeLight") looks the path up below
 // assets/resources; an extension in the path is ignored. Loaded assets are cached and owned
-// here; Load answers null (with a warning) when nothing fits.
+// here; Load answers null when nothing fits (callers decide whether that is an error).
 #include <functional>
 #include <memory>
 #include <string>
