@@ -158,7 +158,8 @@ int Canvas::canvasLayer() const {
 }
 
 bool Canvas::canvasVisible() const {
-    return isActiveAndEnabled() && isRootCanvas();
+    // Templates held as assets are active but not live: they are never drawn.
+    return isActiveAndEnabled() && isRootCanvas() && gameObject()->isLiveInternal();
 }
 
 namespace {
