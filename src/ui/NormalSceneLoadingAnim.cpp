@@ -1,4 +1,6 @@
 #include "ui/NormalSceneLoadingAnim.h"
+#include "app/audio/Audio.h"
+#include "app/audio/AudioController.h"
 
 #include "anim/ZUIAnimTools.h"
 #include "engine/core/Time.h"
@@ -45,6 +47,8 @@ void NormalSceneLoadingAnim::PlayHideAnimation(std::function<void()> onEnd) {
 
 void NormalSceneLoadingAnim::_PlayShowAnim(ViewController*, std::function<void()> onEnd) {
     if (engine::GameObject* t = trans.get()) t->SetActive(true);
+    if (playSound)
+        if (AudioController* audio = AudioController::existing()) audio->PlayUISound(Audio::scene_load);
     if (engine::Canvas* c = m_Canvas.get()) c->sortingOrder = canvasSortingOrder;
     if (engine::GraphicRaycaster* r = m_Raycaster.get()) r->SetEnabled(true);
     ZUIAnimTools* tools = m_ZuiAnimTools.get();

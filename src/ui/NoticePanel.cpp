@@ -1,4 +1,7 @@
 #include "ui/NoticePanel.h"
+#include "app/DoActionDelay.h"
+#include "app/audio/Audio.h"
+#include "app/audio/AudioController.h"
 
 #include "anim/ZTransformAnim.h"
 #include "anim/ZUIAnimTools.h"
@@ -114,6 +117,7 @@ void NoticePanel::StopTweens() {
 void NoticePanel::PlayShowAnim() {
     PopUp(showAnimTime);
     m_StopFadeOut = true;
+    if (AudioController* audio = AudioController::existing()) audio->PlayUISound(Audio::ui_scale);
 }
 
 void NoticePanel::PopUp(float time) {
@@ -147,6 +151,9 @@ void NoticePanel::PlayHideAnim() {
                 if (self) self->OnHideAnimEnd();
             });
         }
+    DoActionDelay::DelayAction(0.18f, [] {
+        if (AudioController* audio = AudioController::existing()) audio->PlayUISound(Audio::ui_scale_disappear);
+    });
 }
 
 void NoticePanel::OnHideAnimEnd() {
