@@ -4,6 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "app/LoadingSceneController.h"
+#include "app/Localization.h"
 #include "app/audio/AudioController.h"
 #include "app/user/LocalUserData.h"
 #include "battle/records/BattleData.h"
@@ -14,6 +15,9 @@
 #include "engine/core/Prefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInputModule.h"
+#include "ui/NoticePanel.h"
+#include "ui/UITemplate.h"
+#include "ui/ViewPath.h"
 
 namespace game {
 
@@ -117,6 +121,39 @@ std::unique_ptr<BattleData> Game::GetBattleData(int level, int mapId) {
     }
     record->players.push_back(player);
     return record;
+}
+
+NoticePanel* Game::noticePanel() {
+    if (!m_NoticePanel)
+        if (engine::GameObject* go = InstantiateUI(ViewPath::NoticePanel, transform()))
+            m_NoticePanel = go->GetComponent<NoticePanel>();
+    return m_NoticePanel.get();
+}
+
+NoticePanel* Game::ShowNoticePanel(const std::string& content, std::function<void()> onConfirm) {
+    NoticePanel* panel = noticePanel();
+    if (panel)
+        panel->Init(NoticePanelData(Localization::instance().GetValue("prompt"), content, "OK", "",
+                                    std::move(onConfirm), nullptr));
+    return panel;
+}
+
+NoticePanel* Game::ShowNoticePanelWithTwoBtn(const std::string& content, std::function<void()> onConfirm,
+                                             std::function<void()> onCancel) {
+    NoticePanel* panel = noticePanel();
+    if (panel)
+        panel->Init(NoticePanelData(Localization::instance().GetValue("prompt"), content, "OK",
+                                    Localization::instance().GetValue("cancel"), std::move(onConfirm),
+                                    std::move(onCancel)));
+    return panel;
+}
+
+void Game::ShowMsg(const std::string& msg) {
+    if (NoticePanel* panel = noticePanel()) panel->Init(NoticePanelData(msg, true));
+}
+
+void Game::HideMsg() {
+    if (NoticePanel* panel = m_NoticePanel.get()) panel->HideMsg();
 }
 
 }  // namespace game

@@ -2,7 +2,9 @@
 // The game root: created with the scene "Game", it survives every scene change. It owns the
 // settings, the user record, the ad manager and the level configuration, decides which level
 // and which level scene to play, and launches that scene through the loading screen.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/root/GameData.h"
 #include "app/settings/GameSetting.h"
@@ -15,6 +17,7 @@ class AdManager;
 class BattleData;
 class BattleDataConfig;
 class LocalUserData;
+class NoticePanel;
 
 class Game : public engine::Behaviour {
     LS_COMPONENT(Game, engine::Behaviour)
@@ -61,6 +64,18 @@ class Game : public engine::Behaviour {
     void LoadGame(int level, int mapId);
     virtual std::unique_ptr<BattleData> GetBattleData(int level, int mapId);
 
+    // The shared notice box, made on first use as a child of the root so that it survives
+    // scene loads; null (after an error line) when its template is missing.
+    NoticePanel* noticePanel();
+    // Titled with the localised "prompt", one "OK" button.
+    NoticePanel* ShowNoticePanel(const std::string& content, std::function<void()> onConfirm = {});
+    // A second button with the localised "cancel".
+    NoticePanel* ShowNoticePanelWithTwoBtn(const std::string& content, std::function<void()> onConfirm,
+                                           std::function<void()> onCancel);
+    // The box's message-only mode.
+    void ShowMsg(const std::string& msg);
+    void HideMsg();
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -79,6 +94,7 @@ private:
     static inline engine::Ref<Game> _instance;
     std::unique_ptr<GameSetting> m_GameSetting;
     engine::Ref<engine::GameObject> m_ModelSceneParent;
+    engine::Ref<NoticePanel> m_NoticePanel;
 };
 
 }  // namespace game
