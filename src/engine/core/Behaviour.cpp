@@ -2,11 +2,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/serialize/FieldVisitor.h"
 
 namespace engine {
 
 bool Behaviour::isActiveAndEnabled() const {
     return m_Enabled && gameObject() && gameObject()->activeInHierarchy();
+}
+
+void Behaviour::VisitFields(FieldVisitor& v) {
+    bool on = m_Enabled;
+    v.Field("enabled", on);
+    if (v.reading() && on != m_Enabled) SetEnabled(on);
 }
 
 void Behaviour::SetEnabled(bool enabled) {

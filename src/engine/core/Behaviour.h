@@ -22,6 +22,8 @@ public:
 
     bool enabled() const { return m_Enabled; }
     void SetEnabled(bool enabled);
+    // Scene files keep the enabled flag of every behaviour.
+    void VisitFields(FieldVisitor& v) override;
     bool isActiveAndEnabled() const;
 
     // Game callbacks. Awake runs once, when the object first becomes active (inside

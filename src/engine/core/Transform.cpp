@@ -196,8 +196,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkDirty();
 
     go->RefreshActiveInternal(true);
-    if (go->isLiveInternal())
-        for (size_t i = 0; i < go->components().size(); ++i) go->components()[i]->OnTransformParentChangedInternal();
+    if (go->isLiveInternal()) {
+        // The whole subtree has a new chain of parents.
+        std::vector<Transform*> stack{this};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            Ref<Transform> alive = t;
+            GameObject* g = t->gameObject();
+            for (size_t i = 0; i < g->components().size(); ++i) g->components()[i]->OnTransformParentChangedInternal();
+            if (!alive) continue;
+            for (Transform* c : t->m_Children) stack.push_back(c);
+        }
+    }
 }
 
 void Transform::AttachChildInternal(Transform* child, int index) {

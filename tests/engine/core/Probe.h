@@ -42,6 +42,7 @@ class Probe : public Behaviour {
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
+    void OnTransformParentChanged() override { Note("ParentChanged"); }
     void Ping() {
         Note("Ping");
         pingedAt = Time::realtimeSinceStartupAsDouble();

@@ -207,6 +207,22 @@ TEST_F(Scenes, InstantiateClonesTheTreeAndRemapsInnerReferences) {
     EXPECT_EQ(typed->transform()->parent(), a->transform());
 }
 
+TEST_F(Scenes, CloneKeepsTheEnabledFlagAndReparentingTellsTheWholeSubtree) {
+    GameObject* a = GameObject::Create("A");
+    Probe* p = a->AddComponent<Probe>();
+    p->label = "a";
+    p->SetEnabled(false);
+    GameObject* clone = Instantiate(a);
+    EXPECT_FALSE(clone->GetComponent<Probe>()->enabled());
+
+    GameObject* child = GameObject::Create("Child");
+    child->transform()->SetParent(a->transform());
+    child->AddComponent<Probe>()->label = "child";
+    Journal().clear();
+    a->transform()->SetParent(clone->transform());
+    EXPECT_THAT(Filter("child"), ElementsAre("ParentChanged"));
+}
+
 TEST_F(Scenes, InstantiatingAnInactiveObjectGivesAnInactiveClone) {
     GameObject* a = GameObject::Create("A");
     a->AddComponent<Probe>()->label = "x";
