@@ -28,15 +28,12 @@ float RoundedCoverage(float px, float py, float w, float h, float r) {
     return Mathf::Clamp01(r - d + 0.5f);
 }
 
-Sprite* MakeShape(const char* name, int size, float radius, float borderPixels) {
+template <class Coverage>
+Sprite* MakeShape(const char* name, int size, float borderPixels, Coverage coverage) {
     auto* tex = new Texture2D(size, size);
     tex->SetName(name);
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float a = radius > 0 ? RoundedCoverage(float(x) + 0.5f, float(y) + 0.5f, float(size), float(size), radius)
-                                       : 1.0f;
-            tex->SetPixel(x, y, Color{1, 1, 1, a});
-        }
+        for (int x = 0; x < size; ++x) tex->SetPixel(x, y, Color{1, 1, 1, coverage(float(x) + 0.5f, float(y) + 0.5f)});
     tex->Apply();
     auto* s = new Sprite();
     s->SetName(name);
@@ -46,20 +43,68 @@ Sprite* MakeShape(const char* name, int size, float radius, float borderPixels) 
     return s;
 }
 
+Sprite* MakeRounded(const char* name, int size, float radius, float borderPixels) {
+    return MakeShape(name, size, borderPixels, [=](float px, float py) {
+        return radius > 0 ? RoundedCoverage(px, py, float(size), float(size), radius) : 1.0f;
+    });
+}
+
+// A five-pointed star, point up, 4×4 samples a pixel for a soft edge.
+bool InStar(float x, float y) {
+    constexpr int kPoints = 10;
+    float vx[kPoints], vy[kPoints];
+    for (int i = 0; i < kPoints; ++i) {
+        const float a = Mathf::PI / 2 + float(i) * Mathf::PI / 5;
+        const float r = (i % 2 == 0) ? 0.5f : 0.2f;
+        vx[i] = 0.5f + r * std::cos(a);
+        vy[i] = 0.5f + r * std::sin(a);
+    }
+    bool inside = false;
+    for (int i = 0, j = kPoints - 1; i < kPoints; j = i++)
+        if ((vy[i] > y) != (vy[j] > y) && x < (vx[j] - vx[i]) * (y - vy[i]) / (vy[j] - vy[i]) + vx[i]) inside = !inside;
+    return inside;
+}
+
 }  // namespace
 
 Sprite* Sprite::RoundedRect() {
-    static Sprite* s = MakeShape("RoundedRect", 64, 24.0f, 28.0f);
+    static Sprite* s = MakeRounded("RoundedRect", 64, 24.0f, 28.0f);
     return s;
 }
 
 Sprite* Sprite::Circle() {
-    static Sprite* s = MakeShape("Circle", 128, 64.0f, 0.0f);
+    static Sprite* s = MakeRounded("Circle", 128, 64.0f, 0.0f);
     return s;
 }
 
 Sprite* Sprite::White() {
-    static Sprite* s = MakeShape("White", 4, 0.0f, 0.0f);
+    static Sprite* s = MakeRounded("White", 4, 0.0f, 0.0f);
+    return s;
+}
+
+Sprite* Sprite::Ring() {
+    // A band a sixth of the radius thick.
+    static Sprite* s = MakeShape("Ring", 128, 0.0f, [](float px, float py) {
+        const float d = std::sqrt((px - 64) * (px - 64) + (py - 64) * (py - 64));
+        return Mathf::Clamp01(64.0f - d + 0.5f) * Mathf::Clamp01(d - 53.0f + 0.5f);
+    });
+    return s;
+}
+
+Sprite* Sprite::Star() {
+    static Sprite* s = MakeShape("Star", 128, 0.0f, [](float px, float py) {
+        int hits = 0;
+        for (int sy = 0; sy < 4; ++sy)
+            for (int sx = 0; sx < 4; ++sx)
+                hits += InStar((px - 0.5f + (float(sx) + 0.5f) / 4) / 128, (py - 0.5f + (float(sy) + 0.5f) / 4) / 128);
+        return float(hits) / 16.0f;
+    });
+    return s;
+}
+
+Sprite* Sprite::Gradient() {
+    // Opaque at the top, clear at the bottom; tint it for skies and fades.
+    static Sprite* s = MakeShape("Gradient", 64, 0.0f, [](float, float py) { return py / 64.0f; });
     return s;
 }
 

@@ -28,9 +28,13 @@ public:
     bool hasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
 
     // Built-in white shapes for a look without artwork: a rounded rectangle with 9-slice
-    // borders for buttons and panels, a soft-edged circle, a plain square.
+    // borders for buttons and panels, a soft-edged circle, a ring, a five-pointed star, a
+    // vertical gradient (opaque at the top) and a plain square.
     static Sprite* RoundedRect();
     static Sprite* Circle();
+    static Sprite* Ring();
+    static Sprite* Star();
+    static Sprite* Gradient();
     static Sprite* White();
 };
 

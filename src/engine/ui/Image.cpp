@@ -28,6 +28,12 @@ const Sprite* Image::activeSprite() const {
             return Sprite::RoundedRect();
         case Shape::Circle:
             return Sprite::Circle();
+        case Shape::Ring:
+            return Sprite::Ring();
+        case Shape::Star:
+            return Sprite::Star();
+        case Shape::Gradient:
+            return Sprite::Gradient();
         case Shape::None:
             break;
     }

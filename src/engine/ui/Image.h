@@ -15,7 +15,7 @@ public:
 
     Ref<Sprite> sprite;  // null draws the colour, or the built-in shape
     // Without a sprite: the engine's white shapes, so screens look finished without artwork.
-    enum class Shape { None = 0, RoundedRect = 1, Circle = 2 };
+    enum class Shape { None = 0, RoundedRect = 1, Circle = 2, Ring = 3, Star = 4, Gradient = 5 };
     Shape shape = Shape::None;
     Type type = Type::Simple;
     bool preserveAspect = false;  // simple and filled: fit the sprite's shape inside the rect
