@@ -281,6 +281,27 @@ void AdNetwork::LoadRewardVideoAd(const AdSlot& slot, std::shared_ptr<RewardVide
     Schedule(Where::Main, unit->loadLatency, [listener, ad] { listener->OnRewardVideoCached(ad); });
 }
 
+// The opening of a rewarded or full-screen video show: the configured failure, or the
+// show event. False when the show ends here.
+template <class Listener>
+bool StartVideoShow(const std::shared_ptr<Listener>& L, const TestAdUnit& unit) {
+    switch (unit.showFailure) {
+        case ShowFailure::None: break;
+        case ShowFailure::RenderFail:
+            Schedule(Where::Network, 0, [L] { L->OnRenderFail(AdError::RenderFailed, "render failed"); });
+            return false;
+        case ShowFailure::ShowFail:
+            Schedule(Where::Network, 0, [L] { L->OnShowFail(AdError::ShowFailed, "show failed"); });
+            return false;
+        case ShowFailure::VideoError:
+            Schedule(Where::Network, 0, [L] { L->OnAdShow(); });
+            Schedule(Where::Network, unit.closeAfterSeconds, [L] { L->OnVideoError(); });
+            return false;
+    }
+    Schedule(Where::Network, 0, [L] { L->OnAdShow(); });
+    return true;
+}
+
 void RewardVideoAd::ShowRewardVideoAd(std::shared_ptr<RewardAdInteractionListener> listener) {
     if (!listener || !Request(AdKind::RewardedVideo, true)) return;
     auto unit = FindUnit(m_UnitId, AdKind::RewardedVideo);
@@ -289,20 +310,7 @@ void RewardVideoAd::ShowRewardVideoAd(std::shared_ptr<RewardAdInteractionListene
         return;
     }
     auto L = listener;
-    switch (unit->showFailure) {
-        case ShowFailure::None: break;
-        case ShowFailure::RenderFail:
-            Schedule(Where::Network, 0, [L] { L->OnRenderFail(AdError::RenderFailed, "render failed"); });
-            return;
-        case ShowFailure::ShowFail:
-            Schedule(Where::Network, 0, [L] { L->OnShowFail(AdError::ShowFailed, "show failed"); });
-            return;
-        case ShowFailure::VideoError:
-            Schedule(Where::Network, 0, [L] { L->OnAdShow(); });
-            Schedule(Where::Network, unit->closeAfterSeconds, [L] { L->OnVideoError(); });
-            return;
-    }
-    Schedule(Where::Network, 0, [L] { L->OnAdShow(); });
+    if (!StartVideoShow(L, *unit)) return;
     const double after = unit->closeAfterSeconds;
     switch (unit->behaviour) {
         case UserBehaviour::WatchToEnd: {
@@ -350,20 +358,7 @@ void FullScreenVideoAd::ShowFullScreenVideo(std::shared_ptr<FullScreenVideoAdInt
         Schedule(Where::Network, 0, [L] { L->OnShowFail(AdError::AlreadyShown, "ad already shown"); });
         return;
     }
-    switch (unit->showFailure) {
-        case ShowFailure::None: break;
-        case ShowFailure::RenderFail:
-            Schedule(Where::Network, 0, [L] { L->OnRenderFail(AdError::RenderFailed, "render failed"); });
-            return;
-        case ShowFailure::ShowFail:
-            Schedule(Where::Network, 0, [L] { L->OnShowFail(AdError::ShowFailed, "show failed"); });
-            return;
-        case ShowFailure::VideoError:
-            Schedule(Where::Network, 0, [L] { L->OnAdShow(); });
-            Schedule(Where::Network, unit->closeAfterSeconds, [L] { L->OnVideoError(); });
-            return;
-    }
-    Schedule(Where::Network, 0, [L] { L->OnAdShow(); });
+    if (!StartVideoShow(L, *unit)) return;
     const double after = unit->closeAfterSeconds;
     switch (unit->behaviour) {
         case UserBehaviour::WatchToEnd:
