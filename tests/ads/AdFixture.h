@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine with the local test network (fast, scripted units), the mediation ad
 // controller on its persistent object and the ad manager in front of it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -69,9 +70,11 @@ protected:
         harness.reset();
     }
 
-    void Boot(adsdk::TestNetworkConfig network) {
+    // `extra` plugs in more servers first (input and UI for the overlay's buttons).
+    void Boot(adsdk::TestNetworkConfig network, std::function<void(engine::Engine&)> extra = {}) {
         engine::test::HarnessOptions options;
-        options.install = [network](engine::Engine& e) {
+        options.install = [network, extra](engine::Engine& e) {
+            if (extra) extra(e);
             game::RegisterAppTypes();
             game::RegisterAdsTypes();
             adsdk::InstallTestNetwork(e, network);

@@ -184,4 +184,64 @@ TEST_F(AdNetworkTest, RequestsBeforeStartAreDroppedWithAnError) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "before Start"));
 }
 
+// The buttons of the overlay on a rewarded video of 4 s, skippable after 1 s.
+struct ButtonCase {
+    const char* name;
+    bool (*press)(int showId);
+    double at;  // seconds after the show opened
+    bool acts;
+    std::vector<std::string> events;
+};
+
+class OverlayButtons : public AdNetworkTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(OverlayButtons, ReplaceWhatTheConfiguredUserDoes) {
+    const ButtonCase& c = GetParam();
+    int opened = 0;
+    AdNetwork::SetPresenter([&](int id) { opened = id; });
+    auto load = std::make_shared<VideoLoad>(j);
+    AdSlot slot;
+    slot.unitId = "video";
+    slot.rewardName = "coins";
+    slot.rewardAmount = 3;
+    AdNetwork::LoadRewardVideoAd(slot, load);
+    RunUntil(0.6);
+    ASSERT_TRUE(load->ad);
+    j.events.clear();
+    const double start = AdNetwork::now();
+    load->ad->ShowRewardVideoAd(std::make_shared<VideoShow>(j));
+    RunUntil(start + 0.15);
+    ASSERT_NE(opened, 0) << "the presenter hears of the show on the main thread";
+    auto status = AdNetwork::showStatus(opened);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->kind, AdKind::RewardedVideo);
+    EXPECT_EQ(status->rewardAmount, 3);
+    EXPECT_FLOAT_EQ(status->length, 4.0f);
+
+    RunUntil(start + c.at);
+    EXPECT_EQ(c.press(opened), c.acts);
+    RunUntil(start + c.at + 0.15);
+    if (c.acts && c.press != &AdNetwork::UserClick) {
+        EXPECT_FALSE(AdNetwork::showStatus(opened)) << "the show closes at once";
+    }
+    RunUntil(start + 10);
+    EXPECT_EQ(j.Names(), c.events);
+    EXPECT_FALSE(AdNetwork::showStatus(opened));
+    EXPECT_FALSE(c.press(opened)) << "nothing to press once the show is gone";
+}
+
+const std::vector<std::string> kWatched {"show", "complete", "verify yes 3 coins", "close"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverlayButtons,
+    ::testing::Values(ButtonCase {"SkipTooEarly", &AdNetwork::UserSkip, 0.5, false, kWatched},
+                      ButtonCase {"Skip", &AdNetwork::UserSkip, 1.5, true, {"show", "skip", "close"}},
+                      ButtonCase {"CloseWhilePlaying", &AdNetwork::UserClose, 1.5, true, {"show", "close"}},
+                      ButtonCase {"CloseTooEarly", &AdNetwork::UserClose, 0.5, false, kWatched},
+                      ButtonCase {"CloseTheEndCard", &AdNetwork::UserClose, 4.2, true, kWatched},
+                      ButtonCase {"SkipTheEndCard", &AdNetwork::UserSkip, 4.2, false, kWatched},
+                      ButtonCase {"CallToAction", &AdNetwork::UserClick, 2.0, true,
+                                  {"show", "click", "complete", "verify yes 3 coins", "close"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

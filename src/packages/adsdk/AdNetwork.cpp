@@ -1,5 +1,6 @@
 #include "packages/adsdk/AdNetwork.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -14,15 +15,34 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "packages/adsdk/TestAdOverlay.h"
 
 namespace adsdk {
 namespace {
 
 enum class Where { Network, Main };
 
+// What a task does to its show before its event goes out.
+enum class Effect { None, EndCard, Ended };
+
 struct Task {
     Where where;
     std::function<void()> fn;
+    int showId = 0;
+    Effect effect = Effect::None;
+};
+
+// What the listener of one show hears, whatever the kind of ad.
+struct ShowEvents {
+    std::function<void()> shown, clicked, skipped, completed, closed, videoError;
+    std::function<void(int code, const std::string& message)> renderFailed, showFailed;
+    double endCard = 0.5;  // from the end of the video to the configured user's close
+};
+
+struct ShowRecord {
+    ShowStatus status;
+    double start = 0;
+    std::shared_ptr<const ShowEvents> events;
 };
 
 struct Network {
@@ -42,6 +62,9 @@ struct Network {
     std::string fallbackAppId, fallbackUnitId;
     int loads[4] = {0, 0, 0, 0};
     int shows[4] = {0, 0, 0, 0};
+    std::map<int, ShowRecord> open;  // shows on screen, by id
+    int nextShowId = 1;
+    std::function<void(int)> presenter;
 
     bool NetworkTaskDue() const {
         for (auto& [key, task] : tasks) {
@@ -58,8 +81,26 @@ Network& N() {
 }
 
 // With the mutex held.
-void ScheduleLocked(Network& n, Where where, double delay, std::function<void()> fn) {
-    n.tasks.emplace(std::make_pair(n.clock + std::max(0.0, delay), n.seq++), Task {where, std::move(fn)});
+void ScheduleLocked(Network& n, Where where, double delay, std::function<void()> fn, int showId = 0,
+                    Effect effect = Effect::None) {
+    n.tasks.emplace(std::make_pair(n.clock + std::max(0.0, delay), n.seq++),
+                    Task {where, std::move(fn), showId, effect});
+}
+
+// With the mutex held: the show's state once this task's event goes out.
+void ApplyEffectLocked(Network& n, int showId, Effect effect) {
+    if (showId == 0 || effect == Effect::None) return;
+    if (effect == Effect::Ended) {
+        n.open.erase(showId);
+    } else if (auto it = n.open.find(showId); it != n.open.end()) {
+        it->second.status.phase = ShowPhase::EndCard;
+    }
+}
+
+// With the mutex held: forgets what the show was going to do next.
+void CancelShowTasksLocked(Network& n, int showId) {
+    for (auto it = n.tasks.begin(); it != n.tasks.end();)
+        it = it->second.showId == showId ? n.tasks.erase(it) : std::next(it);
 }
 
 void Schedule(Where where, double delay, std::function<void()> fn) {
@@ -95,6 +136,60 @@ bool Request(AdKind kind, bool show) {
 
 std::string UnknownUnitMessage(const std::string& unitId) { return fmt::format("unknown ad unit '{}'", unitId); }
 
+// With the mutex held: what the configured user does from now on.
+void PlanUserLocked(Network& n, int id, const TestAdUnit& unit, const ShowEvents& ev) {
+    const double after = unit.closeAfterSeconds;
+    switch (unit.behaviour) {
+        case UserBehaviour::WatchToEnd:
+            ScheduleLocked(n, Where::Network, unit.watchSeconds, ev.completed, id, Effect::EndCard);
+            ScheduleLocked(n, Where::Network, unit.watchSeconds + ev.endCard, ev.closed, id, Effect::Ended);
+            break;
+        case UserBehaviour::Skip:
+            ScheduleLocked(n, Where::Network, after, ev.skipped, id);
+            ScheduleLocked(n, Where::Network, after, ev.closed, id, Effect::Ended);
+            break;
+        case UserBehaviour::CloseEarly: ScheduleLocked(n, Where::Network, after, ev.closed, id, Effect::Ended); break;
+        case UserBehaviour::NeverClose: break;
+    }
+}
+
+// Opens a show of any kind: the configured failure, or the show event, the overlay on the
+// main thread and the configured user's answer.
+void OpenShow(AdKind kind, const TestAdUnit& unit, ShowEvents events, std::string rewardName, int rewardAmount) {
+    Network& n = N();
+    std::lock_guard lock(n.mutex);
+    switch (unit.showFailure) {
+        case ShowFailure::None:
+        case ShowFailure::VideoError: break;
+        case ShowFailure::RenderFail:
+            ScheduleLocked(n, Where::Network, 0, [f = events.renderFailed] { f(AdError::RenderFailed, "render failed"); });
+            return;
+        case ShowFailure::ShowFail:
+            ScheduleLocked(n, Where::Network, 0, [f = events.showFailed] { f(AdError::ShowFailed, "show failed"); });
+            return;
+    }
+    const int id = n.nextShowId++;
+    ShowRecord& r = n.open[id];
+    r.start = n.clock;
+    r.status.showId = id;
+    r.status.kind = kind;
+    r.status.length = std::max(0.0f, unit.watchSeconds);
+    // A splash can be skipped at once; a video once its skip time has passed.
+    r.status.skippableAfter =
+        kind == AdKind::Splash ? 0.0f : std::clamp(unit.closeAfterSeconds, 0.0f, r.status.length);
+    r.status.rewardName = std::move(rewardName);
+    r.status.rewardAmount = rewardAmount;
+    r.events = std::make_shared<const ShowEvents>(std::move(events));
+    const ShowEvents& ev = *r.events;
+    ScheduleLocked(n, Where::Network, 0, ev.shown, id);
+    if (n.presenter) ScheduleLocked(n, Where::Main, 0, [p = n.presenter, id] { p(id); });
+    if (unit.showFailure == ShowFailure::VideoError) {
+        ScheduleLocked(n, Where::Network, unit.closeAfterSeconds, ev.videoError, id, Effect::Ended);
+        return;
+    }
+    PlanUserLocked(n, id, unit, ev);
+}
+
 void WorkerLoop() {
     Network& n = N();
     std::unique_lock lock(n.mutex);
@@ -105,6 +200,7 @@ void WorkerLoop() {
             while (it != n.tasks.end() && it->first.first <= n.clock && it->second.where != Where::Network) ++it;
             if (it == n.tasks.end() || it->first.first > n.clock) break;
             std::function<void()> fn = std::move(it->second.fn);
+            ApplyEffectLocked(n, it->second.showId, it->second.effect);
             n.tasks.erase(it);
             n.busy = true;
             lock.unlock();
@@ -148,6 +244,7 @@ void AdNetwork::Start(TestNetworkConfig config, double now) {
         n.random.InitState(config.seed);
         n.config = std::move(config);
         for (int i = 0; i < 4; ++i) n.loads[i] = n.shows[i] = 0;
+        n.open.clear();
     }
     n.thread = std::thread(WorkerLoop);
     std::lock_guard lock(n.mutex);
@@ -166,6 +263,8 @@ void AdNetwork::Stop() {
     if (n.thread.joinable()) n.thread.join();
     std::lock_guard lock(n.mutex);
     n.tasks.clear();  // listeners of unfinished requests are let go
+    n.open.clear();
+    n.presenter = nullptr;
     n.threadId = {};
 }
 
@@ -239,29 +338,24 @@ void AdNetwork::SetSplashFallback(const std::string& appId, const std::string& u
 void SplashAd::Show(std::shared_ptr<SplashAdInteractionListener> listener) {
     if (!listener || !Request(AdKind::Splash, true)) return;
     auto unit = FindUnit(m_UnitId, AdKind::Splash);
+    auto L = listener;
     if (m_Shown.exchange(true) || !unit) {
-        Schedule(Where::Network, 0, [listener] { listener->OnShowFail("ad already shown or gone"); });
+        Schedule(Where::Network, 0, [L] { L->OnShowFail("ad already shown or gone"); });
         return;
     }
-    if (unit->showFailure != ShowFailure::None) {
-        Schedule(Where::Network, 0, [listener] { listener->OnShowFail("show failed"); });
-        return;
-    }
-    Schedule(Where::Network, 0, [listener] { listener->OnAdShow(); });
-    switch (unit->behaviour) {
-        case UserBehaviour::WatchToEnd:
-            Schedule(Where::Network, unit->watchSeconds, [listener] { listener->OnAdTimeOver(); });
-            Schedule(Where::Network, unit->watchSeconds, [listener] { listener->OnAdClose(); });
-            break;
-        case UserBehaviour::Skip:
-            Schedule(Where::Network, unit->closeAfterSeconds, [listener] { listener->OnAdSkip(); });
-            Schedule(Where::Network, unit->closeAfterSeconds, [listener] { listener->OnAdClose(); });
-            break;
-        case UserBehaviour::CloseEarly:
-            Schedule(Where::Network, unit->closeAfterSeconds, [listener] { listener->OnAdClose(); });
-            break;
-        case UserBehaviour::NeverClose: break;
-    }
+    ShowEvents ev;
+    ev.shown = [L] { L->OnAdShow(); };
+    ev.clicked = [L] { L->OnAdClicked(); };
+    ev.skipped = [L] { L->OnAdSkip(); };
+    ev.completed = [L] { L->OnAdTimeOver(); };
+    ev.closed = [L] { L->OnAdClose(); };
+    // A splash has one failure event for everything that goes wrong on screen.
+    ev.videoError = [L] { L->OnShowFail("video error"); };
+    ev.renderFailed = ev.showFailed = [L](int, const std::string&) { L->OnShowFail("show failed"); };
+    ev.endCard = 0;  // closes with its count-down
+    TestAdUnit u = *unit;
+    if (u.showFailure != ShowFailure::None) u.showFailure = ShowFailure::ShowFail;
+    OpenShow(AdKind::Splash, u, std::move(ev), {}, 0);
 }
 
 void AdNetwork::LoadRewardVideoAd(const AdSlot& slot, std::shared_ptr<RewardVideoAdListener> listener) {
@@ -281,55 +375,27 @@ void AdNetwork::LoadRewardVideoAd(const AdSlot& slot, std::shared_ptr<RewardVide
     Schedule(Where::Main, unit->loadLatency, [listener, ad] { listener->OnRewardVideoCached(ad); });
 }
 
-// The opening of a rewarded or full-screen video show: the configured failure, or the
-// show event. False when the show ends here.
-template <class Listener>
-bool StartVideoShow(const std::shared_ptr<Listener>& L, const TestAdUnit& unit) {
-    switch (unit.showFailure) {
-        case ShowFailure::None: break;
-        case ShowFailure::RenderFail:
-            Schedule(Where::Network, 0, [L] { L->OnRenderFail(AdError::RenderFailed, "render failed"); });
-            return false;
-        case ShowFailure::ShowFail:
-            Schedule(Where::Network, 0, [L] { L->OnShowFail(AdError::ShowFailed, "show failed"); });
-            return false;
-        case ShowFailure::VideoError:
-            Schedule(Where::Network, 0, [L] { L->OnAdShow(); });
-            Schedule(Where::Network, unit.closeAfterSeconds, [L] { L->OnVideoError(); });
-            return false;
-    }
-    Schedule(Where::Network, 0, [L] { L->OnAdShow(); });
-    return true;
-}
-
 void RewardVideoAd::ShowRewardVideoAd(std::shared_ptr<RewardAdInteractionListener> listener) {
     if (!listener || !Request(AdKind::RewardedVideo, true)) return;
     auto unit = FindUnit(m_UnitId, AdKind::RewardedVideo);
+    auto L = listener;
     if (m_Shown.exchange(true) || !unit) {
-        Schedule(Where::Network, 0, [listener] { listener->OnShowFail(AdError::AlreadyShown, "ad already shown"); });
+        Schedule(Where::Network, 0, [L] { L->OnShowFail(AdError::AlreadyShown, "ad already shown"); });
         return;
     }
-    auto L = listener;
-    if (!StartVideoShow(L, *unit)) return;
-    const double after = unit->closeAfterSeconds;
-    switch (unit->behaviour) {
-        case UserBehaviour::WatchToEnd: {
-            const double end = unit->watchSeconds;
-            const bool verified = unit->rewardVerified;
-            const std::string name = m_RewardName;
-            const int amount = m_RewardAmount;
-            Schedule(Where::Network, end, [L] { L->OnVideoComplete(); });
-            Schedule(Where::Network, end, [L, verified, amount, name] { L->OnRewardVerify(verified, amount, name); });
-            Schedule(Where::Network, end + 0.5, [L] { L->OnAdClose(); });  // after the end card
-            break;
-        }
-        case UserBehaviour::Skip:
-            Schedule(Where::Network, after, [L] { L->OnVideoSkip(); });
-            Schedule(Where::Network, after, [L] { L->OnAdClose(); });
-            break;
-        case UserBehaviour::CloseEarly: Schedule(Where::Network, after, [L] { L->OnAdClose(); }); break;
-        case UserBehaviour::NeverClose: break;
-    }
+    ShowEvents ev;
+    ev.shown = [L] { L->OnAdShow(); };
+    ev.clicked = [L] { L->OnAdVideoBarClick(); };
+    ev.skipped = [L] { L->OnVideoSkip(); };
+    ev.completed = [L, verified = unit->rewardVerified, amount = m_RewardAmount, name = m_RewardName] {
+        L->OnVideoComplete();
+        L->OnRewardVerify(verified, amount, name);
+    };
+    ev.closed = [L] { L->OnAdClose(); };
+    ev.videoError = [L] { L->OnVideoError(); };
+    ev.renderFailed = [L](int code, const std::string& m) { L->OnRenderFail(code, m); };
+    ev.showFailed = [L](int code, const std::string& m) { L->OnShowFail(code, m); };
+    OpenShow(AdKind::RewardedVideo, *unit, std::move(ev), m_RewardName, m_RewardAmount);
 }
 
 void AdNetwork::LoadFullScreenVideoAd(const AdSlot& slot, std::shared_ptr<FullScreenVideoAdListener> listener) {
@@ -358,20 +424,16 @@ void FullScreenVideoAd::ShowFullScreenVideo(std::shared_ptr<FullScreenVideoAdInt
         Schedule(Where::Network, 0, [L] { L->OnShowFail(AdError::AlreadyShown, "ad already shown"); });
         return;
     }
-    if (!StartVideoShow(L, *unit)) return;
-    const double after = unit->closeAfterSeconds;
-    switch (unit->behaviour) {
-        case UserBehaviour::WatchToEnd:
-            Schedule(Where::Network, unit->watchSeconds, [L] { L->OnVideoComplete(); });
-            Schedule(Where::Network, unit->watchSeconds + 0.5, [L] { L->OnAdClose(); });
-            break;
-        case UserBehaviour::Skip:
-            Schedule(Where::Network, after, [L] { L->OnSkippedVideo(); });
-            Schedule(Where::Network, after, [L] { L->OnAdClose(); });
-            break;
-        case UserBehaviour::CloseEarly: Schedule(Where::Network, after, [L] { L->OnAdClose(); }); break;
-        case UserBehaviour::NeverClose: break;
-    }
+    ShowEvents ev;
+    ev.shown = [L] { L->OnAdShow(); };
+    ev.clicked = [L] { L->OnAdVideoBarClick(); };
+    ev.skipped = [L] { L->OnSkippedVideo(); };
+    ev.completed = [L] { L->OnVideoComplete(); };
+    ev.closed = [L] { L->OnAdClose(); };
+    ev.videoError = [L] { L->OnVideoError(); };
+    ev.renderFailed = [L](int code, const std::string& m) { L->OnRenderFail(code, m); };
+    ev.showFailed = [L](int code, const std::string& m) { L->OnShowFail(code, m); };
+    OpenShow(AdKind::FullScreenVideo, *unit, std::move(ev), {}, 0);
 }
 
 void AdNetwork::LoadBannerAd(const AdSlot& slot, std::shared_ptr<BannerAdListener> listener) {
@@ -387,6 +449,70 @@ void AdNetwork::LoadBannerAd(const AdSlot& slot, std::shared_ptr<BannerAdListene
         return;
     }
     Schedule(Where::Main, unit->loadLatency, [listener] { listener->OnBannerAdLoad(); });
+}
+
+std::optional<ShowStatus> AdNetwork::showStatus(int showId) {
+    Network& n = N();
+    std::lock_guard lock(n.mutex);
+    auto it = n.open.find(showId);
+    if (it == n.open.end()) return std::nullopt;
+    ShowStatus s = it->second.status;
+    s.elapsed = std::max(0.0, n.clock - it->second.start);
+    return s;
+}
+
+void AdNetwork::SetPresenter(std::function<void(int)> presenter) {
+    Network& n = N();
+    std::lock_guard lock(n.mutex);
+    n.presenter = std::move(presenter);
+}
+
+namespace {
+
+// With the mutex held: the show's status now, or null when it is gone.
+ShowRecord* OpenRecordLocked(Network& n, int showId, ShowStatus& status) {
+    auto it = n.open.find(showId);
+    if (it == n.open.end()) return nullptr;
+    status = it->second.status;
+    status.elapsed = std::max(0.0, n.clock - it->second.start);
+    return &it->second;
+}
+
+}  // namespace
+
+bool AdNetwork::UserSkip(int showId) {
+    Network& n = N();
+    std::lock_guard lock(n.mutex);
+    ShowStatus s;
+    ShowRecord* r = OpenRecordLocked(n, showId, s);
+    if (!r || !s.canSkip()) return false;
+    auto ev = r->events;
+    CancelShowTasksLocked(n, showId);
+    ScheduleLocked(n, Where::Network, 0, ev->skipped, showId);
+    ScheduleLocked(n, Where::Network, 0, ev->closed, showId, Effect::Ended);
+    return true;
+}
+
+bool AdNetwork::UserClose(int showId) {
+    Network& n = N();
+    std::lock_guard lock(n.mutex);
+    ShowStatus s;
+    ShowRecord* r = OpenRecordLocked(n, showId, s);
+    if (!r || (s.phase == ShowPhase::Playing && !s.canSkip())) return false;
+    auto ev = r->events;
+    CancelShowTasksLocked(n, showId);
+    ScheduleLocked(n, Where::Network, 0, ev->closed, showId, Effect::Ended);
+    return true;
+}
+
+bool AdNetwork::UserClick(int showId) {
+    Network& n = N();
+    std::lock_guard lock(n.mutex);
+    ShowStatus s;
+    ShowRecord* r = OpenRecordLocked(n, showId, s);
+    if (!r) return false;
+    ScheduleLocked(n, Where::Network, 0, r->events->clicked, showId);
+    return true;
 }
 
 void AdNetwork::LaunchTestTool() { engine::Debug::Log("ad network: the test tool has nothing to show here"); }
@@ -416,6 +542,7 @@ int AdNetwork::showCount(AdKind kind) {
 
 void InstallTestNetwork(engine::Engine& engine, TestNetworkConfig config) {
     AdNetwork::Start(std::move(config), engine::Time::realtimeSinceStartupAsDouble());
+    AdNetwork::SetPresenter([](int showId) { TestAdOverlay::Open(showId); });
     if (!engine.GetSystem<TickSystem>()) engine.AddSystem(std::make_unique<TickSystem>(), -100);
 }
 

@@ -9,7 +9,9 @@
 // everything that fell due, so a headless run on a simulated clock sees the same events in
 // the same frames every time.
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -95,6 +97,18 @@ public:
     // The network's visual test tool (development builds); here only a log line.
     static void LaunchTestTool();
 
+    // The shows on screen. A show is there from its show event until its close event (or the
+    // failure that ends it); the test network's overlay follows it from the main thread.
+    static std::optional<ShowStatus> showStatus(int showId);
+    // Called on the main thread when a show opens, with its id (the overlay that draws it).
+    static void SetPresenter(std::function<void(int showId)> presenter);
+
+    // The user's buttons on the overlay. They replace what the configured user would have done
+    // next; false when the button does nothing now (the show is gone, or not skippable yet).
+    static bool UserSkip(int showId);   // skip the video: skip and close events, no reward
+    static bool UserClose(int showId);  // close: the end card, or the video without a skip event
+    static bool UserClick(int showId);  // the call to action
+
     // Replaces the answer of one unit for later loads and shows (tests, development menus).
     static void UpdateUnit(const TestAdUnit& unit);
     // Requests made so far, per kind (tests and diagnostics).
@@ -102,7 +116,8 @@ public:
     static int showCount(AdKind kind);
 };
 
-// Starts the network and ticks it from the frame loop; stopped when the engine shuts down.
+// Starts the network with its overlay on screen and ticks it from the frame loop; stopped
+// when the engine shuts down.
 void InstallTestNetwork(engine::Engine& engine, TestNetworkConfig config);
 
 }  // namespace adsdk

@@ -55,6 +55,24 @@ struct TestAdUnit {
     bool rewardVerified = true;
 };
 
+// Where a show stands: the video playing, or its end card waiting for the close.
+enum class ShowPhase { Playing, EndCard };
+
+// One show on screen, as the overlay and the user's buttons see it.
+struct ShowStatus {
+    int showId = 0;
+    AdKind kind = AdKind::Splash;
+    ShowPhase phase = ShowPhase::Playing;
+    double elapsed = 0;       // seconds on the network's clock since the show opened
+    float length = 0;         // of the video (the splash's count-down)
+    float skippableAfter = 0; // the skip / close button appears then
+    std::string rewardName;   // rewarded videos
+    int rewardAmount = 0;
+
+    float remaining() const { return elapsed >= length ? 0.0f : float(length - elapsed); }
+    bool canSkip() const { return phase == ShowPhase::Playing && elapsed >= skippableAfter; }
+};
+
 struct TestNetworkConfig {
     std::string appId;
     std::uint32_t seed = 1;
