@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "packages/adsdk/AdNetwork.h"
+#include "packages/adsdk/TestAdShowcase.h"
 
 namespace game {
 namespace {
@@ -218,6 +219,9 @@ void MediationAdController::HandleOnBannerAdFailedToLoad(const std::string& erro
 }
 void MediationAdController::HandleOnBannerAdOpened() { Fire(AdCallback::onBannerAdOpening, ""); }
 
-void RegisterAdsTypes() { engine::ComponentRegistry::Get().Register<MediationAdController>(); }
+void RegisterAdsTypes() {
+    engine::ComponentRegistry::Get().Register<MediationAdController>();
+    adsdk::RegisterTestAdShowcase();
+}
 
 }  // namespace game
