@@ -1,4 +1,5 @@
 #include "AdFixture.h"
+#include "ads/InterstitialPacing.h"
 
 namespace {
 
@@ -62,6 +63,39 @@ TEST_F(AdTest, WithoutControllersAnInterstitialFailsAtOnce) {
     manager->ShowInterstitialAd(a.OnSuc(), a.OnSkip(), a.OnFail());
     EXPECT_EQ(a.fail, 1);
     EXPECT_EQ(a.failMessage, "no ad");
+}
+
+// A run of "next" presses, each waiting for its answer: which presses showed an interstitial.
+TEST_F(AdTest, NextShowsAnInterstitialOnTheThirdPressThenEverySecondOrThird) {
+    game::InterstitialPacing::ResetRun();
+    StartAndLoad();
+    std::vector<int> shownOn;
+    for (int press = 1; press <= 14; ++press) {
+        const int showsBefore = AdNetwork::showCount(AdKind::FullScreenVideo);
+        int ends = 0;
+        game::InterstitialPacing::OnProcessAd(manager.get(), [&] { ++ends; });
+        harness->StepSeconds(7);
+        ASSERT_EQ(ends, 1) << "press " << press << " goes on exactly once";
+        if (AdNetwork::showCount(AdKind::FullScreenVideo) > showsBefore) shownOn.push_back(press);
+    }
+    ASSERT_GE(shownOn.size(), 4u);
+    EXPECT_EQ(shownOn[0], 3);
+    for (size_t i = 1; i < shownOn.size(); ++i) {
+        const int gap = shownOn[i] - shownOn[i - 1];
+        EXPECT_TRUE(gap == 2 || gap == 3) << "gap " << gap << " before press " << shownOn[i];
+    }
+}
+
+TEST_F(AdTest, APacedInterstitialThatFailsStillGoesOn) {
+    game::InterstitialPacing::ResetRun();
+    Init();  // nothing loaded: the show fails with the network's message
+    int ends = 0;
+    for (int press = 0; press < 3; ++press) game::InterstitialPacing::OnProcessAd(manager.get(), [&] { ++ends; });
+    harness->Step(2);
+    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(game::InterstitialPacing::s_count, 0);
+    const int next = game::InterstitialPacing::ShowAdCount;
+    EXPECT_TRUE(next == 2 || next == 3);
 }
 
 }  // namespace
