@@ -71,6 +71,16 @@ protected:
         AdNetwork::Start(c);
     }
     void TearDown() override { AdNetwork::Stop(); }
+    // Asks for the rewarded video "video" with a reward of 3 coins.
+    std::shared_ptr<VideoLoad> RequestVideo() {
+        auto load = std::make_shared<VideoLoad>(j);
+        AdSlot slot;
+        slot.unitId = "video";
+        slot.rewardName = "coins";
+        slot.rewardAmount = 3;
+        AdNetwork::LoadRewardVideoAd(slot, load);
+        return load;
+    }
     void RunUntil(double seconds) {
         for (; t <= seconds + 1e-9; t += 0.1) AdNetwork::Tick(t);
     }
@@ -79,12 +89,7 @@ protected:
 };
 
 TEST_F(AdNetworkTest, LoadsReportOnTheMainThreadShowsOnTheNetworksThread) {
-    auto load = std::make_shared<VideoLoad>(j);
-    AdSlot slot;
-    slot.unitId = "video";
-    slot.rewardName = "coins";
-    slot.rewardAmount = 3;
-    AdNetwork::LoadRewardVideoAd(slot, load);
+    auto load = RequestVideo();
     RunUntil(0.45);
     EXPECT_TRUE(j.Names().empty()) << "nothing before the load latency";
     RunUntil(0.6);
@@ -199,12 +204,7 @@ TEST_P(OverlayButtons, ReplaceWhatTheConfiguredUserDoes) {
     const ButtonCase& c = GetParam();
     int opened = 0;
     AdNetwork::SetPresenter([&](int id) { opened = id; });
-    auto load = std::make_shared<VideoLoad>(j);
-    AdSlot slot;
-    slot.unitId = "video";
-    slot.rewardName = "coins";
-    slot.rewardAmount = 3;
-    AdNetwork::LoadRewardVideoAd(slot, load);
+    auto load = RequestVideo();
     RunUntil(0.6);
     ASSERT_TRUE(load->ad);
     j.events.clear();

@@ -451,14 +451,36 @@ void AdNetwork::LoadBannerAd(const AdSlot& slot, std::shared_ptr<BannerAdListene
     Schedule(Where::Main, unit->loadLatency, [listener] { listener->OnBannerAdLoad(); });
 }
 
+namespace {
+
+// With the mutex held.
+ShowStatus StatusLocked(const Network& n, const ShowRecord& r) {
+    ShowStatus s = r.status;
+    s.elapsed = std::max(0.0, n.clock - r.start);
+    return s;
+}
+
+// With the mutex held: the user's skip or close button ends the show now, when it is live.
+bool EndByUserLocked(Network& n, int showId, bool skip) {
+    auto it = n.open.find(showId);
+    if (it == n.open.end()) return false;
+    const ShowStatus s = StatusLocked(n, it->second);
+    if (!(skip ? s.canSkip() : s.canSkip() || s.phase == ShowPhase::EndCard)) return false;
+    auto ev = it->second.events;
+    CancelShowTasksLocked(n, showId);
+    if (skip) ScheduleLocked(n, Where::Network, 0, ev->skipped, showId);
+    ScheduleLocked(n, Where::Network, 0, ev->closed, showId, Effect::Ended);
+    return true;
+}
+
+}  // namespace
+
 std::optional<ShowStatus> AdNetwork::showStatus(int showId) {
     Network& n = N();
     std::lock_guard lock(n.mutex);
     auto it = n.open.find(showId);
     if (it == n.open.end()) return std::nullopt;
-    ShowStatus s = it->second.status;
-    s.elapsed = std::max(0.0, n.clock - it->second.start);
-    return s;
+    return StatusLocked(n, it->second);
 }
 
 void AdNetwork::SetPresenter(std::function<void(int)> presenter) {
@@ -467,51 +489,24 @@ void AdNetwork::SetPresenter(std::function<void(int)> presenter) {
     n.presenter = std::move(presenter);
 }
 
-namespace {
-
-// With the mutex held: the show's status now, or null when it is gone.
-ShowRecord* OpenRecordLocked(Network& n, int showId, ShowStatus& status) {
-    auto it = n.open.find(showId);
-    if (it == n.open.end()) return nullptr;
-    status = it->second.status;
-    status.elapsed = std::max(0.0, n.clock - it->second.start);
-    return &it->second;
-}
-
-}  // namespace
-
 bool AdNetwork::UserSkip(int showId) {
     Network& n = N();
     std::lock_guard lock(n.mutex);
-    ShowStatus s;
-    ShowRecord* r = OpenRecordLocked(n, showId, s);
-    if (!r || !s.canSkip()) return false;
-    auto ev = r->events;
-    CancelShowTasksLocked(n, showId);
-    ScheduleLocked(n, Where::Network, 0, ev->skipped, showId);
-    ScheduleLocked(n, Where::Network, 0, ev->closed, showId, Effect::Ended);
-    return true;
+    return EndByUserLocked(n, showId, true);
 }
 
 bool AdNetwork::UserClose(int showId) {
     Network& n = N();
     std::lock_guard lock(n.mutex);
-    ShowStatus s;
-    ShowRecord* r = OpenRecordLocked(n, showId, s);
-    if (!r || (s.phase == ShowPhase::Playing && !s.canSkip())) return false;
-    auto ev = r->events;
-    CancelShowTasksLocked(n, showId);
-    ScheduleLocked(n, Where::Network, 0, ev->closed, showId, Effect::Ended);
-    return true;
+    return EndByUserLocked(n, showId, false);
 }
 
 bool AdNetwork::UserClick(int showId) {
     Network& n = N();
     std::lock_guard lock(n.mutex);
-    ShowStatus s;
-    ShowRecord* r = OpenRecordLocked(n, showId, s);
-    if (!r) return false;
-    ScheduleLocked(n, Where::Network, 0, r->events->clicked, showId);
+    auto it = n.open.find(showId);
+    if (it == n.open.end()) return false;
+    ScheduleLocked(n, Where::Network, 0, it->second.events->clicked, showId);
     return true;
 }
 
