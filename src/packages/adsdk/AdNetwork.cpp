@@ -335,6 +335,50 @@ void AdNetwork::SetSplashFallback(const std::string& appId, const std::string& u
     n.fallbackUnitId = unitId;
 }
 
+// A load of a video or a banner: the unit, or null after scheduling the unit's error for the
+// main thread (where the network reports loads).
+template <class Listener>
+std::optional<TestAdUnit> BeginLoad(AdKind kind, const AdSlot& slot, const std::shared_ptr<Listener>& listener) {
+    if (!listener || !Request(kind, false)) return std::nullopt;
+    auto unit = FindUnit(slot.unitId, kind);
+    if (!unit) {
+        std::string msg = UnknownUnitMessage(slot.unitId);
+        Schedule(Where::Main, 0, [listener, msg] { listener->OnError(AdError::UnknownUnit, msg); });
+        return std::nullopt;
+    }
+    if (!Fills(*unit)) {
+        Schedule(Where::Main, unit->loadLatency, [listener] { listener->OnError(AdError::NoFill, "no fill"); });
+        return std::nullopt;
+    }
+    return unit;
+}
+
+// A show of a rewarded or full-screen video: the unit, or null after reporting a second show.
+template <class Listener>
+std::optional<TestAdUnit> BeginVideoShow(AdKind kind, const std::string& unitId, std::atomic<bool>& shown,
+                                         const std::shared_ptr<Listener>& L) {
+    if (!L || !Request(kind, true)) return std::nullopt;
+    auto unit = FindUnit(unitId, kind);
+    if (shown.exchange(true) || !unit) {
+        Schedule(Where::Network, 0, [L] { L->OnShowFail(AdError::AlreadyShown, "ad already shown"); });
+        return std::nullopt;
+    }
+    return unit;
+}
+
+// The events both kinds of video report alike.
+template <class Listener>
+ShowEvents VideoEvents(const std::shared_ptr<Listener>& L) {
+    ShowEvents ev;
+    ev.shown = [L] { L->OnAdShow(); };
+    ev.clicked = [L] { L->OnAdVideoBarClick(); };
+    ev.closed = [L] { L->OnAdClose(); };
+    ev.videoError = [L] { L->OnVideoError(); };
+    ev.renderFailed = [L](int code, const std::string& m) { L->OnRenderFail(code, m); };
+    ev.showFailed = [L](int code, const std::string& m) { L->OnShowFail(code, m); };
+    return ev;
+}
+
 void SplashAd::Show(std::shared_ptr<SplashAdInteractionListener> listener) {
     if (!listener || !Request(AdKind::Splash, true)) return;
     auto unit = FindUnit(m_UnitId, AdKind::Splash);
@@ -359,57 +403,29 @@ void SplashAd::Show(std::shared_ptr<SplashAdInteractionListener> listener) {
 }
 
 void AdNetwork::LoadRewardVideoAd(const AdSlot& slot, std::shared_ptr<RewardVideoAdListener> listener) {
-    if (!listener || !Request(AdKind::RewardedVideo, false)) return;
-    auto unit = FindUnit(slot.unitId, AdKind::RewardedVideo);
-    if (!unit) {
-        std::string msg = UnknownUnitMessage(slot.unitId);
-        Schedule(Where::Main, 0, [listener, msg] { listener->OnError(AdError::UnknownUnit, msg); });
-        return;
-    }
-    if (!Fills(*unit)) {
-        Schedule(Where::Main, unit->loadLatency, [listener] { listener->OnError(AdError::NoFill, "no fill"); });
-        return;
-    }
+    auto unit = BeginLoad(AdKind::RewardedVideo, slot, listener);
+    if (!unit) return;
     auto ad = std::make_shared<RewardVideoAd>(slot.unitId, slot.rewardName, slot.rewardAmount);
     Schedule(Where::Main, unit->loadLatency, [listener, ad] { listener->OnRewardVideoAdLoad(ad); });
     Schedule(Where::Main, unit->loadLatency, [listener, ad] { listener->OnRewardVideoCached(ad); });
 }
 
 void RewardVideoAd::ShowRewardVideoAd(std::shared_ptr<RewardAdInteractionListener> listener) {
-    if (!listener || !Request(AdKind::RewardedVideo, true)) return;
-    auto unit = FindUnit(m_UnitId, AdKind::RewardedVideo);
     auto L = listener;
-    if (m_Shown.exchange(true) || !unit) {
-        Schedule(Where::Network, 0, [L] { L->OnShowFail(AdError::AlreadyShown, "ad already shown"); });
-        return;
-    }
-    ShowEvents ev;
-    ev.shown = [L] { L->OnAdShow(); };
-    ev.clicked = [L] { L->OnAdVideoBarClick(); };
+    auto unit = BeginVideoShow(AdKind::RewardedVideo, m_UnitId, m_Shown, L);
+    if (!unit) return;
+    ShowEvents ev = VideoEvents(L);
     ev.skipped = [L] { L->OnVideoSkip(); };
     ev.completed = [L, verified = unit->rewardVerified, amount = m_RewardAmount, name = m_RewardName] {
         L->OnVideoComplete();
         L->OnRewardVerify(verified, amount, name);
     };
-    ev.closed = [L] { L->OnAdClose(); };
-    ev.videoError = [L] { L->OnVideoError(); };
-    ev.renderFailed = [L](int code, const std::string& m) { L->OnRenderFail(code, m); };
-    ev.showFailed = [L](int code, const std::string& m) { L->OnShowFail(code, m); };
     OpenShow(AdKind::RewardedVideo, *unit, std::move(ev), m_RewardName, m_RewardAmount);
 }
 
 void AdNetwork::LoadFullScreenVideoAd(const AdSlot& slot, std::shared_ptr<FullScreenVideoAdListener> listener) {
-    if (!listener || !Request(AdKind::FullScreenVideo, false)) return;
-    auto unit = FindUnit(slot.unitId, AdKind::FullScreenVideo);
-    if (!unit) {
-        std::string msg = UnknownUnitMessage(slot.unitId);
-        Schedule(Where::Main, 0, [listener, msg] { listener->OnError(AdError::UnknownUnit, msg); });
-        return;
-    }
-    if (!Fills(*unit)) {
-        Schedule(Where::Main, unit->loadLatency, [listener] { listener->OnError(AdError::NoFill, "no fill"); });
-        return;
-    }
+    auto unit = BeginLoad(AdKind::FullScreenVideo, slot, listener);
+    if (!unit) return;
     auto ad = std::make_shared<FullScreenVideoAd>(slot.unitId);
     Schedule(Where::Main, unit->loadLatency, [listener, ad] { listener->OnFullScreenVideoAdLoad(ad); });
     Schedule(Where::Main, unit->loadLatency, [listener, ad] { listener->OnFullScreenVideoCached(ad); });
@@ -417,37 +433,18 @@ void AdNetwork::LoadFullScreenVideoAd(const AdSlot& slot, std::shared_ptr<FullSc
 
 void FullScreenVideoAd::ShowFullScreenVideo(std::shared_ptr<FullScreenVideoAdInteractionListener> listener,
                                             const AdShowSceneInfo& /*scene*/) {
-    if (!listener || !Request(AdKind::FullScreenVideo, true)) return;
-    auto unit = FindUnit(m_UnitId, AdKind::FullScreenVideo);
     auto L = listener;
-    if (m_Shown.exchange(true) || !unit) {
-        Schedule(Where::Network, 0, [L] { L->OnShowFail(AdError::AlreadyShown, "ad already shown"); });
-        return;
-    }
-    ShowEvents ev;
-    ev.shown = [L] { L->OnAdShow(); };
-    ev.clicked = [L] { L->OnAdVideoBarClick(); };
+    auto unit = BeginVideoShow(AdKind::FullScreenVideo, m_UnitId, m_Shown, L);
+    if (!unit) return;
+    ShowEvents ev = VideoEvents(L);
     ev.skipped = [L] { L->OnSkippedVideo(); };
     ev.completed = [L] { L->OnVideoComplete(); };
-    ev.closed = [L] { L->OnAdClose(); };
-    ev.videoError = [L] { L->OnVideoError(); };
-    ev.renderFailed = [L](int code, const std::string& m) { L->OnRenderFail(code, m); };
-    ev.showFailed = [L](int code, const std::string& m) { L->OnShowFail(code, m); };
     OpenShow(AdKind::FullScreenVideo, *unit, std::move(ev), {}, 0);
 }
 
 void AdNetwork::LoadBannerAd(const AdSlot& slot, std::shared_ptr<BannerAdListener> listener) {
-    if (!listener || !Request(AdKind::Banner, false)) return;
-    auto unit = FindUnit(slot.unitId, AdKind::Banner);
-    if (!unit) {
-        std::string msg = UnknownUnitMessage(slot.unitId);
-        Schedule(Where::Main, 0, [listener, msg] { listener->OnError(AdError::UnknownUnit, msg); });
-        return;
-    }
-    if (!Fills(*unit)) {
-        Schedule(Where::Main, unit->loadLatency, [listener] { listener->OnError(AdError::NoFill, "no fill"); });
-        return;
-    }
+    auto unit = BeginLoad(AdKind::Banner, slot, listener);
+    if (!unit) return;
     Schedule(Where::Main, unit->loadLatency, [listener] { listener->OnBannerAdLoad(); });
 }
 
