@@ -82,6 +82,62 @@ TEST_F(WorldTest, QueriesDoNotReportWhatTheyStartInside) {
     EXPECT_NEAR(hit.distance, 4.25f, 2e-2f);
 }
 
+TEST_F(WorldTest, RaysAndSweepsReportTheTouchingPointAndTheSurfaceFacingThem) {
+    // A box whose near face is at z = 4, and beyond it a two-triangle square tilted back, through
+    // (0, 0, 10): its normal is not its local up, and a sphere touches it off the sweep's line.
+    const Vector3 facing{0, 0.6f, -0.8f};
+    ColliderId box = Static(BoxShape({2, 2, 2}), {0, 0, 5});
+    const std::vector<Vector3> corners = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
+    const std::vector<uint32_t> triangles = {0, 1, 2, 0, 2, 3};
+    ShapeDesc square;
+    square.type = ShapeType::TriangleMesh;
+    square.vertices = corners;
+    square.indices = triangles;
+    ColliderId mesh = Static(square, {0, 0, 10}, 0, false, Quaternion::FromToRotation(Vector3::up, facing));
+
+    struct Case {
+        const char* name;
+        float radius;  // 0: a ray
+        Vector3 from;
+        ColliderId collider;
+        Vector3 point;
+        Vector3 normal;
+        float distance;
+        bool triangle;
+    };
+    const Case cases[] = {
+        {"ray at the box", 0, {0, 0, 0}, box, {0, 0, 4}, Vector3::back, 4, false},
+        {"sphere at the box", 0.5f, {0, 0, 0}, box, {0, 0, 4}, Vector3::back, 3.5f, false},
+        {"ray at the mesh", 0, {0, 0, 7}, mesh, {0, 0, 10}, facing, 3, true},
+        // The centre stops 0.5 before the plane, at z = 10 - 0.5 / 0.8; the touch is 0.5 below along the normal.
+        {"sphere at the mesh", 0.5f, {0, 0, 7}, mesh, {0, -0.3f, 9.775f}, facing, 2.375f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RayHit hit;
+        const bool found = c.radius > 0 ? world.SphereCast(c.from, c.radius, Vector3::forward, 100, {}, &hit)
+                                        : world.Raycast(c.from, Vector3::forward, 100, {}, &hit);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(hit.collider, c.collider);
+        EXPECT_TRUE(Near(hit.point, c.point, 2e-2f)) << hit.point;
+        EXPECT_TRUE(Near(hit.normal, c.normal, 1e-3f)) << hit.normal;
+        EXPECT_NEAR(hit.distance, c.distance, 2e-2f);
+        EXPECT_EQ(hit.triangleIndex >= 0, c.triangle) << hit.triangleIndex;
+
+        // All along the path from the origin: each collider once (both of the mesh's triangles
+        // lie on it), nearest first.
+        std::vector<RayHit> all;
+        if (c.radius > 0)
+            world.SphereCastAll({0, 0, 0}, c.radius, Vector3::forward, 100, {}, all);
+        else
+            world.RaycastAll({0, 0, 0}, Vector3::forward, 100, {}, all);
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_EQ(all[0].collider, box);
+        EXPECT_EQ(all[1].collider, mesh);
+        EXPECT_LT(all[0].distance, all[1].distance);
+    }
+}
+
 TEST_F(WorldTest, BadQueryArgumentsFindNothing) {
     Static(BoxShape({1, 1, 1}), {0, 0, 2});
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -1,6 +1,7 @@
 // Ray casts, sphere casts, overlap tests, closest points, bounds and debug lines.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -60,37 +61,41 @@ private:
     std::vector<RayHit> m_Hits;
 };
 
-struct RayCallback final : btCollisionWorld::RayResultCallback {
-    RayCallback(PhysicsWorld::Impl& w, const QueryFilter& f, const btVector3& from, const btVector3& to, bool all)
-        : world(w), filter(f), from(from), to(to), length((to - from).length()), hits(all), all(all) {
-        // Mesh colliders are hit from their front side only.
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-    }
+// What ray casts and sweeps share: the filter, the path and the hits kept so far. `Base` is
+// Bullet's ray or convex result callback.
+template <class Base>
+struct PathCallback : Base {
+    PathCallback(PhysicsWorld::Impl& w, const QueryFilter& f, const btVector3& from, const btVector3& to, bool all)
+        : world(w), filter(f), from(from), to(to), length((to - from).length()), hits(all), all(all) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return world.ObjectMayPassQuery(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+
+    // Takes one result `fraction` along the path and returns what Bullet wants back from
+    // addSingleResult.
+    btScalar Offer(const btCollisionObject* object, btScalar fraction, const btVector3& point,
+                   const btVector3& normal, bool normalInWorldSpace, const btCollisionWorld::LocalShapeInfo* info) {
+        const int part = info ? info->m_triangleIndex : -1;
         ColliderId id;
-        ColliderRec* c = world.ColliderOf(r.m_collisionObject, part, &id);
-        if (!c || !world.PassesQuery(*c, filter) || r.m_hitFraction * length < kStartSlop) return m_closestHitFraction;
+        ColliderRec* c = world.ColliderOf(object, part, &id);
+        // A ray or sweep that starts overlapping a collider ignores it.
+        if (!c || !world.PassesQuery(*c, filter) || fraction * length < kStartSlop) return this->m_closestHitFraction;
         RayHit hit;
         hit.collider = id;
         hit.body = c->body;
         hit.user = c->user;
-        hit.distance = r.m_hitFraction * length;
-        hit.point = ToEngine(from.lerp(to, r.m_hitFraction));
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hit.distance = fraction * length;
+        hit.point = ToEngine(point);
+        btVector3 n = normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
         if (n.length2() > btScalar(1e-12)) n.normalize();
         hit.normal = ToEngine(n);
-        if (c->shape.type() == ShapeType::TriangleMesh && r.m_localShapeInfo)
-            hit.triangleIndex = r.m_localShapeInfo->m_triangleIndex;
+        if (c->shape.type() == ShapeType::TriangleMesh && info) hit.triangleIndex = info->m_triangleIndex;
         hits.Offer(hit);
-        m_collisionObject = r.m_collisionObject;
-        if (all) return m_closestHitFraction;  // keep looking
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        // A ray callback also keeps the object it took, for Bullet's hasHit().
+        if constexpr (std::is_base_of_v<btCollisionWorld::RayResultCallback, Base>) this->m_collisionObject = object;
+        if (all) return this->m_closestHitFraction;  // keep looking
+        this->m_closestHitFraction = fraction;
+        return fraction;
     }
 
     PhysicsWorld::Impl& world;
@@ -101,42 +106,25 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     bool all;
 };
 
-struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(PhysicsWorld::Impl& w, const QueryFilter& f, const btVector3& from, const btVector3& to, bool all)
-        : world(w), filter(f), from(from), to(to), length((to - from).length()), hits(all), all(all) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world.ObjectMayPassQuery(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+struct RayCallback final : PathCallback<btCollisionWorld::RayResultCallback> {
+    RayCallback(PhysicsWorld::Impl& w, const QueryFilter& f, const btVector3& from, const btVector3& to, bool all)
+        : PathCallback(w, f, from, to, all) {
+        // Mesh colliders are hit from their front side only.
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderId id;
-        ColliderRec* c = world.ColliderOf(r.m_hitCollisionObject, part, &id);
-        // A sweep that starts overlapping a collider ignores it.
-        if (!c || !world.PassesQuery(*c, filter) || r.m_hitFraction * length < kStartSlop) return m_closestHitFraction;
-        RayHit hit;
-        hit.collider = id;
-        hit.body = c->body;
-        hit.user = c->user;
-        hit.distance = r.m_hitFraction * length;
-        hit.point = ToEngine(r.m_hitPointLocal);
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (n.length2() > btScalar(1e-12)) n.normalize();
-        hit.normal = ToEngine(n);
-        if (c->shape.type() == ShapeType::TriangleMesh && r.m_localShapeInfo)
-            hit.triangleIndex = r.m_localShapeInfo->m_triangleIndex;
-        hits.Offer(hit);
-        if (all) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        return Offer(r.m_collisionObject, r.m_hitFraction, from.lerp(to, r.m_hitFraction), r.m_hitNormalLocal,
+                     normalInWorldSpace, r.m_localShapeInfo);
     }
+};
 
-    PhysicsWorld::Impl& world;
-    QueryFilter filter;
-    btVector3 from, to;
-    btScalar length;
-    HitList hits;
-    bool all;
+struct SweepCallback final : PathCallback<btCollisionWorld::ConvexResultCallback> {
+    using PathCallback::PathCallback;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        // Bullet's "local" hit point of a sweep is in world space.
+        return Offer(r.m_hitCollisionObject, r.m_hitFraction, r.m_hitPointLocal, r.m_hitNormalLocal,
+                     normalInWorldSpace, r.m_localShapeInfo);
+    }
 };
 
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
