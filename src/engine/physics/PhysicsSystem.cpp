@@ -31,6 +31,16 @@ bool ObjectHasReceivers(const GameObject* go) {
     return false;
 }
 
+template <class Handler>
+Handler ForPhase(physics::PairPhase phase, Handler enter, Handler stay, Handler exit) {
+    switch (phase) {
+        case physics::PairPhase::Enter: return enter;
+        case physics::PairPhase::Stay: return stay;
+        case physics::PairPhase::Exit: return exit;
+    }
+    return stay;
+}
+
 Rigidbody* NearestBody(const Collider* c) {
     for (GameObject* go = c->gameObject(); go; go = go->parentObject())
         if (Rigidbody* b = go->GetComponent<Rigidbody>(); b && b->registeredInternal()) return b;
@@ -374,28 +384,29 @@ void PhysicsSystem::Dispatch() {
     }
 }
 
+template <class Arg, class MakeArg>
+bool PhysicsSystem::Deliver(const physics::PairEvent& e, Collider* self, void (Behaviour::*handler)(Arg),
+                            MakeArg&& makeArg) {
+    if (!CollectReceivers(self, m_ReceiverScratch)) return true;
+    // Lent out while the callbacks run: one of them may step the world again, which reuses it.
+    std::vector<Ref<Behaviour>> receivers;
+    receivers.swap(m_ReceiverScratch);
+    const auto arg = makeArg();
+    for (Ref<Behaviour>& r : receivers) {
+        if (!m_World.IsAlive(e.a) || !m_World.IsAlive(e.b)) return false;
+        Behaviour* beh = r.get();
+        if (!beh) continue;
+        GuardedCall([&] { (beh->*handler)(arg); });
+    }
+    receivers.clear();
+    m_ReceiverScratch.swap(receivers);
+    return m_World.IsAlive(e.a) && m_World.IsAlive(e.b);
+}
+
 void PhysicsSystem::DispatchTrigger(const physics::PairEvent& e, Collider* a, Collider* b) {
-    auto deliver = [&](Collider* self, Collider* other) {
-        if (!CollectReceivers(self, m_ReceiverScratch)) return true;
-        std::vector<Ref<Behaviour>> receivers;
-        receivers.swap(m_ReceiverScratch);
-        for (Ref<Behaviour>& r : receivers) {
-            if (!m_World.IsAlive(e.a) || !m_World.IsAlive(e.b)) return false;
-            Behaviour* beh = r.get();
-            if (!beh) continue;
-            GuardedCall([&] {
-                switch (e.phase) {
-                    case physics::PairPhase::Enter: beh->OnTriggerEnter(other); break;
-                    case physics::PairPhase::Stay: beh->OnTriggerStay(other); break;
-                    case physics::PairPhase::Exit: beh->OnTriggerExit(other); break;
-                }
-            });
-        }
-        receivers.clear();
-        m_ReceiverScratch.swap(receivers);
-        return m_World.IsAlive(e.a) && m_World.IsAlive(e.b);
-    };
-    if (deliver(a, b)) deliver(b, a);
+    const auto handler = ForPhase(e.phase, &Behaviour::OnTriggerEnter, &Behaviour::OnTriggerStay,
+                                  &Behaviour::OnTriggerExit);
+    if (Deliver(e, a, handler, [&] { return b; })) Deliver(e, b, handler, [&] { return a; });
 }
 
 void PhysicsSystem::DispatchCollision(const physics::PairEvent& e, Collider* a, Collider* b) {
@@ -404,10 +415,7 @@ void PhysicsSystem::DispatchCollision(const physics::PairEvent& e, Collider* a, 
         if (!body || !body->m_Id) return {};
         return body->isKinematic() ? m_World.GetVelocity(body->m_Id) : m_World.GetVelocityBeforeStep(body->m_Id);
     };
-    auto deliver = [&](Collider* self, Collider* other, bool flip) {
-        if (!CollectReceivers(self, m_ReceiverScratch)) return true;
-        std::vector<Ref<Behaviour>> receivers;
-        receivers.swap(m_ReceiverScratch);
+    auto collision = [&](Collider* self, Collider* other, bool flip) {
         Collision col;
         col.collider = other;
         col.rigidbody = other->m_Body;
@@ -421,23 +429,12 @@ void PhysicsSystem::DispatchCollision(const physics::PairEvent& e, Collider* a, 
             col.contacts.push_back({ci.point, n, self, other, ci.separation});
             col.impulse += n * ci.impulse;
         }
-        for (Ref<Behaviour>& r : receivers) {
-            if (!m_World.IsAlive(e.a) || !m_World.IsAlive(e.b)) return false;
-            Behaviour* beh = r.get();
-            if (!beh) continue;
-            GuardedCall([&] {
-                switch (e.phase) {
-                    case physics::PairPhase::Enter: beh->OnCollisionEnter(col); break;
-                    case physics::PairPhase::Stay: beh->OnCollisionStay(col); break;
-                    case physics::PairPhase::Exit: beh->OnCollisionExit(col); break;
-                }
-            });
-        }
-        receivers.clear();
-        m_ReceiverScratch.swap(receivers);
-        return m_World.IsAlive(e.a) && m_World.IsAlive(e.b);
+        return col;
     };
-    if (deliver(a, b, false)) deliver(b, a, true);
+    const auto handler = ForPhase(e.phase, &Behaviour::OnCollisionEnter, &Behaviour::OnCollisionStay,
+                                  &Behaviour::OnCollisionExit);
+    if (Deliver(e, a, handler, [&] { return collision(a, b, false); }))
+        Deliver(e, b, handler, [&] { return collision(b, a, true); });
 }
 
 }  // namespace engine

@@ -69,6 +69,10 @@ private:
     void Dispatch();
     void DispatchTrigger(const physics::PairEvent& e, Collider* a, Collider* b);
     void DispatchCollision(const physics::PairEvent& e, Collider* a, Collider* b);
+    // Calls `handler` with `makeArg()` on every receiver of `self`; false once either collider
+    // of the pair has left the world.
+    template <class Arg, class MakeArg>
+    bool Deliver(const physics::PairEvent& e, Collider* self, void (Behaviour::*handler)(Arg), MakeArg&& makeArg);
     bool CollectReceivers(Collider* c, std::vector<Ref<Behaviour>>& out);
     void UpdateReceiverFlag(Collider* c);
     physics::ColliderDesc DescFor(Collider* c);

@@ -113,7 +113,7 @@ TEST_F(PhysicsScene, DeactivatingInsideACallbackStopsTheRestOfItsCallbacks) {
 TEST_F(PhysicsScene, CollisionCallbacksCarryTheOtherColliderAndContacts) {
     GameObject* ground = Make("Ground", {0, -0.5f, 0});
     Box(ground, {20, 1, 20});
-    Record(ground);
+    Recorder* g = Record(ground);
     GameObject* ball = Make("Ball", {0, 2, 0});
     ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
     Rigidbody* rb = Body(ball);
@@ -135,6 +135,19 @@ TEST_F(PhysicsScene, CollisionCallbacksCarryTheOtherColliderAndContacts) {
     // The other side is at rest: the relative velocity is the ball's impact speed, reversed.
     EXPECT_GT(c.relativeVelocity.y, 2.0f);
     EXPECT_NEAR(c.relativeVelocity.y, -speedBeforeImpact.y, 0.5f);
+    // The ground hears the same contact from its side: the ball, its body, facing the other way.
+    ASSERT_EQ(g->collisions.size(), 1u);
+    const Collision& gc = g->collisions[0];
+    EXPECT_EQ(gc.gameObject, ball);
+    EXPECT_EQ(gc.rigidbody, rb);
+    EXPECT_EQ(gc.transform, ball->transform());
+    ASSERT_EQ(gc.contactCount(), c.contactCount());
+    EXPECT_TRUE(Near(gc.GetContact(0).normal, Vector3::down, 1e-2f)) << "from the ball towards the ground";
+    EXPECT_EQ(gc.GetContact(0).thisCollider->gameObject(), ground);
+    EXPECT_EQ(gc.GetContact(0).otherCollider->gameObject(), ball);
+    EXPECT_TRUE(Near(gc.relativeVelocity, -c.relativeVelocity, 1e-4f));
+    EXPECT_TRUE(Near(gc.impulse, -c.impulse, 1e-4f));
+    EXPECT_GT(c.impulse.y, 0.0f) << "the ground pushes the ball up";
     const Lines lines = Take();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Ground Enter Ball"), lines.end());
     h.Step(1);
