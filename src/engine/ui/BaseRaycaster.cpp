@@ -1,37 +1,20 @@
 #include "engine/ui/BaseRaycaster.h"
 
-#include <algorithm>
+#include "engine/ui/ActiveList.h"
 
 namespace engine {
 
 namespace {
-std::vector<Ref<BaseRaycaster>>& Registry() {
-    static std::vector<Ref<BaseRaycaster>> raycasters;
+ActiveList<BaseRaycaster>& Registry() {
+    static ActiveList<BaseRaycaster> raycasters;
     return raycasters;
 }
 }  // namespace
 
-std::vector<BaseRaycaster*> BaseRaycaster::ActiveRaycasters() {
-    auto& reg = Registry();
-    std::vector<BaseRaycaster*> out;
-    size_t keep = 0;
-    for (auto& r : reg) {
-        if (!r) continue;
-        reg[keep++] = r;
-        if (r->isActiveAndEnabled()) out.push_back(r.get());
-    }
-    reg.resize(keep);
-    return out;
-}
+std::vector<BaseRaycaster*> BaseRaycaster::ActiveRaycasters() { return Registry().Active(); }
 
-void BaseRaycaster::OnEnable() {
-    auto& reg = Registry();
-    if (std::find(reg.begin(), reg.end(), Ref<BaseRaycaster>(this)) == reg.end()) reg.push_back(this);
-}
+void BaseRaycaster::OnEnable() { Registry().Add(this); }
 
-void BaseRaycaster::OnDisable() {
-    auto& reg = Registry();
-    reg.erase(std::remove(reg.begin(), reg.end(), Ref<BaseRaycaster>(this)), reg.end());
-}
+void BaseRaycaster::OnDisable() { Registry().Remove(this); }
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/ui/Canvas.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +12,7 @@
 #include "engine/render/UIGeometry.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "engine/serialize/RefCodec.h"
+#include "engine/ui/ActiveList.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
@@ -22,8 +22,8 @@
 namespace engine {
 
 namespace {
-std::vector<Ref<Canvas>>& Registry() {
-    static std::vector<Ref<Canvas>> canvases;
+ActiveList<Canvas>& Registry() {
+    static ActiveList<Canvas> canvases;
     return canvases;
 }
 }  // namespace
@@ -108,18 +108,7 @@ void Canvas::UpdateRootLayout() {
     t->SetLocalScale({s, s, s});
 }
 
-std::vector<Canvas*> Canvas::ActiveCanvases() {
-    auto& reg = Registry();
-    std::vector<Canvas*> out;
-    size_t keep = 0;
-    for (auto& r : reg) {
-        if (!r) continue;
-        reg[keep++] = r;
-        if (r->isActiveAndEnabled()) out.push_back(r.get());
-    }
-    reg.resize(keep);
-    return out;
-}
+std::vector<Canvas*> Canvas::ActiveCanvases() { return Registry().Active(); }
 
 void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : ActiveCanvases()) {
@@ -129,15 +118,9 @@ void Canvas::ForceUpdateCanvases() {
     }
 }
 
-void Canvas::OnEnable() {
-    auto& reg = Registry();
-    if (std::find(reg.begin(), reg.end(), Ref<Canvas>(this)) == reg.end()) reg.push_back(this);
-}
+void Canvas::OnEnable() { Registry().Add(this); }
 
-void Canvas::OnDisable() {
-    auto& reg = Registry();
-    reg.erase(std::remove(reg.begin(), reg.end(), Ref<Canvas>(this)), reg.end());
-}
+void Canvas::OnDisable() { Registry().Remove(this); }
 
 // ---- drawing ----
 

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "UiFixture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -155,6 +159,41 @@ TEST_F(EventRouting, InactiveOrDisabledObjectsAreNotHit) {
     popupCanvas->GetComponent<GraphicRaycaster>()->SetEnabled(false);
     Tap({540, 1360});
     EXPECT_THAT(journal, ElementsAre("Panel:Down", "Panel:Up", "Panel:Click"));
+}
+
+// What the event system and the layout pass go through: the enabled canvases and raycasters,
+// each once, in the order they last joined.
+TEST_F(EventRouting, OnlyEnabledCanvasesAndRaycastersAreListedEachOnce) {
+    auto names = [](const auto& list) {
+        std::vector<std::string> out;
+        for (const Behaviour* b : list) out.push_back(b->gameObject()->name());
+        return out;
+    };
+    struct Kind {
+        const char* name;
+        std::function<std::vector<std::string>()> listed;
+        std::function<Behaviour*(Canvas*)> of;
+    };
+    const Kind kinds[] = {
+        {"canvases", [&] { return names(Canvas::ActiveCanvases()); }, [](Canvas* c) -> Behaviour* { return c; }},
+        {"raycasters", [&] { return names(BaseRaycaster::ActiveRaycasters()); },
+         [](Canvas* c) -> Behaviour* { return c->GetComponent<GraphicRaycaster>(); }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        EXPECT_THAT(k.listed(), ElementsAre("Hud", "Popups"));
+        k.of(hud)->SetEnabled(false);
+        EXPECT_THAT(k.listed(), ElementsAre("Popups"));
+        k.of(hud)->SetEnabled(true);
+        k.of(hud)->OnEnable();  // told twice, listed once
+        EXPECT_THAT(k.listed(), ElementsAre("Popups", "Hud"));
+        popupCanvas->gameObject()->SetActive(false);
+        EXPECT_THAT(k.listed(), ElementsAre("Hud"));
+        popupCanvas->gameObject()->SetActive(true);
+        EXPECT_THAT(k.listed(), ElementsAre("Hud", "Popups"));
+    }
+    Object::DestroyImmediate(popupCanvas->gameObject());
+    for (const Kind& k : kinds) EXPECT_THAT(k.listed(), ElementsAre("Hud")) << k.name;
 }
 
 struct Demolisher : Behaviour, IPointerDownHandler {
