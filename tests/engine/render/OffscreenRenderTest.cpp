@@ -7,14 +7,13 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTestUtil.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
+#include "harness/OffscreenFixture.h"
 
 namespace engine::test {
 namespace {
@@ -31,37 +30,13 @@ struct Picture {
     }
 };
 
-class OffscreenRenderTest : public ::testing::Test {
+class OffscreenRenderTest : public OffscreenFixture {
 protected:
-    static void SetUpTestSuite() {
-        WindowConfig cfg;
-        cfg.offscreen = true;
-        s_Window = PlatformWindow::Create(cfg, &s_Why).release();
-    }
-    static void TearDownTestSuite() {
-        delete s_Window;
-        s_Window = nullptr;
-    }
-    void SetUp() override {
-        if (!s_Window) GTEST_SKIP() << "no GL ES 3.0 context can be made here, so nothing is drawn: " << s_Why;
-        Screen::SetSize(s_Window->drawableWidth(), s_Window->drawableHeight());
-        HarnessOptions o;
-        o.install = [](Engine& e) { ASSERT_TRUE(InstallRender(e, RenderMode::Offscreen)); };
-        m_Harness = std::make_unique<Harness>(o);
-    }
-    void TearDown() override {
-        m_Harness.reset();
-        Screen::SetSize(540, 960);
-    }
     Picture Grab() {
         Picture p;
         EXPECT_TRUE(Renderer(*m_Harness).ReadFrame(p.rgba, p.width, p.height));
         return p;
     }
-
-    static inline PlatformWindow* s_Window = nullptr;
-    static inline std::string s_Why;
-    std::unique_ptr<Harness> m_Harness;
 };
 
 TEST_F(OffscreenRenderTest, TestSceneShowsSkyObjectsGlowTextAndOverlay) {

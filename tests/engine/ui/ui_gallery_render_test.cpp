@@ -3,47 +3,19 @@
 // colours where the widgets are. Skipped where no GL context can be made.
 #include <gtest/gtest.h>
 
-#include "engine/core/Screen.h"
-#include "engine/platform/Window.h"
-#include "engine/render/InstallRender.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIInstall.h"
-#include "harness/Harness.h"
+#include "harness/OffscreenFixture.h"
 
 namespace engine::test {
 namespace {
 
-class UiGalleryRender : public ::testing::Test {
+class UiGalleryRender : public OffscreenFixture {
 protected:
-    static void SetUpTestSuite() {
-        WindowConfig cfg;
-        cfg.offscreen = true;
-        s_Window = PlatformWindow::Create(cfg, &s_Why).release();
-    }
-    static void TearDownTestSuite() {
-        delete s_Window;
-        s_Window = nullptr;
-    }
-    void SetUp() override {
-        if (!s_Window) GTEST_SKIP() << "no GL ES 3.0 context here, so nothing is drawn: " << s_Why;
-        Screen::SetSize(s_Window->drawableWidth(), s_Window->drawableHeight());
-        HarnessOptions o;
-        o.install = [](Engine& e) {
-            ASSERT_TRUE(InstallRender(e, RenderMode::Offscreen));
-            InstallUI(e);
-        };
-        m_Harness = std::make_unique<Harness>(o);
-    }
-    void TearDown() override {
-        m_Harness.reset();
-        Screen::SetSize(540, 960);
-    }
-    static inline PlatformWindow* s_Window = nullptr;
-    static inline std::string s_Why;
-    std::unique_ptr<Harness> m_Harness;
+    void InstallMore(Engine& e) override { InstallUI(e); }
 };
 
 // Near enough to the palette colour (the fill is flat; edges and text are avoided).
