@@ -61,9 +61,7 @@ private:
     void Sync(bool full);
     void SyncBody(Rigidbody* b, bool full);
     void SyncCollider(Collider* c, bool full);
-    void Attach(Collider* c);
     void BindJoints();
-    void Unbind(Joint* j);
     void WriteBack();
     void HandleReleasedJoints(bool broken);
     void Dispatch();
