@@ -84,7 +84,8 @@ Text* Label(GameObject* go, std::string text, float size, Color color, TextAncho
     return label;
 }
 
-// A pill-shaped button with a centred label; the tap calls `onTap` with the show's id.
+// A pill-shaped button with a centred label (handed back through `label` when asked); the tap
+// calls `onTap` with the show's id.
 GameObject* PillButton(const char* name, engine::Transform* parent, Anchor a, Vector2 position, Vector2 size,
                        Color color, const std::string& text, float textSize, Text** label, bool (*onTap)(int),
                        int showId) {
@@ -163,9 +164,8 @@ void TestAdOverlay::Build(const ShowStatus& s) {
     if (s.kind == AdKind::RewardedVideo)
         m_RewardLine = Label(Rect("Reward", c, kCentre, {0, -340}, {760, 60}), "", 40, kOrange);
 
-    Text* actionLabel = nullptr;
     m_Action = PillButton("PlayNow", c, kCentre, {0, -450}, {560, 130}, kOrange,
-                          fmt::format("{}  PLAY FREE", kIconPlay), 54, &actionLabel, &AdNetwork::UserClick, m_ShowId);
+                          fmt::format("{}  PLAY FREE", kIconPlay), 54, nullptr, &AdNetwork::UserClick, m_ShowId);
 
     // How far the ad has played.
     GameObject* bar = Rect("Progress", c, {{0.5f, 0}, {0.5f, 0}}, {0, 44}, {740, 14});
@@ -195,8 +195,7 @@ void TestAdOverlay::Build(const ShowStatus& s) {
         m_CountdownBadge = badgeGo;
         m_Skip = PillButton("Skip", root, kTopRight, {-290, -110}, {200, 84}, kPill, "Skip", 38, &skipLabel,
                             &AdNetwork::UserSkip, m_ShowId);
-        Text* closeLabel = nullptr;
-        m_Close = PillButton("Close", root, kTopRight, {-100, -110}, {100, 100}, kPill, kIconClose, 56, &closeLabel,
+        m_Close = PillButton("Close", root, kTopRight, {-100, -110}, {100, 100}, kPill, kIconClose, 56, nullptr,
                              &AdNetwork::UserClose, m_ShowId);
         m_Close->GetComponent<Image>()->shape = Image::Shape::Circle;
         m_Close->GetComponent<Image>()->type = Image::Type::Simple;
