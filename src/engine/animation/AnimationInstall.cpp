@@ -1,13 +1,11 @@
 #include "engine/animation/AnimationInstall.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorStartState.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/resources/Resources.h"
+#include "engine/serialize/SceneLoader.h"
 
 namespace engine {
 
@@ -16,19 +14,12 @@ namespace {
 // Reads and parses a JSON file; null (after logging why) when it cannot be used.
 template <class T>
 std::unique_ptr<Asset> LoadJsonAsset(const AssetSource& src) {
-    std::ifstream in(src.filePath, std::ios::binary);
-    if (!in) {
-        Debug::LogErrorFormat("{}: cannot be read", src.filePath);
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded()) {
-        Debug::LogErrorFormat("{}: not valid JSON", src.filePath);
-        return nullptr;
-    }
+    nlohmann::json j;
     std::string err;
+    if (!ReadJsonFile(src.filePath, j, err)) {
+        Debug::LogError(err);
+        return nullptr;
+    }
     std::unique_ptr<T> asset = T::FromJson(j, err);
     if (!asset) {
         Debug::LogErrorFormat("{}: {} {}", src.filePath, T::StaticTypeName(), err);

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Debug.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/resources/Resources.h"
+#include "engine/serialize/SceneLoader.h"
 
 namespace engine {
 
@@ -350,19 +349,12 @@ Material* Model::material() {
 
 void RegisterModelLoader() {
     Resources::RegisterLoader<Model>({".json"}, [](const AssetSource& src) -> std::unique_ptr<Asset> {
-        std::ifstream in(src.filePath, std::ios::binary);
-        if (!in) {
-            Debug::LogErrorFormat("{}: cannot be read", src.filePath);
-            return nullptr;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        Json j = Json::parse(ss.str(), nullptr, false);
-        if (j.is_discarded()) {
-            Debug::LogErrorFormat("{}: not valid JSON", src.filePath);
-            return nullptr;
-        }
+        Json j;
         std::string err;
+        if (!ReadJsonFile(src.filePath, j, err)) {
+            Debug::LogError(err);
+            return nullptr;
+        }
         std::unique_ptr<Model> m = Model::FromJson(j, err);
         if (!m) {
             Debug::LogErrorFormat("{}: model {}", src.filePath, err);
