@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RegisterGameTypes.h"
 #include "engine/audio/AudioInstall.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -13,10 +14,6 @@
 #include "harness/Harness.h"
 #include "packages/adsdk/AdNetwork.h"
 #include "packages/analytics/Analytics.h"
-
-namespace game {
-void RegisterGameTypes();
-}
 
 namespace {
 

@@ -2,11 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "RegisterGameTypes.h"
 #include "engine/platform/App.h"
-
-namespace game {
-void RegisterGameTypes();
-}
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

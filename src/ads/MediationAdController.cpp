@@ -7,7 +7,6 @@
 #include "app/DoActionDelay.h"
 #include "app/GameDebug.h"
 #include "engine/core/Application.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "packages/adsdk/AdNetwork.h"
@@ -218,10 +217,5 @@ void MediationAdController::HandleOnBannerAdFailedToLoad(const std::string& erro
     Fire(AdCallback::onBannerAdFailedToLoad, error);
 }
 void MediationAdController::HandleOnBannerAdOpened() { Fire(AdCallback::onBannerAdOpening, ""); }
-
-void RegisterAdsTypes() {
-    engine::ComponentRegistry::Get().Register<MediationAdController>();
-    adsdk::RegisterTestAdShowcase();
-}
 
 }  // namespace game

@@ -101,6 +101,5 @@ private:
     std::shared_ptr<adsdk::FullScreenVideoAd> m_FullScreenAd;  // main thread
 };
 
-void RegisterAdsTypes();
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdManager.h"
+#include "ads/AdsTypes.h"
 #include "ads/MediationAdController.h"
 #include "app/AppTypes.h"
 #include "engine/core/GameObject.h"

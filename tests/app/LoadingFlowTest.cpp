@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "RegisterGameTypes.h"
 #include "app/LoadingSceneController.h"
 #include "app/Pool.h"
 #include "app/SceneLoadingAnimation.h"
@@ -14,10 +15,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "harness/Harness.h"
-
-namespace game {
-void RegisterGameTypes();
-}
 
 using engine::GameObject;
 using engine::SceneManager;

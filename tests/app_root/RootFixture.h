@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RegisterGameTypes.h"
 #include "app/root/MGame.h"
 #include "app/user/GameUser.h"
 #include "app/user/UserDataFile.h"
@@ -24,10 +25,6 @@
 #include "harness/Harness.h"
 #include "packages/adsdk/AdNetwork.h"
 #include "packages/analytics/Analytics.h"
-
-namespace game {
-void RegisterGameTypes();
-}
 
 namespace roottest {
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RegisterGameTypes.h"
 #include "app/audio/AudioController.h"
 #include "app/settings/GameSetting.h"
 #include "engine/audio/AudioClip.h"
@@ -16,10 +17,6 @@
 #include "engine/render/InstallRender.h"
 #include "engine/ui/UIInstall.h"
 #include "harness/Harness.h"
-
-namespace game {
-void RegisterGameTypes();
-}
 
 namespace audiotest {
 

@@ -6,6 +6,7 @@
 #include "battle/records/BattleData.h"
 #include "battle/records/BattleDataConfig.h"
 #include "battle/records/LevelMaps.h"
+#include "battle/records/RecordsTypes.h"
 #include "harness/Harness.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(BattleData, TextForms) {
 
 class DataConfigTest : public ::testing::Test {
 protected:
-    engine::test::Harness harness {{.install = [](engine::Engine&) { game::RegisterBattleRecordsTypes(); }}};
+    engine::test::Harness harness {{.install = [](engine::Engine&) { game::RegisterRecordsTypes(); }}};
 };
 
 TEST_F(DataConfigTest, TheAuthoredConfigurationHasFourScenes) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RegisterGameTypes.h"
 #include "engine/audio/AudioInstall.h"
 #include "engine/core/Application.h"
 #include "engine/animation/AnimationInstall.h"
@@ -11,10 +12,6 @@
 #include "engine/serialize/SceneLoader.h"
 #include "engine/ui/UIInstall.h"
 #include "harness/Harness.h"
-
-namespace game {
-void RegisterGameTypes();
-}
 
 namespace {
 

@@ -7,16 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "RegisterGameTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/InstallRender.h"
 #include "engine/ui/UIInstall.h"
 #include "harness/Harness.h"
 #include "ui/ViewController.h"
 #include "ui/ViewControllerLoadAnimation.h"
-
-namespace game {
-void RegisterGameTypes();
-}
 
 namespace uitest {
 

@@ -1,7 +1,5 @@
 #include "app/root/MGame.h"
 
-#include "app/root/RootTypes.h"
-
 #include "ads/AdManager.h"
 #include "ads/AnalyticsEvents.h"
 #include "ads/MediationAdController.h"
@@ -12,7 +10,6 @@
 #include "app/user/UserDataFile.h"
 #include "battle/records/BattleData.h"
 #include "battle/records/LevelMaps.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Prefs.h"
 #include "engine/input/Input.h"
 
@@ -98,7 +95,5 @@ std::unique_ptr<BattleData> MGame::GetBattleData(int level, int mapId) {
     }
     return record;
 }
-
-void RegisterRootTypes() { engine::ComponentRegistry::Get().Register<MGame>(); }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "battle/records/BattleDataConfig.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
@@ -21,10 +20,6 @@ MBattleDataConfig* MBattleDataConfig::Load() {
     auto* config = go ? go->GetComponent<MBattleDataConfig>() : nullptr;
     if (!config) engine::Debug::LogErrorFormat("level configuration '{}' not found", ResourcePath);
     return config;
-}
-
-void RegisterBattleRecordsTypes() {
-    engine::ComponentRegistry::Get().Register<BattleDataConfig>().Register<MBattleDataConfig>();
 }
 
 }  // namespace game

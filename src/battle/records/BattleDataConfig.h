@@ -51,6 +51,4 @@ class MBattleDataConfig : public BattleDataConfig {
     static MBattleDataConfig* Load();
 };
 
-void RegisterBattleRecordsTypes();
-
 }  // namespace game

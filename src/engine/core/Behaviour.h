@@ -16,9 +16,7 @@ struct Collision;
 enum PhaseFlags : uint8_t { kPhaseNone = 0, kPhaseUpdate = 1, kPhaseFixedUpdate = 2, kPhaseLateUpdate = 4 };
 
 class Behaviour : public Component {
-public:
-    static constexpr const char* StaticTypeName() { return "Behaviour"; }
-    const char* TypeName() const override { return "Behaviour"; }
+    LS_COMPONENT(Behaviour, Component)
 
     bool enabled() const { return m_Enabled; }
     void SetEnabled(bool enabled);

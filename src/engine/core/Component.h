@@ -10,10 +10,13 @@ class GameObject;
 class Transform;
 class FieldVisitor;
 
-// Inside a component's class body: gives the type its scene-file name and its base.
+// Inside every component's class body: gives the type its scene-file name, its base and its
+// own identity. A class that leaves it out would inherit its base's name; `ThisComponent`
+// then names the base, and registering or adding the class fails to compile.
 #define LS_COMPONENT(Type, Base)                                          \
 public:                                                                   \
     using Super = Base;                                                   \
+    using ThisComponent = Type;                                           \
     static constexpr const char* StaticTypeName() { return #Type; }       \
     const char* TypeName() const override { return #Type; }              \
                                                                           \
@@ -21,6 +24,7 @@ public:
 
 class Component : public Object {
 public:
+    using ThisComponent = Component;
     static constexpr const char* StaticTypeName() { return "Component"; }
     const char* TypeName() const override { return "Component"; }
 
@@ -55,5 +59,9 @@ private:
     friend class GameObject;
     GameObject* m_GameObject = nullptr;
 };
+
+// True when T declares its own type with LS_COMPONENT (Component itself is the root).
+template <class T>
+concept DeclaresComponentType = std::is_base_of_v<Component, T> && std::is_same_v<typename T::ThisComponent, T>;
 
 }  // namespace engine

@@ -1,5 +1,12 @@
 #include "engine/core/ComponentRegistry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Debug.h"
+
 namespace engine {
 
 ComponentRegistry& ComponentRegistry::Get() {
@@ -7,13 +14,31 @@ ComponentRegistry& ComponentRegistry::Get() {
     return registry;
 }
 
-ComponentRegistry::TypeEntry& ComponentRegistry::Entry(std::string_view name) {
+namespace {
+
+std::string ReadableName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+}  // namespace
+
+ComponentRegistry::TypeEntry* ComponentRegistry::Claim(std::string_view name, std::string_view baseName,
+                                                       const std::type_info& type, Factory factory) {
     auto it = m_Types.find(name);
     if (it == m_Types.end()) {
         it = m_Types.emplace(std::string(name), TypeEntry{}).first;
         it->second.name = std::string(name);
+        it->second.baseName = std::string(baseName);
+        it->second.type = &type;
+    } else if (*it->second.type != type) {
+        Debug::LogErrorFormat("ComponentRegistry: two classes claim the component name '{}': {} and {}; {} is refused",
+                              name, ReadableName(*it->second.type), ReadableName(type), ReadableName(type));
+        return nullptr;
     }
-    return it->second;
+    if (factory && !it->second.factory) it->second.factory = std::move(factory);
+    return &it->second;
 }
 
 const ComponentRegistry::TypeEntry* ComponentRegistry::Find(std::string_view name) const {

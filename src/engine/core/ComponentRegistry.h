@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 
@@ -19,17 +20,19 @@ public:
     struct TypeEntry {
         std::string name;
         std::string baseName;
-        Factory factory;  // empty for abstract types
+        const std::type_info* type = nullptr;  // the one C++ class that owns the name
+        Factory factory;  // empty for abstract types and for bases known only through a derived type
         std::map<std::string, MethodFn, std::less<>> methods;
     };
 
     static ComponentRegistry& Get();
 
+    // Makes T loadable by name. Its bases up to Component are registered with it, so a method
+    // registered on any of them is found from T. A name another class holds already is
+    // refused with an error naming both; registering the same class again changes nothing.
     template <class T>
     ComponentRegistry& Register() {
-        TypeEntry& e = Entry(T::StaticTypeName());
-        e.baseName = T::Super::StaticTypeName();
-        if constexpr (!std::is_abstract_v<T>) e.factory = [](GameObject* go) -> Component* { return CreateComponentFor<T>(go); };
+        Declare<T>(/*loadable=*/true);
         return *this;
     }
 
@@ -37,7 +40,9 @@ public:
     // or void(const std::string&).
     template <class T, class R, class... A>
     ComponentRegistry& Method(std::string_view name, R (T::*fn)(A...)) {
-        Entry(T::StaticTypeName()).methods[std::string(name)] = [fn](Component* c, const MethodArg& arg) {
+        TypeEntry* entry = Declare<T>(/*loadable=*/false);
+        if (!entry) return *this;
+        entry->methods[std::string(name)] = [fn](Component* c, const MethodArg& arg) {
             T* self = static_cast<T*>(c);
             if constexpr (sizeof...(A) == 0) {
                 (void)arg;
@@ -60,7 +65,20 @@ public:
     std::vector<std::string> TypeNames() const;
 
 private:
-    TypeEntry& Entry(std::string_view name);
+    template <class T>
+    TypeEntry* Declare(bool loadable) {
+        static_assert(DeclaresComponentType<T>, "a component class needs LS_COMPONENT(Type, Base) in its body");
+        using Base = typename T::Super;
+        static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>,
+                      "the base named in LS_COMPONENT must be a base class of the type");
+        if constexpr (!std::is_same_v<Base, Component>) Declare<Base>(false);
+        Factory factory;
+        if constexpr (!std::is_abstract_v<T>)
+            if (loadable) factory = [](GameObject* go) -> Component* { return CreateComponentFor<T>(go); };
+        return Claim(T::StaticTypeName(), Base::StaticTypeName(), typeid(T), std::move(factory));
+    }
+    // The entry for `name`, created for `type`; null (after an error) when another type owns it.
+    TypeEntry* Claim(std::string_view name, std::string_view baseName, const std::type_info& type, Factory factory);
     std::map<std::string, TypeEntry, std::less<>> m_Types;
 };
 

@@ -136,7 +136,7 @@ struct MethodArg {
 
 template <class T>
 T* CreateComponentFor(GameObject* go) {
-    static_assert(std::is_base_of_v<Component, T>);
+    static_assert(DeclaresComponentType<T>, "a component class needs LS_COMPONENT(Type, Base) in its body");
     auto c = std::make_unique<T>();
     T* raw = c.get();
     if constexpr (std::is_base_of_v<Behaviour, T>) raw->SetPhasesInternal(detail::DetectPhases<T>());

@@ -12,9 +12,7 @@ namespace engine {
 // Position, rotation and scale in a parent-child hierarchy. World values are cached and
 // recomputed lazily; every change of the world pose bumps changeVersion().
 class Transform final : public Component {
-public:
-    static constexpr const char* StaticTypeName() { return "Transform"; }
-    const char* TypeName() const override { return "Transform"; }
+    LS_COMPONENT(Transform, Component)
 
     Vector3 localPosition() const { return m_LocalPosition; }
     Quaternion localRotation() const { return m_LocalRotation; }

@@ -11,10 +11,7 @@ namespace engine {
 class Camera;
 
 class BaseRaycaster : public Behaviour {
-public:
-    static constexpr const char* StaticTypeName() { return "BaseRaycaster"; }
-    const char* TypeName() const override { return "BaseRaycaster"; }
-    using Super = Behaviour;
+    LS_COMPONENT(BaseRaycaster, Behaviour)
 
     virtual void Raycast(const PointerEventData& e, std::vector<RaycastResult>& out) = 0;
     virtual const Camera* eventCamera() const = 0;

@@ -19,10 +19,7 @@ struct RectOffset {
 };
 
 class LayoutGroup : public Behaviour, public ILayoutElement {
-public:
-    static constexpr const char* StaticTypeName() { return "LayoutGroup"; }
-    const char* TypeName() const override { return "LayoutGroup"; }
-    using Super = Behaviour;
+    LS_COMPONENT(LayoutGroup, Behaviour)
 
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -52,10 +49,7 @@ protected:
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
-    static constexpr const char* StaticTypeName() { return "HorizontalOrVerticalLayoutGroup"; }
-    const char* TypeName() const override { return "HorizontalOrVerticalLayoutGroup"; }
-    using Super = LayoutGroup;
+    LS_COMPONENT(HorizontalOrVerticalLayoutGroup, LayoutGroup)
 
     float spacing = 0;
     bool childControlWidth = true, childControlHeight = true;

@@ -38,10 +38,7 @@ class Selectable : public Behaviour,
                    public IPointerExitHandler,
                    public IPointerDownHandler,
                    public IPointerUpHandler {
-public:
-    static constexpr const char* StaticTypeName() { return "Selectable"; }
-    const char* TypeName() const override { return "Selectable"; }
-    using Super = Behaviour;
+    LS_COMPONENT(Selectable, Behaviour)
 
     bool interactable = true;
     Ref<Graphic> targetGraphic;

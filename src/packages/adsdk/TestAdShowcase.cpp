@@ -1,6 +1,5 @@
 #include "packages/adsdk/TestAdShowcase.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -105,6 +104,5 @@ void TestAdShowcase::Update() {
     if (m_Wait < 0) Request();
 }
 
-void RegisterTestAdShowcase() { engine::ComponentRegistry::Get().Register<TestAdShowcase>(); }
 
 }  // namespace adsdk

@@ -33,6 +33,4 @@ private:
     float m_Wait = -1;  // seconds until the next request; negative while an ad is out
 };
 
-void RegisterTestAdShowcase();
-
 }  // namespace adsdk

@@ -1,32 +1,14 @@
-#include <fstream>
-#include <memory>
+// The game's analytics events as the analytics file records them.
 #include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <utility>
 
 #include "ads/AnalyticsEvents.h"
-#include "harness/Harness.h"
-#include "packages/analytics/Analytics.h"
+#include "packages/analytics/AnalyticsFixture.h"
 
 namespace {
 
 using analytics::Analytics;
-
-class AnalyticsTest : public ::testing::Test {
-protected:
-    void TearDown() override { Analytics::Shutdown(); }
-
-    std::vector<nlohmann::json> Lines() const {
-        std::ifstream in(harness.dataDir() + "/analytics.jsonl");
-        std::vector<nlohmann::json> out;
-        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-        return out;
-    }
-
-    engine::test::Harness harness;
-};
+using analyticstest::AnalyticsTest;
 
 TEST_F(AnalyticsTest, StartupMarkerIsInitThenQuorix) {
     game::AnalyticsEvents::SendStartupMarker();
@@ -65,19 +47,6 @@ TEST_F(AnalyticsTest, BattleEventsCarryTheLevelAndTheStatus) {
     EXPECT_EQ(lines[7]["id"], "Buy_Skin_3");
 }
 
-TEST_F(AnalyticsTest, InitializeOnceAndEventsBeforeItAreDropped) {
-    Analytics::AddDesignEvent("early");
-    Analytics::AddDesignEvent("early again");
-    EXPECT_EQ(harness.log().Count(engine::LogLevel::Warning), 1u);
-    Analytics::Initialize();
-    std::string session = Analytics::sessionId();
-    Analytics::Initialize();
-    EXPECT_EQ(Analytics::sessionId(), session);
-    auto lines = Lines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]["kind"], "init");
-}
-
 TEST_F(AnalyticsTest, ANewSessionAppends) {
     game::AnalyticsEvents::SendStartupMarker();
     std::string first = Analytics::sessionId();
@@ -89,26 +58,5 @@ TEST_F(AnalyticsTest, ANewSessionAppends) {
     EXPECT_EQ(lines[3]["session"], Analytics::sessionId());
     EXPECT_NE(first, Analytics::sessionId());
 }
-
-struct FailureCase {
-    const char* name;
-    const char* path;
-};
-
-class AnalyticsWriteFailure : public AnalyticsTest, public ::testing::WithParamInterface<FailureCase> {};
-
-TEST_P(AnalyticsWriteFailure, IsLoggedOnceAndTheGameGoesOn) {
-    Analytics::Initialize(GetParam().path);
-    for (int i = 0; i < 5; ++i) Analytics::AddDesignEvent("Quorix");
-    Analytics::AddProgressionEvent(analytics::ProgressionStatus::Start, "1");
-    auto errors = harness.log().Errors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(GetParam().path), std::string::npos) << errors[0];
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, AnalyticsWriteFailure,
-                         ::testing::Values(FailureCase {"FolderMissing", "/nonexistent-folder/analytics.jsonl"},
-                                           FailureCase {"DeviceFull", "/dev/full"}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the battle records' component types with the engine.
+void RegisterRecordsTypes();
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace adsdk {
+
+// Registers the ad network's component types with the engine.
+void RegisterAdsdkTypes();
+
+}  // namespace adsdk
