@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "harness/Harness.h"
+#include "TestPaths.h"
 
 using engine::GameObject;
 using engine::SceneManager;

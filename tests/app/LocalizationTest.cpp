@@ -9,6 +9,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "harness/Harness.h"
+#include "TestPaths.h"
 
 using engine::SystemLanguage;
 using game::LanguageType;

@@ -4,6 +4,7 @@
 
 #include "app/ResourceManager.h"
 #include "harness/Harness.h"
+#include "TestPaths.h"
 
 using game::ResourceManager;
 

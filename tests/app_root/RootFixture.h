@@ -25,6 +25,7 @@
 #include "harness/Harness.h"
 #include "packages/adsdk/AdNetwork.h"
 #include "packages/analytics/Analytics.h"
+#include "TestPaths.h"
 
 namespace roottest {
 

@@ -10,6 +10,7 @@
 #include "SceneFuzzEntry.h"
 #include "engine/core/Random.h"
 #include "harness/Harness.h"
+#include "TestPaths.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "AnimationRig.h"
 #include "engine/core/Instantiate.h"
 #include "engine/resources/Resources.h"
+#include "TestPaths.h"
 
 using namespace engine;
 using namespace animtest;

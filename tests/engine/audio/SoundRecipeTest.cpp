@@ -8,6 +8,7 @@
 
 #include "engine/audio/SignalChecks.h"
 #include "engine/audio/SoundRecipe.h"
+#include "TestPaths.h"
 
 namespace engine {
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/resources/Resources.h"
 #include "harness/Harness.h"
 #include "Probe.h"
+#include "TestPaths.h"
 
 using namespace engine;
 using namespace engine::test;

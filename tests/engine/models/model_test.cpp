@@ -18,6 +18,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "harness/Harness.h"
+#include "TestPaths.h"
 
 namespace engine {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "TempFolder.h"
+#include "TestPaths.h"
 
 namespace {
 

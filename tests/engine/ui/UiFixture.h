@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIInstall.h"
 #include "harness/Harness.h"
+#include "TestPaths.h"
 
 namespace uitest {
 
