@@ -5,13 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "RegisterGameTypes.h"
-#include "engine/audio/AudioInstall.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/InstallRender.h"
-#include "engine/ui/UIInstall.h"
-#include "harness/Harness.h"
+#include "harness/GameHarness.h"
 #include "packages/adsdk/AdNetwork.h"
 #include "packages/analytics/Analytics.h"
 
@@ -37,15 +33,8 @@ void BM_StartUpToLevel1(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        engine::test::HarnessOptions o;
-        o.install = [](engine::Engine& e) {
-            engine::InstallRender(e, engine::RenderMode::Headless);
-            engine::InstallAudio(e, /*headless=*/true);
-            engine::InstallUI(e);
-            game::RegisterGameTypes();
-            adsdk::InstallTestNetwork(e, NoSplash());
-        };
-        auto harness = std::make_unique<engine::test::Harness>(o);
+        auto harness = std::make_unique<engine::test::Harness>(
+            engine::test::GameHarnessOptions([](engine::Engine& e) { adsdk::InstallTestNetwork(e, NoSplash()); }));
         harness->LoadScene("Game");
         frames = 1;
         // The first frame that runs with Level1 as the scene.

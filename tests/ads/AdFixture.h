@@ -10,11 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdManager.h"
-#include "ads/AdsTypes.h"
 #include "ads/MediationAdController.h"
-#include "app/AppTypes.h"
 #include "engine/core/GameObject.h"
-#include "harness/Harness.h"
+#include "harness/GameHarness.h"
 #include "packages/adsdk/AdNetwork.h"
 
 namespace adtest {
@@ -71,16 +69,9 @@ protected:
         harness.reset();
     }
 
-    // `extra` plugs in more servers first (input and UI for the overlay's buttons).
-    void Boot(adsdk::TestNetworkConfig network, std::function<void(engine::Engine&)> extra = {}) {
-        engine::test::HarnessOptions options;
-        options.install = [network, extra](engine::Engine& e) {
-            if (extra) extra(e);
-            game::RegisterAppTypes();
-            game::RegisterAdsTypes();
-            adsdk::InstallTestNetwork(e, network);
-        };
-        harness = std::make_unique<engine::test::Harness>(options);
+    void Boot(adsdk::TestNetworkConfig network) {
+        harness = std::make_unique<engine::test::Harness>(engine::test::GameHarnessOptions(
+            [network](engine::Engine& e) { adsdk::InstallTestNetwork(e, network); }));
         mainThread = std::this_thread::get_id();
         engine::GameObject* go = engine::GameObject::Create("AdController");
         controller = go->AddComponent<game::MediationAdController>();

@@ -5,11 +5,9 @@
 #include "AdFixture.h"
 #include "engine/core/FindObjects.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputInstall.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIInstall.h"
 #include "packages/adsdk/TestAdOverlay.h"
 
 namespace {
@@ -23,10 +21,7 @@ using engine::InputEvent;
 class Overlay : public adtest::AdTest {
 protected:
     void SetUp() override {
-        Boot(adtest::FastNetwork(), [](engine::Engine& e) {
-            engine::InstallInput(e);
-            engine::InstallUI(e);
-        });
+        Boot(adtest::FastNetwork());
     }
     void TearDown() override {
         AdTest::TearDown();

@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "RegisterGameTypes.h"
 #include "app/LoadingSceneController.h"
 #include "app/Pool.h"
 #include "app/SceneLoadingAnimation.h"
@@ -14,7 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/serialize/FieldVisitor.h"
-#include "harness/Harness.h"
+#include "harness/GameHarness.h"
 #include "TestPaths.h"
 
 using engine::GameObject;
@@ -66,12 +65,9 @@ private:
 };
 
 engine::test::HarnessOptions LoadingAssets() {
-    engine::test::HarnessOptions o;
+    engine::test::HarnessOptions o = engine::test::GameHarnessOptions(
+        [](engine::Engine&) { engine::ComponentRegistry::Get().Register<TestLoadingAnim>(); });
     o.assetsDir = std::string(LS_SOURCE_DIR) + "/tests/app/assets";
-    o.install = [](engine::Engine&) {
-        game::RegisterGameTypes();
-        engine::ComponentRegistry::Get().Register<TestLoadingAnim>();
-    };
     return o;
 }
 

@@ -11,18 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include "RegisterGameTypes.h"
 #include "app/root/MGame.h"
 #include "app/user/GameUser.h"
 #include "app/user/UserDataFile.h"
-#include "engine/audio/AudioInstall.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/render/InstallRender.h"
-#include "engine/ui/UIInstall.h"
-#include "harness/Harness.h"
+#include "harness/GameHarness.h"
 #include "packages/adsdk/AdNetwork.h"
 #include "packages/analytics/Analytics.h"
 #include "TestPaths.h"
@@ -76,15 +72,9 @@ protected:
     }
 
     void Boot(adsdk::TestNetworkConfig network = NoSplash()) {
-        engine::test::HarnessOptions o;
+        engine::test::HarnessOptions o =
+            engine::test::GameHarnessOptions([network](engine::Engine& e) { adsdk::InstallTestNetwork(e, network); });
         o.assetsDir = assets;
-        o.install = [network](engine::Engine& e) {
-            engine::InstallRender(e, engine::RenderMode::Headless);
-            engine::InstallAudio(e, /*headless=*/true);
-            engine::InstallUI(e);
-            game::RegisterGameTypes();
-            adsdk::InstallTestNetwork(e, network);
-        };
         harness = std::make_unique<engine::test::Harness>(o);
     }
     // Another run on the same data folder.

@@ -7,16 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "RegisterGameTypes.h"
 #include "app/audio/AudioController.h"
 #include "app/settings/GameSetting.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioInstall.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefs.h"
-#include "engine/render/InstallRender.h"
-#include "engine/ui/UIInstall.h"
-#include "harness/Harness.h"
+#include "harness/GameHarness.h"
 
 namespace audiotest {
 
@@ -37,14 +33,7 @@ class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override { Boot(); }
     void Boot() {
-        engine::test::HarnessOptions o;
-        o.install = [](engine::Engine& e) {
-            engine::InstallRender(e, engine::RenderMode::Headless);
-            engine::InstallAudio(e, /*headless=*/true);
-            engine::InstallUI(e);
-            game::RegisterGameTypes();
-        };
-        harness = std::make_unique<engine::test::Harness>(o);
+        harness = std::make_unique<engine::test::Harness>(engine::test::GameHarnessOptions());
     }
     void TearDown() override { harness.reset(); }
 

@@ -4,14 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RegisterGameTypes.h"
-#include "engine/audio/AudioInstall.h"
 #include "engine/core/Application.h"
-#include "engine/animation/AnimationInstall.h"
-#include "engine/render/InstallRender.h"
 #include "engine/serialize/SceneLoader.h"
-#include "engine/ui/UIInstall.h"
-#include "harness/Harness.h"
+#include "harness/GameHarness.h"
 
 namespace {
 
@@ -32,15 +27,7 @@ bool LooksLikeTemplate(const std::string& path) {
 }
 
 TEST(Content, EverySceneAndTemplateLoadsWithoutReports) {
-    engine::test::HarnessOptions o;
-    o.install = [](engine::Engine& e) {
-        engine::InstallRender(e, engine::RenderMode::Headless);
-        engine::InstallAnimation(e);
-        engine::InstallAudio(e, /*headless=*/true);
-        engine::InstallUI(e);
-        game::RegisterGameTypes();
-    };
-    engine::test::Harness h(o);
+    engine::test::Harness h(engine::test::GameHarnessOptions());
     std::string assets = engine::Application::dataPath();
     int checked = 0;
     for (auto& f : JsonFiles(assets + "/scenes")) {

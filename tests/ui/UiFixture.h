@@ -7,11 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RegisterGameTypes.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/InstallRender.h"
-#include "engine/ui/UIInstall.h"
-#include "harness/Harness.h"
+#include "harness/GameHarness.h"
 #include "ui/ViewController.h"
 #include "ui/ViewControllerLoadAnimation.h"
 
@@ -100,19 +97,9 @@ private:
     int m_Left = 0;
 };
 
-inline engine::test::HarnessOptions UiHarness() {
-    engine::test::HarnessOptions o;
-    o.install = [](engine::Engine& e) {
-        engine::InstallRender(e, engine::RenderMode::Headless);
-        engine::InstallUI(e);
-        game::RegisterGameTypes();
-    };
-    return o;
-}
-
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() : h(UiHarness()) {
+    UiTest() : h(engine::test::GameHarnessOptions()) {
         Journal().clear();
         ThrowAt().clear();
     }

@@ -5,8 +5,6 @@
 #include <memory>
 #include <thread>
 
-#include "engine/animation/AnimationInstall.h"
-#include "engine/audio/AudioInstall.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -14,12 +12,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputInstall.h"
-#include "engine/physics/InstallPhysics.h"
 #include "engine/platform/FrameLimiter.h"
+#include "engine/platform/Servers.h"
 #include "engine/platform/Window.h"
-#include "engine/render/InstallRender.h"
-#include "engine/ui/UIInstall.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -33,15 +28,6 @@ const char* ModeName(AppMode m) {
         case AppMode::Headless: return "headless";
     }
     return "?";
-}
-
-RenderMode ToRenderMode(AppMode m) {
-    switch (m) {
-        case AppMode::Windowed: return RenderMode::Windowed;
-        case AppMode::Offscreen: return RenderMode::Offscreen;
-        case AppMode::Headless: return RenderMode::Headless;
-    }
-    return RenderMode::Headless;
 }
 
 }  // namespace
@@ -75,13 +61,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     config.seed = options.seed.value_or(
         options.mode == AppMode::Headless ? 0u : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine engine(config);
-    if (!InstallRender(engine, ToRenderMode(options.mode))) return 2;
-    // Offscreen runs step a simulated clock, which a sound device would not follow.
-    InstallAudio(engine, /*headless=*/options.mode != AppMode::Windowed);
-    if (!InstallInput(engine, {.scriptPath = options.inputFile})) return 2;
-    InstallPhysics(engine);
-    InstallAnimation(engine);
-    InstallUI(engine);
+    if (!InstallServers(engine, {.mode = options.mode, .inputScript = options.inputFile})) return 2;
     if (window) Debug::LogFormat("lightstroke: {} mode, {} x {} pixels, {}", ModeName(options.mode), Screen::width(),
                                  Screen::height(), window->contextDescription());
     if (hooks.registerTypes) hooks.registerTypes(engine);
