@@ -1,0 +1,18 @@
+// Character component types, for scene files and AddComponentByName.
+#include "roles/RolesTypes.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "roles/ColliderTrigger.h"
+#include "roles/RagdollCtrl.h"
+#include "roles/ZRoleAnim.h"
+
+namespace game {
+
+void RegisterRolesTypes() {
+    auto& r = engine::ComponentRegistry::Get();
+    r.Register<ZRoleAnim>();
+    r.Register<RagdollCtrl>().Method("ShowNormal", &RagdollCtrl::ShowNormal).Method("ShowRagdoll", &RagdollCtrl::ShowRagdoll);
+    r.Register<ColliderTrigger>();
+}
+
+}  // namespace game
