@@ -150,7 +150,7 @@ TEST(Model, BadDescriptionsAreRefusedNamingTheField) {
 
 TEST(Model, BadFilesLoadAsNothingWithAnError) {
     test::HarnessOptions o = Options();
-    o.assetsDir = LS_SOURCE_DIR "/tests/engine/models/fixtures";
+    o.assetsDir = LS_SOURCE_DIR "/tests/engine/render/models/fixtures";
     test::Harness h(o);
     struct Case {
         const char* path;

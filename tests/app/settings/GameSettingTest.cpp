@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "AudioFixture.h"
+#include "app/audio/AudioFixture.h"
 
 namespace {
 

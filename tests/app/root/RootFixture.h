@@ -54,7 +54,7 @@ inline std::string MakeAssets() {
     fs::create_directory(dir / "scenes");
     for (const char* scene : {"Game", "Level1", "Level2", "Level3", "Level4"})
         fs::create_symlink(project / "scenes" / (std::string(scene) + ".json"), dir / "scenes" / (std::string(scene) + ".json"));
-    fs::copy_file(fs::path(LS_SOURCE_DIR) / "tests/app_root/assets/LoadingScene.json", dir / "scenes/LoadingScene.json");
+    fs::copy_file(fs::path(LS_SOURCE_DIR) / "tests/app/root/assets/LoadingScene.json", dir / "scenes/LoadingScene.json");
     return dir.string();
 }
 
