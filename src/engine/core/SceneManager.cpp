@@ -155,7 +155,7 @@ bool SceneManager::StepOperation(Operation& op) {
             for (GameObject* root : scene->GetRootGameObjects())
                 if (Ref<GameObject>(root)) detail::ActivateTree(root);
             auto callbacks = m_Loaded;
-            for (auto& [id, cb] : callbacks) GuardedCall([&] { cb(scene, op.mode); });
+            for (auto& entry : callbacks) GuardedCall([&] { entry.second(scene, op.mode); });
             return true;
         }
     } while (false);
@@ -171,7 +171,7 @@ void SceneManager::UnloadNow(Scene* scene) {
     owned->SetLoadedInternal(false);
     if (m_Active == scene) m_Active = m_Scenes.empty() ? nullptr : m_Scenes.front().get();
     auto callbacks = m_Unloaded;
-    for (auto& [id, cb] : callbacks) GuardedCall([&] { cb(owned.get()); });
+    for (auto& entry : callbacks) GuardedCall([&] { entry.second(owned.get()); });
 }
 
 Scene* SceneManager::GetActiveScene() const {

@@ -32,7 +32,7 @@ public:
     void Invoke(Args... args) const {
         // A copy: listeners may add or remove listeners while they run.
         auto listeners = m_Listeners;
-        for (auto& [id, fn] : listeners) GuardedCall([&] { fn(args...); });
+        for (auto& entry : listeners) GuardedCall([&] { entry.second(args...); });
     }
 
 private:
