@@ -1,6 +1,7 @@
 #include "packages/rope/Rope.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -51,6 +52,7 @@ void Rope::VisitFields(engine::FieldVisitor& v) {
     v.Field("look", look);
     v.Field("color", color);
     v.Field("cutReach", cutReach);
+    v.Field("restOnGround", restOnGround);
 }
 
 engine::Color Rope::drawColor() const {
@@ -134,6 +136,38 @@ void Rope::HoldBodies(const Hold& start, const Hold& finish, Vector3& startTo, V
     }
 }
 
+// The ground under the rope: one ray below each part's lowest particle, and once the part
+// lies on the ground, one below each of its particles, so that it can drape over edges.
+void Rope::FindFloors() {
+    constexpr float kNone = -std::numeric_limits<float>::infinity();
+    constexpr float kLookAbove = 0.3f;  // a particle already sunk a little still finds its floor
+    constexpr float kLookDown = 50.0f;
+    const auto& parts = m_Sim.parts();
+    m_Sim.floors.assign(size_t(m_Sim.particleCount()), kNone);
+    m_Sim.radius = thickness * 0.5f;
+    if (!restOnGround) return;
+    auto below = [&](const Vector3& p) {
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(p + Vector3{0, kLookAbove, 0}, Vector3{0, -1, 0}, hit, kLookDown,
+                                     engine::Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore))
+            return hit.point.y;
+        return kNone;
+    };
+    for (const RopeSimulation::Part& part : parts) {
+        int low = part.first;
+        for (int i = part.first + 1; i <= part.last; ++i)
+            if (m_Sim.position(i).y < m_Sim.position(low).y) low = i;
+        const float floor = below(m_Sim.position(low));
+        bool lying = false;
+        for (int i = part.first; i <= part.last && !lying; ++i) lying = m_Sim.onFloor(i);
+        if (!lying) {
+            for (int i = part.first; i <= part.last; ++i) m_Sim.floors[size_t(i)] = floor;
+            continue;
+        }
+        for (int i = part.first; i <= part.last; ++i) m_Sim.floors[size_t(i)] = i == low ? floor : below(m_Sim.position(i));
+    }
+}
+
 void Rope::FixedUpdate() {
     EnsureLaidOut();
     const float dt = engine::Time::deltaTime();
@@ -154,6 +188,7 @@ void Rope::FixedUpdate() {
         m_LastTo[e] = to[e];
         m_HasLast[e] = true;
     }
+    FindFloors();
     m_Sim.Step(dt, gravity, pins[0], pins[1]);
 }
 

@@ -47,6 +47,8 @@ public:
     engine::Color color = engine::Color::clear;
     // How far beyond its surface a cut segment still cuts the rope.
     float cutReach = 0.1f;
+    // Loose rope lies on whatever collider is below it (one ray down per part and step).
+    bool restOnGround = true;
 
     // Splits the rope where the world segment a–b crosses it; true when it cut.
     bool Cut(const engine::Vector3& a, const engine::Vector3& b);
@@ -77,6 +79,7 @@ private:
     };
     Hold Resolve(RopeSimulation::End end);
     void EnsureLaidOut();
+    void FindFloors();
     // Stops a dynamic body at an end from leaving the rope's reach during the coming step.
     void HoldBodies(const Hold& start, const Hold& finish, engine::Vector3& startTo, engine::Vector3& finishTo,
                     float dt, const engine::Vector3& gravity);

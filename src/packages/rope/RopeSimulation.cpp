@@ -150,6 +150,7 @@ void RopeSimulation::Step(float dt, const Vector3& gravity, const Pin& start, co
         stretch = std::max(1.0f, gap / std::max(PartLength(startPart), 1e-6f));
     }
 
+    m_OnFloor.assign(size_t(n), 0);
     for (int s = 0; s < steps; ++s) {
         const float t = float(s + 1) / float(steps);
         for (int i = 0; i < n; ++i) {
@@ -166,6 +167,7 @@ void RopeSimulation::Step(float dt, const Vector3& gravity, const Pin& start, co
             if (startPart >= 0) Tethers(startPart, 0, true, stretch);
             if (finishPart >= 0) Tethers(finishPart, last, false, stretch);
         }
+        RestOnFloors(start.pinned, finish.pinned);
 
         const float inv = 1.0f / h;
         for (int i = 0; i < n; ++i) m_V[size_t(i)] = (m_X[size_t(i)] - m_Prev[size_t(i)]) * inv;
@@ -174,7 +176,7 @@ void RopeSimulation::Step(float dt, const Vector3& gravity, const Pin& start, co
 
 // All links of a part at once: one Newton step on their lengths, whose matrix is tridiagonal
 // along the rope, so it is solved exactly in one sweep each way. Unlike link-by-link passes this
-// holds a long rope at its length in a single pass, whatever its sag.
+// holds a long rope at its length in a single pass, whatever its sag. Slack links stay out.
 void RopeSimulation::SolveLinks(int part, bool startPinned, bool finishPinned, float stretch) {
     const Part& p = m_Parts[size_t(part)];
     const int links = p.last - p.first;
@@ -185,6 +187,8 @@ void RopeSimulation::SolveLinks(int part, bool startPinned, bool finishPinned, f
     m_Lower.resize(count);
     m_C.resize(count);
     m_D.resize(count);
+    m_Active.resize(count);
+    m_Want.resize(count);
     const int lastParticle = particleCount() - 1;
     auto weight = [&](int particle) {
         return (particle == 0 && startPinned) || (particle == lastParticle && finishPinned) ? 0.0f : 1.0f;
@@ -196,20 +200,43 @@ void RopeSimulation::SolveLinks(int part, bool startPinned, bool finishPinned, f
         const Vector3 d = m_X[size_t(i) + 1] - m_X[size_t(i)];
         const float len = d.magnitude();
         m_Dir[k] = len > 1e-9f ? d / len : Vector3{0, -1, 0};
-        m_D[k] = m_Rest[size_t(i)] * stretch - len;  // wanted change of length
-        m_Diag[k] = weight(i) + weight(i + 1) + kGive;
-        m_Lower[k] = k > 0 ? -weight(i) * Vector3::Dot(m_Dir[k], m_Dir[k - 1]) : 0.0f;
+        m_Want[k] = m_Rest[size_t(i)] * stretch - len;  // wanted change of length
+        m_Active[k] = 1;
     }
-    // Forward sweep (m_C: the eliminated upper band; m_D: the eliminated right-hand side).
-    float prevC = 0.0f, prevD = 0.0f;
-    for (size_t k = 0; k < count; ++k) {
-        const float m = m_Diag[k] - m_Lower[k] * prevC;
-        const float upper = k + 1 < count ? m_Lower[k + 1] : 0.0f;
-        prevC = m_C[k] = upper / m;
-        prevD = m_D[k] = (m_D[k] - m_Lower[k] * prevD) / m;
+    // A rope pulls but does not push: links that the first solve has pushing apart are let go
+    // slack, and the rest solved again without them.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t k = 0; k < count; ++k) {
+            const int i = p.first + int(k);
+            if (!m_Active[k]) {
+                m_D[k] = 0.0f;
+                m_Diag[k] = 1.0f;
+                m_Lower[k] = 0.0f;
+                continue;
+            }
+            m_D[k] = m_Want[k];
+            m_Diag[k] = weight(i) + weight(i + 1) + kGive;
+            m_Lower[k] = k > 0 && m_Active[k - 1] ? -weight(i) * Vector3::Dot(m_Dir[k], m_Dir[k - 1]) : 0.0f;
+        }
+        // Forward sweep (m_C: the eliminated upper band; m_D: the eliminated right-hand side).
+        float prevC = 0.0f, prevD = 0.0f;
+        for (size_t k = 0; k < count; ++k) {
+            const float m = m_Diag[k] - m_Lower[k] * prevC;
+            const float upper = k + 1 < count ? m_Lower[k + 1] : 0.0f;
+            prevC = m_C[k] = upper / m;
+            prevD = m_D[k] = (m_D[k] - m_Lower[k] * prevD) / m;
+        }
+        // Back substitution leaves each link's multiplier in m_D (negative: the link pulls).
+        for (size_t k = count - 1; k-- > 0;) m_D[k] -= m_C[k] * m_D[k + 1];
+        if (pass > 0) break;
+        bool pushing = false;
+        for (size_t k = 0; k < count; ++k)
+            if (m_D[k] > 0.0f) {
+                m_Active[k] = 0;
+                pushing = true;
+            }
+        if (!pushing) break;
     }
-    // Back substitution leaves each link's multiplier in m_D.
-    for (size_t k = count - 1; k-- > 0;) m_D[k] -= m_C[k] * m_D[k + 1];
     for (int i = p.first; i <= p.last; ++i) {
         const size_t k = size_t(i - p.first);
         const float w = weight(i);
@@ -218,6 +245,25 @@ void RopeSimulation::SolveLinks(int part, bool startPinned, bool finishPinned, f
         if (i > p.first) dx += m_Dir[k - 1] * m_D[k - 1];
         if (i < p.last) dx -= m_Dir[k] * m_D[k];
         m_X[size_t(i)] += dx * w;
+    }
+}
+
+// Particles below their floor are put back on it, and slide on it with some friction.
+void RopeSimulation::RestOnFloors(bool startPinned, bool finishPinned) {
+    constexpr float kSlide = 0.3f;  // share of a sub-step's sideways motion kept on the ground
+    const int last = particleCount() - 1;
+    const int count = std::min(particleCount(), int(floors.size()));
+    m_OnFloor.resize(size_t(particleCount()));
+    for (int i = 0; i < count; ++i) {
+        if ((i == 0 && startPinned) || (i == last && finishPinned)) continue;
+        const float floor = floors[size_t(i)] + radius;
+        Vector3& x = m_X[size_t(i)];
+        if (!(x.y < floor)) continue;
+        const Vector3& was = m_Prev[size_t(i)];
+        x.x = was.x + (x.x - was.x) * kSlide;
+        x.z = was.z + (x.z - was.z) * kSlide;
+        x.y = floor;
+        m_OnFloor[size_t(i)] = 1;
     }
 }
 
@@ -247,6 +293,8 @@ int RopeSimulation::Cut(const Vector3& a, const Vector3& b, float reach) {
         inRun = true;
     }
     // Split from the back so that earlier node indices stay valid.
+    const Vector3 along = b - a;
+    const Vector3 push = along.sqrMagnitude() > 1e-12f ? along.normalized() : Vector3{};
     int made = 0;
     const int last = particleCount() - 1;
     for (auto it = crossings.rbegin(); it != crossings.rend(); ++it) {
@@ -256,7 +304,7 @@ int RopeSimulation::Cut(const Vector3& a, const Vector3& b, float reach) {
         const bool pinnedEnd = (node == 0 && m_Pinned[Start]) || (node == last && m_Pinned[Finish]);
         // A free end has nothing to split from.
         if (!(before && after) && !(pinnedEnd && (before || after))) continue;
-        SplitAt(node);
+        SplitAt(node, push);
         ++made;
     }
     if (made) RebuildParts();
@@ -264,7 +312,7 @@ int RopeSimulation::Cut(const Vector3& a, const Vector3& b, float reach) {
 }
 
 // The node's copy takes over the links after it; a dead link of no length joins the two.
-void RopeSimulation::SplitAt(int node) {
+void RopeSimulation::SplitAt(int node, const Vector3& push) {
     const auto at = size_t(node);
     const Vector3 x = m_X[at], v = m_V[at];
     const float along = m_Along[at];
@@ -274,6 +322,15 @@ void RopeSimulation::SplitAt(int node) {
     m_Along.insert(m_Along.begin() + std::ptrdiff_t(at) + 1, along);
     m_Rest.insert(m_Rest.begin() + std::ptrdiff_t(at), 0.0f);
     m_Alive.insert(m_Alive.begin() + std::ptrdiff_t(at), uint8_t{0});
+    if (at < m_OnFloor.size()) m_OnFloor.insert(m_OnFloor.begin() + std::ptrdiff_t(at) + 1, m_OnFloor[at]);
+    // The blade drags the particles near the cut along with it, most at the cut, so that the
+    // new ends swing and topple instead of falling as straight sticks.
+    constexpr float kFlick = 0.8f;    // m/s at the cut
+    constexpr float kFlickSpan = 0.4f;  // m along the rope on each side
+    for (size_t i = 0; i < m_X.size(); ++i) {
+        const float off = std::fabs(m_Along[i] - along);
+        if (off < kFlickSpan) m_V[i] += push * (kFlick * (1.0f - off / kFlickSpan));
+    }
 }
 
 }  // namespace rope

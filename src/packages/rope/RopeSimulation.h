@@ -39,7 +39,8 @@ public:
     void Step(float dt, const engine::Vector3& gravity, const Pin& start, const Pin& finish);
 
     // Splits the rope at every place where the world segment a–b passes within `reach` of it;
-    // each crossing splits at the node nearest to it. Answers the number of splits made.
+    // each crossing splits at the node nearest to it, and the new ends are flicked along a–b
+    // as a blade would drag them. Answers the number of splits made.
     int Cut(const engine::Vector3& a, const engine::Vector3& b, float reach);
 
     int particleCount() const { return int(m_X.size()); }
@@ -60,15 +61,22 @@ public:
 
     // Per second, the share of particle velocity lost (air drag; keeps the rope from swinging forever).
     float damping = 0.6f;
+    // Per particle, the height (world y) of the ground below it, which it rests on (missing
+    // entries or -infinity: none); and the rope's radius, which keeps it above.
+    std::vector<float> floors;
+    float radius = 0.0f;
+    // The particle lay on its floor during the last step.
+    bool onFloor(int i) const { return size_t(i) < m_OnFloor.size() && m_OnFloor[size_t(i)] != 0; }
     // Sub-steps per step, and link passes per sub-step.
     int substeps = 4;
     int iterations = 1;
 
 private:
-    void SplitAt(int node);
+    void SplitAt(int node, const engine::Vector3& push);
     void RebuildParts();
     void SolveLinks(int part, bool startPinned, bool finishPinned, float stretch);
     void Tethers(int part, int pinnedParticle, bool forward, float stretch);
+    void RestOnFloors(bool startPinned, bool finishPinned);
 
     std::vector<engine::Vector3> m_X;     // positions
     std::vector<engine::Vector3> m_V;     // velocities
@@ -79,7 +87,9 @@ private:
     std::vector<Part> m_Parts;
     // Scratch of the link solve, per link.
     std::vector<engine::Vector3> m_Dir;
-    std::vector<float> m_Diag, m_Lower, m_C, m_D;
+    std::vector<float> m_Want, m_Diag, m_Lower, m_C, m_D;
+    std::vector<uint8_t> m_Active;
+    std::vector<uint8_t> m_OnFloor;
     bool m_Pinned[2] = {false, false};
 };
 
