@@ -30,7 +30,7 @@ public:
     static const engine::Color kRopeColor;   // #8B5E34
     static const engine::Color kChainColor;  // steel grey
 
-    // Where the rope hangs from; none: this object. The offset is in the anchor's local space.
+    // Where the rope hangs from; none (or gone): this object. The offset is in its local space.
     engine::Ref<engine::Transform> anchor;
     engine::Vector3 anchorOffset;
     // What holds the far end (a rigid body on it or above it is pulled); none: the end hangs free.

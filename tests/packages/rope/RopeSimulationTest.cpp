@@ -59,26 +59,37 @@ TEST_F(Sagging, SettlesWithoutStretchingOrTrembling) {
     EXPECT_NEAR(sim.position(10).y, sim.position(30).y, 1e-3f);
 }
 
+// A rope hanging straight down from kTop, 2 m long, 20 links of 0.1 m, after `steps` steps
+// (one at least, so that its anchor is known to be pinned).
+const Vector3 kTop{0, 3, 0};
+
+void StepHanging(RopeSimulation& sim, int steps) {
+    const RopeSimulation::Pin free;
+    for (int i = 0; i < steps; ++i) sim.Step(kDt, kGravity, Fixed(kTop), free);
+}
+
+RopeSimulation Hanging(int steps = 1) {
+    RopeSimulation sim;
+    sim.Reset(kTop, kTop, 20, 2.0f, kDown);
+    StepHanging(sim, steps);
+    return sim;
+}
+
 TEST(RopeSimulation, AnEndDraggedAwayStretchesTheRopeEvenly) {
     RopeSimulation sim;
-    const Vector3 top{0, 3, 0};
-    sim.Reset(top, top + Vector3{0, -1, 0}, 10, 1.0f, kDown);
-    for (int i = 0; i < 100; ++i) sim.Step(kDt, kGravity, Fixed(top), Fixed({0, 1.5f, 0}));
+    sim.Reset(kTop, kTop + Vector3{0, -1, 0}, 10, 1.0f, kDown);
+    for (int i = 0; i < 100; ++i) sim.Step(kDt, kGravity, Fixed(kTop), Fixed({0, 1.5f, 0}));
     for (int i = 0; i < 10; ++i) EXPECT_NEAR((sim.position(i + 1) - sim.position(i)).magnitude(), 0.15f, 0.01f) << i;
 }
 
 TEST(RopeSimulation, AFreeEndHangsStraightDownAtItsLength) {
-    RopeSimulation sim;
-    const Vector3 top{1, 4, 2};
-    sim.Reset(top, top, 20, 1.5f, kDown);
-    RopeSimulation::Pin free;
-    for (int i = 0; i < 200; ++i) sim.Step(kDt, kGravity, Fixed(top), free);
+    const RopeSimulation sim = Hanging(200);
     const Vector3 end = sim.position(sim.particleCount() - 1);
-    EXPECT_NEAR(end.x, 1.0f, 1e-3f);
-    EXPECT_NEAR(end.y, 4.0f - 1.5f, 0.02f);
+    EXPECT_NEAR(end.x, kTop.x, 1e-3f);
+    EXPECT_NEAR(end.y, kTop.y - 2.0f, 0.02f);
 }
 
-// Cuts across a rope hanging straight down from (0, 3, 0), 2 m long, 20 links of 0.1 m.
+// Cuts across the hanging rope.
 struct CutCase {
     const char* name;
     Vector3 a, b;
@@ -91,11 +102,7 @@ class Cutting : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(Cutting, SplitsWhereTheSegmentCrosses) {
     const CutCase& c = GetParam();
-    RopeSimulation sim;
-    const Vector3 top{0, 3, 0};
-    sim.Reset(top, top, 20, 2.0f, kDown);
-    RopeSimulation::Pin free;
-    sim.Step(kDt, kGravity, Fixed(top), free);  // the anchor is known to be pinned
+    RopeSimulation sim = Hanging();
     const std::vector<Vector3> before = sim.positions();
 
     EXPECT_EQ(sim.Cut(c.a, c.b, 0.05f), c.splits);
@@ -121,11 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 TEST(RopeSimulation, CuttingTwiceInOnePlaceSplitsOnce) {
-    RopeSimulation sim;
-    const Vector3 top{0, 3, 0};
-    sim.Reset(top, top, 20, 2.0f, kDown);
-    RopeSimulation::Pin free;
-    sim.Step(kDt, kGravity, Fixed(top), free);
+    RopeSimulation sim = Hanging();
     EXPECT_EQ(sim.Cut({-1, 2.02f, 0}, {1, 2.02f, 0}, 0.05f), 1);
     EXPECT_EQ(sim.Cut({-1, 2.02f, 0}, {1, 2.02f, 0}, 0.05f), 0) << "the two new ends are free ends";
     ASSERT_EQ(sim.parts().size(), 2u);
@@ -135,13 +138,9 @@ TEST(RopeSimulation, CuttingTwiceInOnePlaceSplitsOnce) {
 }
 
 TEST(RopeSimulation, AfterACutTheHeldPartStaysAndTheLoosePartFalls) {
-    RopeSimulation sim;
-    const Vector3 top{0, 3, 0};
-    sim.Reset(top, top, 20, 2.0f, kDown);
-    RopeSimulation::Pin free;
-    for (int i = 0; i < 50; ++i) sim.Step(kDt, kGravity, Fixed(top), free);
+    RopeSimulation sim = Hanging(50);
     ASSERT_EQ(sim.Cut({-1, 2.0f, 0}, {1, 2.0f, 0}, 0.05f), 1);
-    for (int i = 0; i < 25; ++i) sim.Step(kDt, kGravity, Fixed(top), free);
+    StepHanging(sim, 25);
     const RopeSimulation::Part held = sim.parts()[0], loose = sim.parts()[1];
     EXPECT_NEAR(sim.position(held.last).y, 2.0f, 0.02f) << "the held part still hangs at its length";
     EXPECT_LT(sim.position(loose.first).y, 2.0f - 0.5f) << "half a second of falling";
