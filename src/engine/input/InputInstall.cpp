@@ -5,6 +5,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/Rumble.h"
+#include "engine/input/backend/SdlRumble.h"
 
 namespace engine {
 namespace {
@@ -24,6 +26,12 @@ bool InstallInput(Engine& engine, const InputOptions& options) {
         } else {
             Debug::LogError(error);
             ok = false;
+        }
+    }
+    if (options.rumble) {
+        if (auto device = OpenSdlRumbleDevice()) {
+            Debug::LogFormat("input: rumble on {}", device->description());
+            Rumble::SetDevice(std::move(device));
         }
     }
     engine.AddSystem(std::move(system), kInputSystemOrder);

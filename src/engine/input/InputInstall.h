@@ -9,6 +9,7 @@ class Engine;
 
 struct InputOptions {
     std::string scriptPath;  // --input FILE; empty: none
+    bool rumble = false;     // look for a game controller or haptic device to rumble (windowed runs)
 };
 
 // False when the script cannot be used: the reason is logged as an error and the engine runs

@@ -12,10 +12,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/input/Rumble.h"
 #include "engine/platform/FrameLimiter.h"
 #include "engine/platform/Servers.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/serialize/SceneDump.h"
 
 namespace engine {
 
@@ -61,6 +63,10 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     config.seed = options.seed.value_or(
         options.mode == AppMode::Headless ? 0u : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine engine(config);
+    // The rumble device goes before the window does, which shuts SDL down.
+    struct RumbleRelease {
+        ~RumbleRelease() { Rumble::SetDevice(nullptr); }
+    } rumbleRelease;
     if (!InstallServers(engine, {.mode = options.mode, .inputScript = options.inputFile})) return 2;
     if (window) Debug::LogFormat("lightstroke: {} mode, {} x {} pixels, {}", ModeName(options.mode), Screen::width(),
                                  Screen::height(), window->contextDescription());
@@ -82,6 +88,21 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
                           : options.screenshotFrame > 0 ? options.screenshotFrame
                                                         : options.frames;
     bool shotRequested = false;
+    // The dump frame, like the screenshot's: --at-frame, else the last of --frames, else the end.
+    const int dumpFrame = options.sceneDump.empty() ? -1
+                          : options.screenshotFrame > 0 ? options.screenshotFrame
+                                                        : options.frames;
+    bool dumped = false;
+    auto dumpScene = [&] {
+        std::string err;
+        dumped = true;
+        if (!WriteSceneDump(options.sceneDump, err)) {
+            std::fprintf(stderr, "lightstroke: the scene dump %s was not written: %s\n", options.sceneDump.c_str(), err.c_str());
+            return false;
+        }
+        return true;
+    };
+    bool dumpFailed = false;
     FrameLimiter limiter;
     bool paused = false;
     int frames = 0;
@@ -109,6 +130,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         }
         engine.RunFrame();
         ++frames;
+        if (frames == dumpFrame && !dumpScene()) dumpFailed = true;
         if (window) {
             window->Present();
             if (options.mode == AppMode::Windowed) {
@@ -127,12 +149,14 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         renderer->RequestScreenshot(options.screenshot);
         renderer->RenderFrame();
     }
+    // The run ended before the dump frame: dump where it ended.
+    if (!options.sceneDump.empty() && !dumped && !dumpScene()) dumpFailed = true;
     std::printf("lightstroke: %d frames, %.3f simulated seconds\n", frames, Time::realtimeSinceStartupAsDouble());
     if (!options.screenshot.empty() && renderer && renderer->screenshotsWritten() == 0) {
         std::fprintf(stderr, "lightstroke: the screenshot %s was not written\n", options.screenshot.c_str());
         return 1;
     }
-    return 0;
+    return dumpFailed ? 1 : 0;
 }
 
 }  // namespace engine

@@ -20,7 +20,8 @@ std::string UsageText() {
            "  --data-dir DIR      the persistent data folder\n"
            "  --seed N            seed of the random generator\n"
            "  --screenshot FILE   write a PNG of frame --at-frame N (offscreen or windowed)\n"
-           "  --at-frame N        the frame of the screenshot (default: the last)\n"
+           "  --dump-scene FILE   write the live scene tree of frame --at-frame N as JSON\n"
+           "  --at-frame N        the frame of the screenshot and the dump (default: the last)\n"
            "  --input FILE        scripted pointer and key events by frame\n"
            "  --size WxH          window or offscreen size in pixels (default 540x960)\n"
            "  --help              this text\n";
@@ -63,6 +64,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
             o.seed = s;
         } else if (a == "--screenshot") {
             if (!need(i, o.screenshot)) return ParseResult::Error;
+        } else if (a == "--dump-scene") {
+            if (!need(i, o.sceneDump)) return ParseResult::Error;
         } else if (a == "--at-frame") {
             if (!need(i, v)) return ParseResult::Error;
             if (!ParseNumber(v, o.screenshotFrame) || o.screenshotFrame < 1) {
@@ -85,8 +88,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
             return ParseResult::Error;
         }
     }
-    if (o.screenshotFrame > 0 && o.screenshot.empty()) {
-        message = "lightstroke: --at-frame goes with --screenshot FILE";
+    if (o.screenshotFrame > 0 && o.screenshot.empty() && o.sceneDump.empty()) {
+        message = "lightstroke: --at-frame goes with --screenshot FILE or --dump-scene FILE";
         return ParseResult::Error;
     }
     return ParseResult::Run;

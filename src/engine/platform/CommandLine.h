@@ -17,7 +17,8 @@ struct AppOptions {
     std::string dataDir;
     std::optional<uint32_t> seed;
     std::string screenshot;
-    int screenshotFrame = -1;
+    int screenshotFrame = -1;  // --at-frame: the frame of the screenshot and the scene dump
+    std::string sceneDump;     // --dump-scene FILE
     std::string inputFile;
     int width = 540;
     int height = 960;

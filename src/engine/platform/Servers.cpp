@@ -26,7 +26,8 @@ bool InstallServers(Engine& engine, const ServerOptions& options) {
     bool ok = InstallRender(engine, ToRenderMode(options.mode));
     // Offscreen runs step a simulated clock, which a sound device would not follow.
     InstallAudio(engine, /*headless=*/options.mode != AppMode::Windowed);
-    ok = InstallInput(engine, {.scriptPath = options.inputScript}) && ok;
+    // Only a window looks for a controller to rumble.
+    ok = InstallInput(engine, {.scriptPath = options.inputScript, .rumble = options.mode == AppMode::Windowed}) && ok;
     InstallPhysics(engine);
     InstallAnimation(engine);
     InstallUI(engine);

@@ -1,0 +1,174 @@
+#include "battle/MBattleController.h"
+
+#include <algorithm>
+
+#include "app/Localization.h"
+#include "app/ScreenshotHelper.h"
+#include "app/root/Game.h"
+#include "app/settings/GameSetting.h"
+#include "battle/AchievedBattleResultChecker.h"
+#include "battle/BlockRound.h"
+#include "battle/IMBattleController.h"
+#include "battle/records/BattleData.h"
+#include "battle/records/BattleDataConfig.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/serialize/FieldVisitor.h"
+#include "packages/haptics/Haptics.h"
+
+namespace game {
+
+using engine::LayerMask;
+
+namespace {
+
+int Layer(const char* name) { return LayerMask::NameToLayer(name); }
+LayerMask Mask(const char* name) { return LayerMask{LayerMask::GetMask({name})}; }
+
+// The player's vibration switch: the root's settings, or the stored switch without a root.
+bool VibrationOn() {
+    if (Game* root = Game::Instance())
+        if (GameSetting* s = root->gameSetting()) return s->vibration();
+    return engine::Prefs::GetInt(GameSetting::VibrationKey, 1) == 1;
+}
+
+}  // namespace
+
+int MBattleController::layerWidget() { return Layer(Layer_Widget_Name); }
+LayerMask MBattleController::LayerWidgetMask() { return Mask(Layer_Widget_Name); }
+int MBattleController::layerBlock() { return Layer(Layer_Block_Name); }
+LayerMask MBattleController::layerBlockMask() { return Mask(Layer_Block_Name); }
+int MBattleController::layerPlane() { return Layer(Layer_Plane_Name); }
+LayerMask MBattleController::layerPlaneMask() { return Mask(Layer_Plane_Name); }
+int MBattleController::layerPlane2() { return Layer(Layer_Plane2_Name); }
+LayerMask MBattleController::layerPlane2Mask() { return Mask(Layer_Plane2_Name); }
+int MBattleController::layerGround() { return Layer(Layer_Ground_Name); }
+LayerMask MBattleController::layerGroundMask() { return Mask(Layer_Ground_Name); }
+int MBattleController::layerPlayer() { return Layer(Layer_Player_Name); }
+LayerMask MBattleController::layerPlayerMask() { return Mask(Layer_Player_Name); }
+int MBattleController::layerEnemy() { return Layer(Layer_Enemy_Name); }
+LayerMask MBattleController::layerEnemyMask() { return Mask(Layer_Enemy_Name); }
+int MBattleController::layerVoxels() { return Layer(Layer_Voxels_Name); }
+LayerMask MBattleController::layerVoxelsMask() { return Mask(Layer_Voxels_Name); }
+int MBattleController::layerInetract() { return Layer(Layer_Inetract_Name); }
+LayerMask MBattleController::layerInetractMask() { return Mask(Layer_Inetract_Name); }
+int MBattleController::layerBoss() { return Layer(Layer_Boss_Name); }
+LayerMask MBattleController::layerBossMask() { return Mask(Layer_Boss_Name); }
+
+IMBattleController* MBattleController::IGameBattleController() const { return m_GameBattleListener.get(); }
+
+IBattleControllerView* MBattleController::battleListener() const { return m_GameBattleListener.get(); }
+
+void MBattleController::SetBattleListener(IBattleControllerView* listener) {
+    m_GameBattleListener = dynamic_cast<IMBattleController*>(listener);
+}
+
+BlockRound* MBattleController::curRound() const {
+    if (m_CurRoundIndex < 0 || m_CurRoundIndex >= static_cast<int>(m_Rounds.size())) return nullptr;
+    return m_Rounds[static_cast<size_t>(m_CurRoundIndex)].get();
+}
+
+void MBattleController::InitBattle(const GameBattleData* battleData, int myPlayerId, MBattleDataConfig* dataConfig) {
+    Init(battleData, myPlayerId, dataConfig);
+    // Init has logged the missing record; there is nothing to build a battle from.
+    if (!battleData) return;
+    m_MBattleDataConfig = dataConfig;
+    m_FirstTimeLevel = battleData->firstTimeLevelGame;
+
+    m_Rounds.clear();
+    if (engine::Transform* root = logicItemsParent())
+        for (BlockRound* r : root->GetComponentsInChildren<BlockRound>()) m_Rounds.emplace_back(r);
+    const int last = static_cast<int>(m_Rounds.size()) - 1;
+    for (int i = 0; i <= last; ++i) {
+        BlockRound* r = m_Rounds[static_cast<size_t>(i)].get();
+        r->round = i;
+        if (s_InitRound >= 1) {
+            if (i < s_InitRound) r->gameObject()->SetActive(false);
+            m_CurRoundIndex = s_InitRound;
+        }
+        r->Init(dataConfig, i == last);
+    }
+
+    auto* checker = GetComponent<AchievedBattleResultChecker>();
+    if (!checker) checker = gameObject()->AddComponent<AchievedBattleResultChecker>();
+    m_BattleResultChecker = checker;
+    s_InitRound = 0;
+    checker->Init(this);
+}
+
+void MBattleController::GameStart() {
+    BattleController::GameStart();
+    if (BlockRound* r = curRound()) r->Active(false);
+}
+
+void MBattleController::NextRound() {
+    if (gameEnd() || m_Rounds.empty()) return;
+    m_CurRoundIndex = std::min(m_CurRoundIndex + 1, static_cast<int>(m_Rounds.size()) - 1);
+    if (BlockRound* r = curRound()) r->Active(true);
+}
+
+void MBattleController::Slow() {
+    if (!slowAtSlice) return;
+    m_BeginSlowTime = engine::Time::time();
+}
+
+void MBattleController::UpdateSlowMotion() {
+    if (!slowAtSlice) return;
+    const float e = engine::Time::time() - m_BeginSlowTime;
+    const float target = e <= SlowHoldSeconds ? SlowScale : 1.0f;
+    m_CurSpeed += (target - m_CurSpeed) * SlowEaseStep;
+    if (e < SlowDriveSeconds) engine::Time::SetTimeScale(m_CurSpeed);
+}
+
+void MBattleController::Haptic() {
+    const float now = engine::Time::time();
+    if (now - s_LastHapticTime <= hapticMinInterval) return;
+    if (!VibrationOn()) return;
+    s_LastHapticTime = now;
+    haptics::Haptics::Play(haptics::Pattern::Heavy);
+}
+
+void MBattleController::OptPlayerTouch(engine::Vector2 pos) {
+    (void)pos;
+    if (gameEnd()) return;
+}
+
+void MBattleController::OptPlayerStop(engine::Vector2 pos) { (void)pos; }
+
+bool MBattleController::battleFinished() const {
+    BattleResultChecker* c = m_BattleResultChecker.get();
+    return c && c->battleFinished();
+}
+
+BattleResult MBattleController::GetBattleResult() const {
+    BattleResultChecker* c = m_BattleResultChecker.get();
+    return c ? c->GetBattleResult() : BattleResult{};
+}
+
+void MBattleController::BattleFinish() {
+    const BattleResult result = GetBattleResult();
+    if (IBattleControllerView* l = battleListener()) l->OnBattleEnd(result);
+    engine::Time::SetTimeScale(1);
+}
+
+void MBattleController::_Update() {
+    if (gameEnd()) return;
+    UpdateSlowMotion();
+    DevelopmentKeys();
+}
+
+void MBattleController::DevelopmentKeys() {
+    if (engine::Input::GetKey(engine::KeyCode::S)) ScreenshotHelper::Capture();
+    if (engine::Input::GetKey(engine::KeyCode::T))
+        if (Game* root = Game::Instance()) root->ShowNoticePanel(Localization::instance().GetValue("ad_not_ready"));
+}
+
+void MBattleController::VisitFields(engine::FieldVisitor& v) {
+    BattleController::VisitFields(v);
+    v.Field("slowAtSlice", slowAtSlice);
+}
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the battle sandbox's component types with the engine.
+void RegisterSandboxTypes();
+
+}  // namespace game

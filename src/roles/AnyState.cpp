@@ -1,0 +1,13 @@
+#include "roles/AnyState.h"
+
+#include <typeinfo>
+
+#include "app/GameDebug.h"
+
+namespace game {
+
+void AnyState::OnExit(FSMState* nextState) {
+    GameDebug::Log(nextState ? typeid(*nextState).name() : "null");
+}
+
+}  // namespace game
