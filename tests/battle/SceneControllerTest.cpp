@@ -5,7 +5,7 @@
 #include "app/root/MGame.h"
 #include "app/user/MGameUser.h"
 #include "app/user/UserDataFile.h"
-#include "app_root/RootFixture.h"
+#include "app/root/RootFixture.h"
 #include "battle/BattleResult.h"
 #include "battle/MBattleController.h"
 #include "battle/MBattleSceneController.h"
