@@ -7,17 +7,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "RegisterGameTypes.h"
 #include "battle/BlockRound.h"
 #include "battle/MBattleController.h"
 #include "battle/records/BattleData.h"
 #include "battle/sandbox/SandboxBlock.h"
-#include "engine/audio/AudioInstall.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/InstallRender.h"
-#include "engine/ui/UIInstall.h"
+#include "harness/GameHarness.h"
 #include "harness/Harness.h"
 #include "roles/ActionStateType.h"
 #include "roles/Any2AttackTransition.h"
@@ -88,14 +85,7 @@ struct Role {
 };
 
 void BM_BattleFrame(benchmark::State& state) {
-    engine::test::HarnessOptions o;
-    o.install = [](engine::Engine& e) {
-        engine::InstallRender(e, engine::RenderMode::Headless);
-        engine::InstallAudio(e, /*headless=*/true);
-        engine::InstallUI(e);
-        game::RegisterGameTypes();
-    };
-    engine::test::Harness harness(o);
+    engine::test::Harness harness(engine::test::GameHarnessOptions());
     engine::GameObject* root = engine::GameObject::Create("Battle");
     auto* battle = root->AddComponent<MBattleController>();
     engine::GameObject* logic = engine::GameObject::Create("Logic");

@@ -45,7 +45,14 @@ void BattleController::SetLogicItemsParent(engine::Transform* t) { m_LogicItemsP
 
 IBattleControllerView* BattleController::battleListener() const { return m_BattleListener.get(); }
 
-void BattleController::SetBattleListener(IBattleControllerView* listener) { m_BattleListener = listener; }
+void BattleController::SetBattleListener(IBattleControllerView* listener) {
+    // Held weakly, which only objects allow.
+    if (listener && !dynamic_cast<engine::Object*>(listener)) {
+        GameDebug::LogError("battleListener: a listener must be a component");
+        listener = nullptr;
+    }
+    m_BattleListener = listener;
+}
 
 void BattleController::Init(const BattleData* battleData, int myTeamId, BattleDataConfig* dataConfig) {
     (void)dataConfig;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/GameDebug.h"
 #include "app/Localization.h"
 #include "app/ScreenshotHelper.h"
 #include "app/root/Game.h"
@@ -63,7 +64,13 @@ IMBattleController* MBattleController::IGameBattleController() const { return m_
 IBattleControllerView* MBattleController::battleListener() const { return m_GameBattleListener.get(); }
 
 void MBattleController::SetBattleListener(IBattleControllerView* listener) {
-    m_GameBattleListener = dynamic_cast<IMBattleController*>(listener);
+    auto* mine = dynamic_cast<IMBattleController*>(listener);
+    // Held weakly, which only objects allow.
+    if (mine && !dynamic_cast<engine::Object*>(mine)) {
+        GameDebug::LogError("battleListener: a listener must be a component");
+        mine = nullptr;
+    }
+    m_GameBattleListener = mine;
 }
 
 BlockRound* MBattleController::curRound() const {

@@ -13,13 +13,10 @@
 #include "battle/records/BattleData.h"
 #include "battle/records/BattleDataConfig.h"
 #include "battle/sandbox/SandboxBlock.h"
-#include "engine/audio/AudioInstall.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/InstallRender.h"
-#include "engine/ui/UIInstall.h"
-#include "RegisterGameTypes.h"
+#include "harness/GameHarness.h"
 #include "harness/Harness.h"
 
 namespace battletest {
@@ -54,14 +51,7 @@ protected:
     void SetUp() override {
         game::MBattleController::s_InitRound = 0;
         game::MBattleController::s_LastHapticTime = 0;
-        engine::test::HarnessOptions o;
-        o.install = [](engine::Engine& e) {
-            engine::InstallRender(e, engine::RenderMode::Headless);
-            engine::InstallAudio(e, /*headless=*/true);
-            engine::InstallUI(e);
-            game::RegisterGameTypes();
-        };
-        harness = std::make_unique<engine::test::Harness>(o);
+        harness = std::make_unique<engine::test::Harness>(engine::test::GameHarnessOptions());
     }
     void TearDown() override {
         harness.reset();

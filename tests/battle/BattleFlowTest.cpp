@@ -203,6 +203,19 @@ TEST_F(BattleTest, OnlyThisGamesListenerIsKept) {
     EXPECT_EQ(controller->battleListener(), nullptr) << "a destroyed listener reads as none";
     controller->GameStart();  // tells nobody, and does not fail
     EXPECT_TRUE(controller->GamePlaying());
+
+    // A listener that is not an object cannot be held weakly: refused, not kept dangling.
+    class NotAComponent : public game::IMBattleController {
+        void OnBattleStart() override {}
+        void AddNumInfo(int, engine::Transform*, engine::Vector3, bool, engine::Vector3, bool) override {}
+        void OnBattleEnd(const game::BattleResult&) override {}
+        void HidePlayerInfo(game::RoleEntity*) override {}
+        void OnTimeOut() override {}
+        void OnTriggerBoss() override {}
+    } loose;
+    controller->SetBattleListener(&loose);
+    EXPECT_EQ(controller->battleListener(), nullptr);
+    EXPECT_TRUE(harness->log().Contains(engine::LogLevel::Error, "a listener must be a component"));
 }
 
 TEST_F(BattleTest, AMissingRecordIsLoggedAndBuildsNothing) {

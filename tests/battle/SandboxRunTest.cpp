@@ -1,33 +1,18 @@
 // The battle sandbox as a program run: the scene dump of a frame in the middle of the battle
 // shows the controller, its rounds in order and their blocks, some of them already killed.
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "harness/Harness.h"
+#include "harness/RunProgram.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string out;
-};
-
-RunResult RunProgram(const std::string& args) {
-    const std::string cmd = std::string(LS_LIGHTSTROKE_EXE) + " " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
-    const int status = pclose(pipe.release());
-    return {WEXITSTATUS(status), out};
-}
+using engine::test::RunProgram;
+using engine::test::RunResult;
 
 const nlohmann::json* Component(const nlohmann::json& object, const std::string& type) {
     for (const auto& c : object["components"])

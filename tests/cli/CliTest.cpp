@@ -7,24 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/CommandLine.h"
+#include "harness/RunProgram.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string out;
-};
-
-RunResult RunProgram(const std::string& args) {
-    std::string cmd = std::string(LS_LIGHTSTROKE_EXE) + " " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
-    int status = pclose(pipe.release());
-    return {WEXITSTATUS(status), out};
-}
+using engine::test::RunProgram;
 
 TEST(Cli, HeadlessRunPrintsItsSummaryAndIsDeterministic) {
     auto a = RunProgram("--headless --frames 600 --scene Sandbox --seed 7");
@@ -46,6 +33,8 @@ TEST(Cli, UnknownSceneAndBadArgumentsExitNonZeroWithAClearMessage) {
         {"--headless --bogus", "unknown argument '--bogus'"},
         {"--headless --seed -3", "--seed needs a whole number"},
         {"--headless --scene ../scenes/Sandbox", "unknown scene"},
+        {"--headless --dump-scene", "--dump-scene needs a value"},
+        {"--headless --at-frame 3", "--at-frame goes with --screenshot FILE or --dump-scene FILE"},
     };
     for (const auto& c : cases) {
         auto r = RunProgram(c.args);

@@ -12,25 +12,13 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Texture.h"
 #include "harness/Harness.h"
+#include "harness/RunProgram.h"
 
 namespace engine {
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string out;
-};
-
-RunResult RunProgram(const std::string& args) {
-    const std::string cmd = std::string(LS_LIGHTSTROKE_EXE) + " " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
-    const int status = pclose(pipe.release());
-    return {WEXITSTATUS(status), out};
-}
+using test::RunProgram;
+using test::RunResult;
 
 class AppModesTest : public ::testing::Test {
 protected:
