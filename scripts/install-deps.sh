@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libfmt-dev libstb-dev
   libbullet-dev
+  libcgal-dev
   libsdl2-dev libepoxy-dev libegl-dev libgles-dev libgl1-mesa-dri
   fonts-quicksand fonts-wqy-microhei fonts-material-design-icons-iconfont
 )

@@ -323,6 +323,13 @@ void PhysicsSystem::Simulate(float dt) {
     HandleReleasedJoints(true);
     m_SyncedGlobalVersion = Transform::globalChangeVersion();
     Dispatch();
+    // By index: a listener may add another.
+    for (size_t i = 0; i < m_StepListeners.size(); ++i) m_StepListeners[i]();
+}
+
+void PhysicsSystem::AddStepListener(StepListener listener) {
+    if (std::find(m_StepListeners.begin(), m_StepListeners.end(), listener) == m_StepListeners.end())
+        m_StepListeners.push_back(listener);
 }
 
 void PhysicsSystem::WriteBack() {

@@ -52,6 +52,11 @@ public:
     void ReattachBelow(GameObject* root);
     void RebuildJoint(Joint* j);
 
+    // Called after every step once its trigger and collision callbacks are out, for packages
+    // that act on what the step found (cutting what a blade entered). Adding one twice keeps one.
+    using StepListener = void (*)();
+    void AddStepListener(StepListener listener);
+
     size_t colliderCount() const { return m_Colliders.size(); }
     size_t bodyCount() const { return m_Bodies.size(); }
 
@@ -77,6 +82,7 @@ private:
     physics::Pose PoseOf(const Collider* c) const;
 
     static inline PhysicsSystem* s_Instance = nullptr;
+    std::vector<StepListener> m_StepListeners;
 
     physics::PhysicsWorld m_World;
     std::vector<Collider*> m_Colliders;

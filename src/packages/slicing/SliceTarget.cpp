@@ -1,0 +1,210 @@
+#include "packages/slicing/SliceTarget.h"
+
+#include <algorithm>
+
+#include "engine/serialize/FieldVisitor.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "packages/slicing/MeshCutter.h"
+
+namespace slicing {
+
+using engine::GameObject;
+using engine::Material;
+using engine::Mesh;
+using engine::Vector3;
+
+namespace {
+
+// Scratch shared by every cut (cuts run on the main thread, one at a time).
+struct CutScratch {
+    MeshCutter cutter;
+    MeshGeometry source, negative, positive;
+    std::vector<Vector3> hull;
+};
+CutScratch& Scratch() {
+    static CutScratch s;
+    return s;
+}
+
+// The plane in the space that `toWorld` maps to the world.
+engine::Plane ToLocal(const engine::Plane& world, const engine::Matrix4x4& toWorld) {
+    const Vector3 n = world.normal;
+    // n . (A p + t) + d = (A^T n) . p + (n . t + d)
+    Vector3 ln{toWorld(0, 0) * n.x + toWorld(1, 0) * n.y + toWorld(2, 0) * n.z,
+               toWorld(0, 1) * n.x + toWorld(1, 1) * n.y + toWorld(2, 1) * n.z,
+               toWorld(0, 2) * n.x + toWorld(1, 2) * n.y + toWorld(2, 2) * n.z};
+    float ld = Vector3::Dot(n, toWorld.GetPosition()) + world.distance;
+    const float len = ln.magnitude();
+    if (len > 0) {
+        ln /= len;
+        ld /= len;
+    }
+    return engine::Plane(ln, ld);
+}
+
+// The points of the piece that are furthest along 26 directions: a small hull that fits the
+// piece closely, and costs the physics a handful of points instead of every vertex.
+void HullPoints(const std::vector<Vector3>& positions, std::vector<Vector3>& out) {
+    out.clear();
+    if (positions.empty()) return;
+    static const Vector3 kDirs[13] = {{1, 0, 0}, {0, 1, 0},  {0, 0, 1},  {1, 1, 0},  {1, -1, 0}, {1, 0, 1},  {1, 0, -1},
+                                      {0, 1, 1}, {0, 1, -1}, {1, 1, 1},  {1, 1, -1}, {1, -1, 1}, {1, -1, -1}};
+    size_t lo[13] = {}, hi[13] = {};
+    float loD[13], hiD[13];
+    for (int d = 0; d < 13; ++d) loD[d] = hiD[d] = Vector3::Dot(kDirs[d], positions[0]);
+    for (size_t i = 1; i < positions.size(); ++i)
+        for (int d = 0; d < 13; ++d) {
+            const float v = Vector3::Dot(kDirs[d], positions[i]);
+            if (v < loD[d]) loD[d] = v, lo[d] = i;
+            if (v > hiD[d]) hiD[d] = v, hi[d] = i;
+        }
+    for (int d = 0; d < 13; ++d)
+        for (size_t i : {lo[d], hi[d]})
+            if (std::find(out.begin(), out.end(), positions[i]) == out.end()) out.push_back(positions[i]);
+}
+
+}  // namespace
+
+std::optional<SliceData> SliceTarget::PrepareSlice(const engine::Plane& worldPlane) {
+    SliceData data;
+    data.plane = worldPlane;
+    return data;
+}
+
+bool SliceTarget::Gather(MeshGeometry& mesh, std::vector<Material*>& materials) {
+    auto* filter = GetComponent<engine::MeshFilter>();
+    auto* renderer = GetComponent<engine::MeshRenderer>();
+    if (!filter || !filter->sharedMesh()) return false;
+    const Mesh& source = *filter->sharedMesh();
+    mesh.positions = source.vertices();
+    mesh.normals = source.normals();
+    mesh.uvs = source.uv();
+    mesh.colors = source.colors();
+    mesh.subMeshes.resize(size_t(source.subMeshCount()));
+    for (int s = 0; s < source.subMeshCount(); ++s) mesh.subMeshes[size_t(s)] = source.GetIndices(s);
+    materials.clear();
+    for (int s = 0; s < source.subMeshCount(); ++s) {
+        const auto& mats = renderer ? renderer->sharedMaterials() : std::vector<engine::Ref<Material>>{};
+        materials.push_back(mats.empty() ? nullptr : mats[std::min(size_t(s), mats.size() - 1)].get());
+    }
+    return true;
+}
+
+void SliceTarget::CopySettingsTo(SliceTarget& piece) const {
+    piece.maxSliceCount = maxSliceCount;
+    piece.insideMaterial = insideMaterial;
+    piece.pieceMass = pieceMass;
+    piece.capUVScale = capUVScale;
+}
+
+GameObject* SliceTarget::BuildPiece(const MeshGeometry& geometry, const std::vector<Material*>& materials,
+                                    const char* suffix, float mass, int sliceId) {
+    GameObject* source = gameObject();
+    GameObject* piece = GameObject::Create(source->name() + suffix);
+    piece->SetLayer(source->layer());
+    piece->SetTag(source->tag());
+    engine::Transform* t = piece->transform();
+    engine::Transform* from = source->transform();
+    t->SetParent(from->parent(), false);
+    t->SetLocalPositionAndRotation(from->localPosition(), from->localRotation());
+    t->SetLocalScale(from->localScale());
+
+    engine::Engine& engine = engine::Engine::Get();
+    // The filter's own mesh goes with the piece.
+    Mesh* mesh = piece->AddComponent<engine::MeshFilter>()->mesh();
+    mesh->SetName(piece->name());
+    geometry.ToMesh(*mesh);
+    piece->AddComponent<engine::MeshRenderer>()->SetSharedMaterials(materials);
+
+    Mesh* hull = engine.CreateAsset<Mesh>();
+    HullPoints(geometry.positions, Scratch().hull);
+    hull->SetVertices(Scratch().hull);
+    auto* collider = piece->AddComponent<engine::MeshCollider>();
+    collider->SetConvex(true);
+    collider->SetSharedMesh(hull);
+    auto* body = piece->AddComponent<engine::Rigidbody>();
+    body->SetMass(mass);
+    if (auto* sourceBody = source->GetComponent<engine::Rigidbody>(); sourceBody && !sourceBody->isKinematic()) {
+        body->SetVelocity(sourceBody->velocity());
+        body->SetAngularVelocity(sourceBody->angularVelocity());
+    }
+
+    if (auto* target = dynamic_cast<SliceTarget*>(piece->AddComponentByName(TypeName()))) {
+        CopySettingsTo(*target);
+        target->m_SliceCount = m_SliceCount + 1;
+        target->m_SliceId = sliceId;
+        target->m_OwnedHull = hull;
+    } else {
+        engine::Debug::LogErrorFormat("{}: {} is not a registered component type; its pieces cannot be cut",
+                                      source->name(), TypeName());
+    }
+    return piece;
+}
+
+SliceResult SliceTarget::Slice(const engine::Plane& worldPlane, int sliceId) {
+    SliceResult result;
+    result.plane = worldPlane;
+    result.sliceId = sliceId;
+    GameObject* source = gameObject();
+    if (!source->activeInHierarchy() || m_SliceCount >= maxSliceCount) return result;
+    std::optional<SliceData> data = PrepareSlice(worldPlane);
+    if (!data) return result;
+    result.plane = data->plane;
+
+    CutScratch& s = Scratch();
+    std::vector<Material*> materials;
+    if (!Gather(s.source, materials)) return result;
+    // A piece's last sub-mesh already holds its caps.
+    const bool recut = m_SliceCount > 0 && !s.source.subMeshes.empty();
+    CutOptions options;
+    options.capSubMesh = recut ? int(s.source.subMeshes.size()) - 1 : -1;
+    options.capUVScale = capUVScale;
+    const engine::Plane local = ToLocal(result.plane, source->transform()->localToWorldMatrix());
+    if (!s.cutter.Cut(s.source, local, s.negative, s.positive, options).cut()) return result;
+    if (!recut) materials.push_back(insideMaterial ? insideMaterial.get() : (materials.empty() ? nullptr : materials[0]));
+
+    const double vn = std::max(SignedVolume(s.negative), 0.0), vp = std::max(SignedVolume(s.positive), 0.0);
+    auto* sourceBody = source->GetComponent<engine::Rigidbody>();
+    const float total = sourceBody ? sourceBody->mass() : pieceMass;
+    const double share = vn + vp > 0 ? vn / (vn + vp) : 0.5;
+    const float minMass = total * 0.01f;
+    GameObject* negative = BuildPiece(s.negative, materials, " (negative)", std::max(float(total * share), minMass), sliceId);
+    GameObject* positive =
+        BuildPiece(s.positive, materials, " (positive)", std::max(float(total * (1 - share)), minMass), sliceId);
+    result.negative = negative;
+    result.positive = positive;
+
+    if (MovesChildrenToPieces()) {
+        const std::vector<engine::Transform*> children = source->transform()->children();
+        for (engine::Transform* child : children)
+            child->SetParent((result.plane.GetSide(child->position()) ? positive : negative)->transform(), true);
+    }
+    source->SetActive(false);
+
+    HandlePieces(result);
+    m_Dead = true;
+    result.cut = true;
+    result.data = std::move(*data);
+    onSliced.Invoke(result);
+    OnSliceFinished(result);
+    return result;
+}
+
+void SliceTarget::OnDestroy() {
+    if (Mesh* m = m_OwnedHull.get()) engine::Object::Destroy(m);
+}
+
+void SliceTarget::VisitFields(engine::FieldVisitor& v) {
+    Behaviour::VisitFields(v);
+    v.Field("maxSliceCount", maxSliceCount);
+    v.Field("insideMaterial", insideMaterial);
+    v.Field("pieceMass", pieceMass);
+    v.Field("capUVScale", capUVScale);
+}
+
+}  // namespace slicing
