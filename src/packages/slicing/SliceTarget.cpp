@@ -100,6 +100,7 @@ void SliceTarget::CopySettingsTo(SliceTarget& piece) const {
     piece.insideMaterial = insideMaterial;
     piece.pieceMass = pieceMass;
     piece.capUVScale = capUVScale;
+    piece.separationSpeed = separationSpeed;
 }
 
 GameObject* SliceTarget::BuildPiece(const MeshGeometry& geometry, const std::vector<Material*>& materials,
@@ -178,6 +179,13 @@ SliceResult SliceTarget::Slice(const engine::Plane& worldPlane, int sliceId) {
         BuildPiece(s.positive, materials, " (positive)", std::max(float(total * (1 - share)), minMass), sliceId);
     result.negative = negative;
     result.positive = positive;
+    if (separationSpeed != 0) {
+        const Vector3 push = result.plane.normal * (separationSpeed * 0.5f);
+        auto* nb = negative->GetComponent<engine::Rigidbody>();
+        auto* pb = positive->GetComponent<engine::Rigidbody>();
+        nb->SetVelocity(nb->velocity() - push);
+        pb->SetVelocity(pb->velocity() + push);
+    }
 
     if (MovesChildrenToPieces()) {
         const std::vector<engine::Transform*> children = source->transform()->children();
@@ -205,6 +213,7 @@ void SliceTarget::VisitFields(engine::FieldVisitor& v) {
     v.Field("insideMaterial", insideMaterial);
     v.Field("pieceMass", pieceMass);
     v.Field("capUVScale", capUVScale);
+    v.Field("separationSpeed", separationSpeed);
 }
 
 }  // namespace slicing

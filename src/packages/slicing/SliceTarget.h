@@ -32,6 +32,8 @@ public:
     float pieceMass = 1.0f;
     // Cap texture coordinates per unit of length in the plane.
     float capUVScale = 1.0f;
+    // Speed (units per second) at which the pieces leave each other along the plane's normal.
+    float separationSpeed = 0.0f;
     // Called after every successful cut, with both pieces.
     SliceEvent onSliced;
 

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "packages/slicing/CharacterSlicer.h"
 #include "packages/slicing/Knife.h"
+#include "packages/slicing/KnifeSweep.h"
 #include "packages/slicing/Sliceable.h"
 
 namespace slicing {
@@ -13,6 +14,7 @@ void RegisterSlicingTypes() {
     auto& r = engine::ComponentRegistry::Get();
     r.Register<SliceTarget>();
     r.Register<Knife>();
+    r.Register<KnifeSweep>();
     r.Register<Sliceable>();
     r.Register<CharacterSlicer>();
 }
