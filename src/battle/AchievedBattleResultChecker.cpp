@@ -1,6 +1,7 @@
 #include "battle/AchievedBattleResultChecker.h"
 
 #include "battle/MBattleController.h"
+#include "roles/Player.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ BattleResult AchievedBattleResultChecker::GetBattleResult() const {
         r.level = c->level();
         r.mapId = c->mapId();
         r.win = c->win;
+        if (Player* player = c->me()) r.score = player->score;
     }
     return r;
 }

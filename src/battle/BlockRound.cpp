@@ -4,10 +4,12 @@
 #include "app/GameDebug.h"
 #include "battle/Block.h"
 #include "battle/MBattleController.h"
+#include "blade/KnifeLightPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/serialize/FieldVisitor.h"
+#include "roles/Player.h"
 
 namespace game {
 
@@ -53,6 +55,11 @@ void BlockRound::Add(Block* block) {
 void BlockRound::Active(bool delay) {
     m_State = State_Active;
     for (Block* b : enemies()) b->OnActive(delay);
+    MBattleController* c = mBattleController();
+    Player* player = c ? c->me() : nullptr;
+    if (!player) return;
+    for (KnifeLightPlayer* blade : {player->knifeLight1(), player->knifeLight2()})
+        if (blade) blade->speed = knifeLightSpeed > 0 ? knifeLightSpeed : blade->originalSpeed();
 }
 
 void BlockRound::OnBlockDie(Block* enemy) {
@@ -74,6 +81,8 @@ void BlockRound::CheckBlockDie() {
     if (!allDead) return;
     m_State = State_Die;
     engine::Ref<MBattleController> controller = mBattleController();
+    if (MBattleController* c = controller.get())
+        if (Player* player = c->me()) player->score += 10;
     DoActionDelay::DelayAction(delayGoNextTime, [controller] {
         if (MBattleController* c = controller.get()) c->NextRound();
     });

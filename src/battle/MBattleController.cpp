@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "packages/haptics/Haptics.h"
+#include "roles/Player.h"
 
 namespace game {
 
@@ -99,11 +100,30 @@ void MBattleController::InitBattle(const GameBattleData* battleData, int myPlaye
         r->Init(dataConfig, i == last);
     }
 
+    m_Me = nullptr;
+    if (Player* player = me()) {
+        const BattlePlayerData* mine = nullptr;
+        for (const BattlePlayerData& p : battleData->players)
+            if (p.playerId == myPlayerId) mine = &p;
+        player->Init(mine, dataConfig);
+    }
+
     auto* checker = GetComponent<AchievedBattleResultChecker>();
     if (!checker) checker = gameObject()->AddComponent<AchievedBattleResultChecker>();
     m_BattleResultChecker = checker;
     s_InitRound = 0;
     checker->Init(this);
+
+    BlockRound* start = curRound();
+    Player* player = me();
+    if (start && player && start->playerPos)
+        player->transform()->SetPositionAndRotation(start->playerPos->position(), start->playerPos->rotation());
+}
+
+Player* MBattleController::me() {
+    if (!m_Me)
+        if (engine::Transform* root = logicItemsParent()) m_Me = root->gameObject()->GetComponentInChildren<Player>();
+    return m_Me.get();
 }
 
 void MBattleController::GameStart() {
@@ -114,7 +134,23 @@ void MBattleController::GameStart() {
 void MBattleController::NextRound() {
     if (gameEnd() || m_Rounds.empty()) return;
     m_CurRoundIndex = std::min(m_CurRoundIndex + 1, static_cast<int>(m_Rounds.size()) - 1);
-    if (BlockRound* r = curRound()) r->Active(true);
+    BlockRound* r = curRound();
+    if (!r) return;
+    r->Active(true);
+    Player* player = me();
+    if (!player || !r->playerPos) return;
+    if (r->transitPos) {
+        r->movingToTransit = true;
+        engine::Ref<BlockRound> round = r;
+        engine::Ref<Player> walker = player;
+        player->MoveTo(r->transitPos.get(), 0.75f, [round, walker] {
+            if (!round) return;
+            round->movingToTransit = false;
+            if (walker && round->playerPos) walker->MoveTo(round->playerPos.get(), 0.75f, nullptr);
+        });
+    } else {
+        player->MoveTo(r->playerPos.get(), 1.5f, nullptr);
+    }
 }
 
 void MBattleController::Slow() {
@@ -139,11 +175,13 @@ void MBattleController::Haptic() {
 }
 
 void MBattleController::OptPlayerTouch(engine::Vector2 pos) {
-    (void)pos;
     if (gameEnd()) return;
+    if (Player* player = me()) player->OptMove({pos.x, pos.y, 0});
 }
 
-void MBattleController::OptPlayerStop(engine::Vector2 pos) { (void)pos; }
+void MBattleController::OptPlayerStop(engine::Vector2 pos) {
+    if (Player* player = me()) player->OptStop({pos.x, pos.y, 0});
+}
 
 bool MBattleController::battleFinished() const {
     BattleResultChecker* c = m_BattleResultChecker.get();

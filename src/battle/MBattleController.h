@@ -15,6 +15,7 @@ class BlockRound;
 class GameBattleData;
 class IMBattleController;
 class MBattleDataConfig;
+class Player;
 
 class MBattleController : public BattleController {
     LS_COMPONENT(MBattleController, BattleController)
@@ -96,6 +97,8 @@ class MBattleController : public BattleController {
     BlockRound* curRound() const;
     // The record's firstTimeLevelGame.
     bool firstTimeLevel() const { return m_FirstTimeLevel; }
+    // The player character: the one InitBattle found, else the first Player below.
+    Player* me();
     // The current eased time scale of the slow motion.
     float curSpeed() const { return m_CurSpeed; }
 
@@ -141,6 +144,7 @@ private:
     bool m_FirstTimeLevel = false;
     engine::Ref<BattleResultChecker> m_BattleResultChecker;
     std::vector<engine::Ref<BlockRound>> m_Rounds;
+    engine::Ref<Player> m_Me;
     int m_CurRoundIndex = 0;
     float m_BeginSlowTime = -2;
     float m_CurSpeed = 1;

@@ -1,6 +1,9 @@
 // Blade component types, for scene files and AddComponentByName.
 #include "blade/BladeTypes.h"
 
+#include "blade/KnifeLight.h"
+#include "blade/KnifeLightFire.h"
+#include "blade/KnifeLightPlayer.h"
 #include "blade/ZLineRenderer.h"
 #include "engine/core/ComponentRegistry.h"
 
@@ -9,6 +12,11 @@ namespace game {
 void RegisterBladeTypes() {
     auto& r = engine::ComponentRegistry::Get();
     r.Register<ZLineRenderer>().Method("TestRenderMesh", &ZLineRenderer::TestRenderMesh);
+    r.Register<KnifeLightPlayer>()
+        .Method("Disactive", &KnifeLightPlayer::Disactive)
+        .Method("TestSetKnifes", &KnifeLightPlayer::TestSetKnifes);
+    r.Register<KnifeLight>().Method("Disactive", &KnifeLight::Disactive);
+    r.Register<KnifeLightFire>();
 }
 
 }  // namespace game

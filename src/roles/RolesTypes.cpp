@@ -3,7 +3,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "roles/ColliderTrigger.h"
+#include "roles/Player.h"
 #include "roles/RagdollCtrl.h"
+#include "roles/RoleEntity.h"
 #include "roles/ZRoleAnim.h"
 
 namespace game {
@@ -13,6 +15,8 @@ void RegisterRolesTypes() {
     r.Register<ZRoleAnim>();
     r.Register<RagdollCtrl>().Method("ShowNormal", &RagdollCtrl::ShowNormal).Method("ShowRagdoll", &RagdollCtrl::ShowRagdoll);
     r.Register<ColliderTrigger>();
+    r.Register<RoleEntity>();
+    r.Register<Player>().Method("OnWinPrepare", &Player::OnWinPrepare).Method("LongerDraw", &Player::LongerDraw);
 }
 
 }  // namespace game

@@ -1,0 +1,263 @@
+#include "blade/KnifeLightPlayer.h"
+
+#include "app/DoActionDelay.h"
+#include "app/GameDebug.h"
+#include "app/ResourceManager.h"
+#include "app/audio/AudioController.h"
+#include "battle/BlockRound.h"
+#include "battle/MBattleController.h"
+#include "blade/KnifeLight.h"
+#include "blade/KnifeLightFire.h"
+#include "blade/ZLineRenderer.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/serialize/FieldVisitor.h"
+#include "roles/BladeKillable.h"
+#include "roles/ColliderTrigger.h"
+#include "roles/Player.h"
+#include "roles/RoleEntity.h"
+#include "roles/ZRoleAnim.h"
+
+namespace game {
+
+namespace {
+
+void SpawnEffect(const char* path, const engine::Vector3& at, float destroyAfter) {
+    auto* fx = ResourceManager::Load<engine::GameObject>(path);
+    if (!fx) return;
+    engine::GameObject* go = engine::Instantiate(fx, at, engine::Quaternion::identity);
+    if (go && destroyAfter > 0) engine::Object::Destroy(go, destroyAfter);
+}
+
+void PlayBattleSound(const char* name, const engine::Vector3& at, float volume) {
+    if (AudioController* audio = AudioController::instance()) audio->PlayBattleSound(name, at, volume);
+}
+
+}  // namespace
+
+MBattleController* KnifeLightPlayer::mBattleController() const { return GetComponentInParent<MBattleController>(); }
+
+bool KnifeLightPlayer::UseAccurateLineMesh() const {
+    MBattleController* battle = mBattleController();
+    if (!battle) battle = host ? host->mBattleController() : nullptr;
+    BlockRound* round = battle ? battle->curRound() : nullptr;
+    return round && round->useAccurateLineMesh;
+}
+
+void KnifeLightPlayer::Awake() {
+    if (!zLineRenderer) zLineRenderer = GetComponentInChildren<ZLineRenderer>(true);
+    if (!m_MeshCol) m_MeshCol = GetComponentInChildren<engine::MeshCollider>(true);
+    m_OriginalSpeed = speed;
+    engine::Ref<KnifeLightPlayer> self = this;
+    auto forward = [self](ColliderTrigger* trigger, engine::Collider* other) {
+        if (self) self->DoOnWeaponTrigger(trigger, other);
+    };
+    auto hook = [&](engine::GameObject* go) {
+        ColliderTrigger* t = go->GetComponent<ColliderTrigger>();
+        if (!t) t = go->AddComponent<ColliderTrigger>();
+        t->onTriggerEnter = forward;
+    };
+    if (m_MeshCol) hook(m_MeshCol->gameObject());
+    if (knifesParent)
+        for (engine::Collider* c : knifesParent->gameObject()->GetComponentsInChildren<engine::Collider>(true))
+            hook(c->gameObject());
+}
+
+void KnifeLightPlayer::OnEnable() {
+    knifeType = Type::Normal;
+    if (knifeLightFire) knifeLightFire->SetEnabled(false);
+}
+
+void KnifeLightPlayer::OnDestroy() {
+    if (m_Mesh) engine::Object::Destroy(m_Mesh.get());
+}
+
+void KnifeLightPlayer::BeginNewRenderer() {
+    poses.clear();
+    if (host) transform()->SetPosition(host->transform()->position());
+    transform()->SetLocalScale(engine::Vector3::one);
+    m_Move = false;
+    if (zLineRenderer) zLineRenderer->BeginNewRender();
+    m_TriggerEnd = false;
+    ++m_Index;
+}
+
+void KnifeLightPlayer::AddPoint(const engine::Vector3& pos) {
+    if (full()) return;
+    poses.push_back(pos);
+    if (!zLineRenderer) return;
+    zLineRenderer->AddPoint(pos);
+    if (!zLineRenderer->gameObject()->activeSelf()) zLineRenderer->gameObject()->SetActive(true);
+}
+
+void KnifeLightPlayer::Shoot(const engine::Vector3& direction) {
+    m_MoveDir = direction;
+    m_Move = true;
+    BuildCollider(poses);
+    poses.clear();
+    const int index = m_Index;
+    engine::Ref<KnifeLightPlayer> self = this;
+    DoActionDelay::DelayAction(lifeTime, [self, index] {
+        if (self && self->m_Index == index) self->Disactive();
+    });
+    m_LastShootTime = engine::Time::time();
+}
+
+void KnifeLightPlayer::Disactive() {
+    m_Move = false;
+    gameObject()->SetActive(false);
+}
+
+void KnifeLightPlayer::Update() {
+    if (!m_Move || !host) return;
+    transform()->SetPosition(transform()->position() + m_MoveDir * speed * engine::Time::deltaTime());
+    if (m_TriggerEnd) {
+        transform()->SetLocalScale(transform()->localScale() + engine::Vector3::one * scaleStep);
+        return;
+    }
+    Reproject();
+}
+
+void KnifeLightPlayer::Reproject() {
+    MBattleController* battle = host ? host->mBattleController() : mBattleController();
+    engine::Camera* cam = battle ? battle->Camera() : nullptr;
+    m_Reprojected.clear();
+    if (cam) {
+        engine::RaycastHit hit;
+        for (const engine::Vector3& sp : screenPoints)
+            if (engine::Physics::Raycast(cam->ScreenPointToRay(sp), hit, 100, m_UpdateCheckMask.value))
+                m_Reprojected.push_back(hit.point);
+    }
+    const float t = engine::Time::time() - m_LastShootTime;
+    if (zLineRenderer) zLineRenderer->SetPoses(m_Reprojected, t * 0.1f + zLineRenderer->width);
+    BuildCollider(m_Reprojected);
+    lastPoses.assign(m_Reprojected.begin(), m_Reprojected.end());
+}
+
+void KnifeLightPlayer::BuildCollider(const std::vector<engine::Vector3>& points) {
+    if (UseAccurateLineMesh()) AddLineMesh(points);
+    else SetKnifes(points);
+}
+
+void KnifeLightPlayer::AddLineMesh(const std::vector<engine::Vector3>& points) {
+    if (!m_MeshCol) return;
+    m_MeshCol->gameObject()->SetActive(true);
+    if (knifesParent) knifesParent->gameObject()->SetActive(false);
+    if (!m_Mesh) {
+        engine::Mesh* mesh = engine::Engine::Get().CreateAsset<engine::Mesh>();
+        mesh->SetName("KnifeLight collider");
+        mesh->MarkDynamic();
+        m_Mesh = mesh;
+    }
+    engine::Mesh& mesh = *m_Mesh;
+    strip::BuildClosedStrip(points, transform()->position(), transform()->forward() * colZSize, 0.002f,
+                            strip::VerDir::Knife, vers, tris);
+    mesh.Clear();
+    if (vers.empty()) {
+        // Too few points left on the fly plane: the blade flies on without a collider mesh.
+        m_MeshCol->SetSharedMesh(nullptr);
+        return;
+    }
+    mesh.SetVertices(vers);
+    mesh.SetTriangles(std::span<const int>(tris));
+    mesh.RecalculateNormals();
+    m_MeshCol->SetSharedMesh(&mesh);
+    if (auto* filter = m_MeshCol->GetComponent<engine::MeshFilter>()) filter->SetSharedMesh(&mesh);
+}
+
+void KnifeLightPlayer::SetKnifes(const std::vector<engine::Vector3>& points) {
+    if (m_MeshCol) m_MeshCol->gameObject()->SetActive(false);
+    if (knifesParent) knifesParent->gameObject()->SetActive(true);
+    if (points.size() < 2) return;
+    if (knifes.size() != 3) {
+        GameDebug::LogError(fmt::format("poses.Length:{} != knifes.Length:{} + 1,", 4, knifes.size()));
+        return;
+    }
+    std::array<strip::KnifeBox, 3> boxes;
+    strip::LayoutKnifeBoxes(points, sliceColX, sliceColY, boxes);
+    for (size_t i = 0; i < 3; ++i) {
+        engine::Transform* k = knifes[i].get();
+        if (!k) continue;
+        k->SetPosition(boxes[i].position);
+        k->SetLocalScale(boxes[i].localScale);
+        k->SetRotation(boxes[i].rotation);
+    }
+}
+
+void KnifeLightPlayer::TestSetKnifes() {
+    std::vector<engine::Vector3> points;
+    for (auto& t : testPoses)
+        if (t) points.push_back(t->position());
+    SetKnifes(points);
+}
+
+void KnifeLightPlayer::DoOnWeaponTrigger(ColliderTrigger* trigger, engine::Collider* other) {
+    (void)trigger;
+    if (!m_Move || !other) return;
+    engine::GameObject* go = other->gameObject();
+
+    // 1. An enemy's light blade: the two blades clash and both go.
+    if (KnifeLight* enemyBlade = go->GetComponentInParent<KnifeLight>()) {
+        if (!ResourceManager::Load<engine::GameObject>("Scene/Battle/Effects/HitFX")) return;
+        SpawnEffect("Scene/Battle/Effects/HitFX", transform()->position(), 3);
+        PlayBattleSound("sound_knife_hit", transform()->position(), 1);
+        m_Move = false;
+        enemyBlade->move = false;
+        Invoke("Disactive", 0.1f);
+        engine::Object::Destroy(enemyBlade->gameObject(), 0.1f);
+        MarkEnd();
+        return;
+    }
+
+    // 2. A plain enemy the package does not cut: the blade kills it and it falls.
+    if (BladeKillable* enemy = go->GetComponent<BladeKillable>()) {
+        RoleEntity* role = enemy->bladeRole();
+        ZRoleAnim* anim = role ? role->roleAnim() : nullptr;
+        if (role && enemy->killableByBlade() && anim && !enemy->slicedByPackage() && !role->dead()) {
+            role->ReceiveDeadlyDamage();
+            enemy->PlaySliceSound();
+            if (engine::Animator* a = anim->animator()) a->SetEnabled(false);
+            if (engine::Rigidbody* rb = role->Rigidbody()) rb->SetIsKinematic(false);
+            if (engine::CapsuleCollider* cap = role->capsuleCollider()) cap->SetIsTrigger(false);
+            if (engine::Collider* first = GetComponentInChildren<engine::Collider>())
+                SpawnEffect("Scene/Battle/Effects/CutFX", first->bounds().center, 3);
+            MarkEnd();
+            return;
+        }
+    }
+    // 6. Everything else (sliceable characters among them) leaves the blade flying.
+}
+
+void KnifeLightPlayer::VisitFields(engine::FieldVisitor& v) {
+    Behaviour::VisitFields(v);
+    v.Field("zLineRenderer", zLineRenderer);
+    v.Field("maxPointCount", maxPointCount);
+    v.Field("speed", speed);
+    v.Field("scaleStep", scaleStep);
+    v.Field("host", host);
+    v.Field("colZSize", colZSize);
+    v.Field("m_MeshCol", m_MeshCol);
+    v.Field("knifesParent", knifesParent);
+    v.Field("knifes", knifes);
+    v.Field("lifeTime", lifeTime);
+    v.Field("flyPlane", flyPlane);
+    v.Field("low", low);
+    v.Field("knifeLightFire", knifeLightFire);
+    v.Field("sliceColX", sliceColX);
+    v.Field("sliceColY", sliceColY);
+    v.Field("testPoses", testPoses);
+    v.Field("knifeType", knifeType);
+    v.Field("updateCheckMask", m_UpdateCheckMask);
+}
+
+}  // namespace game

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "blade/BladeFixture.h"
+#include "engine/core/Prefs.h"
+#include "packages/haptics/Haptics.h"
+#include "packages/haptics/RecordingHapticBackend.h"
+#include "roles/ActionStateType.h"
+#include "roles/ActionState.h"
+
+namespace blade_test {
+namespace {
+
+class PlayerTest : public BladeFixture {};
+
+TEST_F(PlayerTest, AWalkTakesItsTimeWhateverTheDistance) {
+    for (float distance : {2.0f, 9.0f}) {
+        GameObject* target = GameObject::Create("Target");
+        target->transform()->SetPosition(player->transform()->position() + Vector3{0, 0, distance});
+        bool arrived = false;
+        player->MoveTo(target->transform(), 1.5f, [&] { arrived = true; });
+        h.StepSeconds(1.3);
+        EXPECT_FALSE(arrived) << distance;
+        EXPECT_TRUE(player->inMoving());
+        EXPECT_EQ(player->curAction()->stateId(), game::ActionStateType::run);
+        h.StepSeconds(0.4);
+        EXPECT_TRUE(arrived) << distance;
+        EXPECT_EQ(player->targetPos(), nullptr);
+        h.Step(2);
+        EXPECT_EQ(player->curAction()->stateId(), game::ActionStateType::idle);
+    }
+}
+
+TEST_F(PlayerTest, InTheLastRoundTheWalkEasesInInstead) {
+    battle->NextRound();
+    ASSERT_TRUE(battle->curRound()->isLastRound);
+    GameObject* target = GameObject::Create("Target");
+    target->transform()->SetPosition(player->transform()->position() + Vector3{0, 0, 30});
+    player->MoveTo(target->transform(), 1.5f, nullptr);
+    h.StepSeconds(1.6);
+    EXPECT_NE(player->targetPos(), nullptr) << "still easing in";
+    const float left = (target->transform()->position() - player->transform()->position()).magnitude();
+    EXPECT_GT(left, 0.1f);
+    EXPECT_LT(left, 30 - 1.6f * 3) << "walks at its speed and eases on top";
+}
+
+TEST_F(PlayerTest, WinningOnceTellsTheBattleAndStopsDrawing) {
+    player->OnWinPrepare();
+    player->OnWinPrepare();
+    h.Step(2);
+    EXPECT_TRUE(player->win());
+    EXPECT_TRUE(battle->win);
+    EXPECT_EQ(h.log().Texts(engine::LogLevel::Error).size(), 1u) << "one win line";
+    player->OptMove({200, 400, 0});
+    EXPECT_EQ(player->knifeLight(), nullptr) << "no stroke after the goal";
+}
+
+TEST_F(PlayerTest, DyingTellsTheBattleAndDropsTheWeapon) {
+    player->ReceiveDamage(60);
+    h.Step();
+    EXPECT_FALSE(player->fail());
+    player->ReceiveDamage(60);
+    EXPECT_TRUE(player->fail());
+    h.Step(2);
+    EXPECT_TRUE(battle->fail);
+    EXPECT_EQ(player->curAction()->stateId(), game::ActionStateType::die);
+    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "Player(Clone) ReceiveDamage:60") ||
+                h.log().Contains(engine::LogLevel::Error, "ReceiveDamage:60"));
+}
+
+TEST_F(PlayerTest, AStrokeOfOnePointIsDroppedWithoutCooldown) {
+    player->OptMove({200, 400, 0});
+    h.Step();
+    player->OptStop({});
+    h.Step();
+    EXPECT_TRUE(player->canInteract());
+    Stroke(Line({150, 500, 0}, {390, 520, 0}, 5));
+    EXPECT_FALSE(player->canInteract());
+    Cooldown();
+    EXPECT_TRUE(player->canInteract());
+}
+
+TEST_F(PlayerTest, SamplesTooCloseOrOffTheSurfaceAddNothing) {
+    Stroke({{200, 400, 0}, {200.2f, 400, 0}, {200, 400.1f, 0}}, /*release=*/false);
+    EXPECT_EQ(player->knifeLight()->pointCount(), 1);
+    EXPECT_EQ(player->screenPoints.size(), 1u);
+}
+
+TEST_F(PlayerTest, LongerDrawDoublesTheCapacityOfBladesMadeAfterIt) {
+    Stroke(Line({100, 300, 0}, {440, 700, 0}, 45));
+    EXPECT_EQ(player->knifeLight()->maxPointCount, 30);
+    Cooldown();
+    player->LongerDraw();
+    Stroke(Line({100, 700, 0}, {440, 300, 0}, 45));
+    game::KnifeLightPlayer* later = player->knifeLight();
+    EXPECT_EQ(later->maxPointCount, 60);
+    EXPECT_EQ(player->screenPoints.size(), 45u);
+    Cooldown();
+    Stroke(Line({100, 300, 0}, {440, 700, 0}, 45));
+    EXPECT_EQ(player->knifeLight()->maxPointCount, 30) << "a blade made before keeps its count";
+    EXPECT_EQ(player->screenPoints.size(), 30u);
+}
+
+TEST_F(PlayerTest, AHigherMultiplierShowersCoinsOnceWithASuccessPulse) {
+    auto& haptic = haptics::Haptics::Record();
+    engine::Prefs::SetInt("_GameSetting_Vibration_", 1);
+    player->OnWinMultiReward(3);
+    player->OnWinMultiReward(2);
+    h.StepSeconds(1.2);
+    EXPECT_EQ(player->multi(), 3);
+    EXPECT_EQ(haptic.played().size(), 1u);
+    EXPECT_TRUE(player->win());
+}
+
+}  // namespace
+}  // namespace blade_test
