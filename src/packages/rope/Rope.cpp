@@ -136,9 +136,9 @@ void Rope::HoldBodies(const Hold& start, const Hold& finish, Vector3& startTo, V
     }
 }
 
-// The ground under the rope: one ray below each part's lowest particle, and once the part
-// lies on the ground, one below each of its particles, so that it can drape over edges.
-void Rope::FindFloors() {
+// The ground under the rope: one ray below each loose part's lowest particle, and once the
+// part lies on the ground, one below each of its particles, so that it can drape over edges.
+void Rope::FindFloors(bool startHeld, bool finishHeld) {
     constexpr float kNone = -std::numeric_limits<float>::infinity();
     constexpr float kLookAbove = 0.3f;  // a particle already sunk a little still finds its floor
     constexpr float kLookDown = 50.0f;
@@ -148,23 +148,31 @@ void Rope::FindFloors() {
     if (!restOnGround) return;
     auto below = [&](const Vector3& p) {
         engine::RaycastHit hit;
-        if (engine::Physics::Raycast(p + Vector3{0, kLookAbove, 0}, Vector3{0, -1, 0}, hit, kLookDown,
+        if (engine::Physics::Raycast(p, Vector3{0, -1, 0}, hit, kLookDown,
                                      engine::Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore))
             return hit.point.y;
         return kNone;
     };
+    const int last = m_Sim.particleCount() - 1;
     for (const RopeSimulation::Part& part : parts) {
+        // A part held at both ends hangs between them; only a part with a free end falls.
+        const bool heldFirst = part.first == 0 && startHeld;
+        const bool heldLast = part.last == last && finishHeld;
+        if (heldFirst && heldLast) continue;
+        // Looking down from the part's top, under its lowest particle, finds the ground even
+        // where the rope already hangs through it.
         int low = part.first;
-        for (int i = part.first + 1; i <= part.last; ++i)
+        float top = m_Sim.position(part.first).y;
+        for (int i = part.first + 1; i <= part.last; ++i) {
             if (m_Sim.position(i).y < m_Sim.position(low).y) low = i;
-        const float floor = below(m_Sim.position(low));
+            top = std::max(top, m_Sim.position(i).y);
+        }
+        const Vector3 under = m_Sim.position(low);
+        const float floor = below({under.x, top, under.z});
         bool lying = false;
         for (int i = part.first; i <= part.last && !lying; ++i) lying = m_Sim.onFloor(i);
-        if (!lying) {
-            for (int i = part.first; i <= part.last; ++i) m_Sim.floors[size_t(i)] = floor;
-            continue;
-        }
-        for (int i = part.first; i <= part.last; ++i) m_Sim.floors[size_t(i)] = i == low ? floor : below(m_Sim.position(i));
+        for (int i = part.first; i <= part.last; ++i)
+            m_Sim.floors[size_t(i)] = lying && i != low ? below(m_Sim.position(i) + Vector3{0, kLookAbove, 0}) : floor;
     }
 }
 
@@ -188,7 +196,7 @@ void Rope::FixedUpdate() {
         m_LastTo[e] = to[e];
         m_HasLast[e] = true;
     }
-    FindFloors();
+    FindFloors(pins[0].pinned, pins[1].pinned);
     m_Sim.Step(dt, gravity, pins[0], pins[1]);
 }
 

@@ -163,7 +163,10 @@ void RopeSimulation::Step(float dt, const Vector3& gravity, const Pin& start, co
         if (finish.pinned) m_X[size_t(last)] = Vector3::LerpUnclamped(finish.from, finish.to, t);
 
         for (int it = 0; it < std::max(iterations, 1); ++it) {
-            for (size_t p = 0; p < m_Parts.size(); ++p) SolveLinks(int(p), start.pinned, finish.pinned, stretch);
+            for (size_t p = 0; p < m_Parts.size(); ++p) {
+                SolveLinks(int(p), start.pinned, finish.pinned, stretch);
+                Unfold(int(p), start.pinned, finish.pinned);
+            }
             if (startPart >= 0) Tethers(startPart, 0, true, stretch);
             if (finishPart >= 0) Tethers(finishPart, last, false, stretch);
         }
@@ -248,6 +251,29 @@ void RopeSimulation::SolveLinks(int part, bool startPinned, bool finishPinned, f
     }
 }
 
+// Keeps every particle a little apart from the one after next, so that a rope cannot fold
+// back on itself in one link: slack rope falls in loose curls, not in a zig-zag or a heap.
+void RopeSimulation::Unfold(int part, bool startPinned, bool finishPinned) {
+    constexpr float kMinSpan = 1.4f;  // of one link's rest length; a bend of at most about 90 degrees
+    const Part& p = m_Parts[size_t(part)];
+    const int last = particleCount() - 1;
+    for (int i = p.first; i + 2 <= p.last; ++i) {
+        const float wa = (i == 0 && startPinned) ? 0.0f : 1.0f;
+        const float wb = (i + 2 == last && finishPinned) ? 0.0f : 1.0f;
+        if (wa + wb == 0.0f) continue;
+        Vector3& a = m_X[size_t(i)];
+        Vector3& b = m_X[size_t(i) + 2];
+        const Vector3 d = b - a;
+        const float min = kMinSpan * 0.5f * (m_Rest[size_t(i)] + m_Rest[size_t(i) + 1]);
+        const float len2 = d.sqrMagnitude();
+        if (len2 >= min * min || len2 < 1e-12f) continue;
+        const float len = std::sqrt(len2);
+        const Vector3 corr = d * ((min - len) / (len * (wa + wb)));
+        a -= corr * wa;
+        b += corr * wb;
+    }
+}
+
 // Particles below their floor are put back on it, and slide on it with some friction.
 void RopeSimulation::RestOnFloors(bool startPinned, bool finishPinned) {
     constexpr float kSlide = 0.3f;  // share of a sub-step's sideways motion kept on the ground
@@ -259,10 +285,12 @@ void RopeSimulation::RestOnFloors(bool startPinned, bool finishPinned) {
         const float floor = floors[size_t(i)] + radius;
         Vector3& x = m_X[size_t(i)];
         if (!(x.y < floor)) continue;
-        const Vector3& was = m_Prev[size_t(i)];
+        Vector3& was = m_Prev[size_t(i)];
         x.x = was.x + (x.x - was.x) * kSlide;
         x.z = was.z + (x.z - was.z) * kSlide;
         x.y = floor;
+        // Landing stops the fall; being pushed out of the ground must not throw it upwards.
+        was.y = floor;
         m_OnFloor[size_t(i)] = 1;
     }
 }

@@ -76,6 +76,7 @@ private:
     void RebuildParts();
     void SolveLinks(int part, bool startPinned, bool finishPinned, float stretch);
     void Tethers(int part, int pinnedParticle, bool forward, float stretch);
+    void Unfold(int part, bool startPinned, bool finishPinned);
     void RestOnFloors(bool startPinned, bool finishPinned);
 
     std::vector<engine::Vector3> m_X;     // positions

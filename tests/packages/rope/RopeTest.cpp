@@ -191,6 +191,29 @@ TEST_F(RopeScene, ATimedCutWaitsForItsDelay) {
     EXPECT_TRUE(rope->isCut());
 }
 
+TEST_F(RopeScene, RopeThatReachesTheGroundLiesOnIt) {
+    engine::GameObject* ground = Make("Ground", {0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+    Rope* rope = Hang({0, 2, 0}, nullptr, 3.0f, 30);
+    rope->thickness = 0.04f;
+    auto lowest = [&] {
+        float y = 1e9f;
+        for (const Vector3& p : rope->simulation().positions()) y = std::min(y, p.y);
+        return y;
+    };
+    h.Step(150);
+    EXPECT_NEAR(lowest(), 0.02f, 0.01f) << "the metre too long lies on the ground";
+    ASSERT_TRUE(rope->Cut({-1, 1, 0}, {1, 1, 0}));
+    h.Step(100);
+    const RopeSimulation& sim = rope->simulation();
+    ASSERT_EQ(sim.parts().size(), 2u);
+    // Dropped straight down, the cut piece lies in a heap on the ground.
+    for (int i = sim.parts()[1].first; i <= sim.parts()[1].last; ++i) {
+        EXPECT_GE(sim.position(i).y, 0.02f - 1e-3f) << "particle " << i;
+        EXPECT_LT(sim.position(i).y, 0.3f) << "particle " << i;
+    }
+}
+
 TEST_F(RopeScene, ACutHandlerMayDestroyTheRope) {
     Rope* rope = Hang(kTop, nullptr, 1.0f);
     rope->AddCutHandler([](Rope& r) { engine::Object::Destroy(r.gameObject()); });
