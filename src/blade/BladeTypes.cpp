@@ -4,6 +4,7 @@
 #include "blade/KnifeLight.h"
 #include "blade/KnifeLightFire.h"
 #include "blade/KnifeLightPlayer.h"
+#include "blade/SlicableCharacter.h"
 #include "blade/ZLineRenderer.h"
 #include "engine/core/ComponentRegistry.h"
 
@@ -17,6 +18,7 @@ void RegisterBladeTypes() {
         .Method("TestSetKnifes", &KnifeLightPlayer::TestSetKnifes);
     r.Register<KnifeLight>().Method("Disactive", &KnifeLight::Disactive);
     r.Register<KnifeLightFire>();
+    r.Register<SlicableCharacter>();
 }
 
 }  // namespace game

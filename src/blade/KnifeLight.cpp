@@ -20,6 +20,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/serialize/FieldVisitor.h"
+#include "packages/slicing/CharacterSlicer.h"
 #include "roles/BladeKillable.h"
 #include "roles/Player.h"
 #include "roles/RoleEntity.h"
@@ -129,7 +130,8 @@ void KnifeLight::OnTriggerEnter(engine::Collider* other) {
     if (host && host->gameObject()->GetComponent<Player>()) {
         if (BladeKillable* enemy = go->GetComponent<BladeKillable>()) {
             RoleEntity* role = enemy->bladeRole();
-            if (role && !role->dead() && !enemy->slicedByPackage()) {
+            ZRoleAnim* anim = role ? role->roleAnim() : nullptr;
+            if (role && !role->dead() && !(anim && anim->GetComponent<slicing::CharacterSlicer>())) {
                 role->ReceiveDeadlyDamage();
                 enemy->PlaySliceSound();
                 if (engine::Animator* a = role->Animator()) a->SetEnabled(false);

@@ -22,6 +22,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/serialize/FieldVisitor.h"
+#include "packages/slicing/CharacterSlicer.h"
+#include "packages/slicing/Knife.h"
+#include "packages/slicing/Sliceable.h"
 #include "roles/BladeKillable.h"
 #include "roles/ColliderTrigger.h"
 #include "roles/Player.h"
@@ -104,6 +107,13 @@ void KnifeLightPlayer::Shoot(const engine::Vector3& direction) {
     m_MoveDir = direction;
     m_Move = true;
     BuildCollider(poses);
+    if (auto* knife = GetComponent<slicing::Knife>()) {
+        // A new stroke is a new slice: what the last one cut may be cut again.
+        knife->BeginNewSlice();
+        knife->origin = engine::Vector3::zero;
+        const size_t k = poses.size() / 2;
+        knife->bladeDirection = poses.size() > 3 ? (poses[k - 1] - poses[k]).normalized() : engine::Vector3{1, 0, 0};
+    }
     poses.clear();
     const int index = m_Index;
     engine::Ref<KnifeLightPlayer> self = this;
@@ -186,11 +196,14 @@ void KnifeLightPlayer::SetKnifes(const std::vector<engine::Vector3>& points) {
     std::array<strip::KnifeBox, 3> boxes;
     strip::LayoutKnifeBoxes(points, sliceColX, sliceColY, boxes);
     for (size_t i = 0; i < 3; ++i) {
-        engine::Transform* k = knifes[i].get();
-        if (!k) continue;
+        slicing::Knife* knife = knifes[i].get();
+        if (!knife) continue;
+        engine::Transform* k = knife->transform();
         k->SetPosition(boxes[i].position);
         k->SetLocalScale(boxes[i].localScale);
         k->SetRotation(boxes[i].rotation);
+        knife->origin = engine::Vector3::zero;
+        knife->bladeDirection = engine::Vector3::up;
     }
 }
 
@@ -223,7 +236,7 @@ void KnifeLightPlayer::DoOnWeaponTrigger(ColliderTrigger* trigger, engine::Colli
     if (BladeKillable* enemy = go->GetComponent<BladeKillable>()) {
         RoleEntity* role = enemy->bladeRole();
         ZRoleAnim* anim = role ? role->roleAnim() : nullptr;
-        if (role && enemy->killableByBlade() && anim && !enemy->slicedByPackage() && !role->dead()) {
+        if (role && enemy->killableByBlade() && anim && !anim->GetComponent<slicing::CharacterSlicer>() && !role->dead()) {
             role->ReceiveDeadlyDamage();
             enemy->PlaySliceSound();
             if (engine::Animator* a = anim->animator()) a->SetEnabled(false);
@@ -235,6 +248,13 @@ void KnifeLightPlayer::DoOnWeaponTrigger(ColliderTrigger* trigger, engine::Colli
             return;
         }
     }
+    // 3. Thrown objects end the blade in their own handler, which comes with them.
+    // 4. A prop the package cuts and that stops blades.
+    if (auto* prop = go->GetComponent<slicing::Sliceable>(); prop && !prop->isDead() && prop->triggerKnifeLightEnd) {
+        MarkEnd();
+        return;
+    }
+    // 5. Chickens catch the blade in their own handler, which comes with them.
     // 6. Everything else (sliceable characters among them) leaves the blade flying.
 }
 

@@ -22,6 +22,10 @@ class MeshCollider;
 class Transform;
 }  // namespace engine
 
+namespace slicing {
+class Knife;
+}
+
 namespace game {
 
 class ColliderTrigger;
@@ -56,7 +60,7 @@ public:
     // Parent of the three box knives (the low-precision collider).
     engine::Ref<engine::Transform> knifesParent;
     // The box knives, in order.
-    std::vector<engine::Ref<engine::Transform>> knifes;
+    std::vector<engine::Ref<slicing::Knife>> knifes;
     // The player that owns the blade (set by the player).
     engine::Ref<Player> host;
     // The plane the blade re-projects onto, a child of the blade (set by the player).

@@ -14,8 +14,6 @@ public:
     virtual RoleEntity* bladeRole() = 0;
     // False for kinds the blade never kills outright.
     virtual bool killableByBlade() const { return true; }
-    // True when the slicing package cuts this enemy instead (a character slicer on its body).
-    virtual bool slicedByPackage() const = 0;
     // The enemy's slice sound.
     virtual void PlaySliceSound() = 0;
 };
