@@ -51,8 +51,18 @@ std::string TextIn(LanguageType language, std::string_view key) {
     auto table = Localization::ParseTable(asset->text, path);
     auto it = table.find(key);
     if (it == table.end()) return std::string(key);
-    std::string text = it->second;
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
+    // Built by appending: replacing in place draws a false overlap warning from GCC 12 at -O3.
+    const std::string& escaped = it->second;
+    std::string text;
+    text.reserve(escaped.size());
+    for (size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] == '\\' && i + 1 < escaped.size() && escaped[i + 1] == 'n') {
+            text += '\n';
+            ++i;
+        } else {
+            text += escaped[i];
+        }
+    }
     return text;
 }
 }  // namespace

@@ -6,14 +6,7 @@
 
 namespace engine {
 
-Vector2 Vector2::normalized() const {
-    float m = magnitude();
-    return m > kEpsilon ? *this / m : zero;
-}
 
-float Vector2::Distance(Vector2 a, Vector2 b) {
-    return (a - b).magnitude();
-}
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
     Vector2 to = target - current;

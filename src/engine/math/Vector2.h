@@ -115,6 +115,15 @@ constexpr Vector2 operator/(Vector2 a, float s) {
     return {a.x / s, a.y / s};
 }
 
+// Inline: these sit in the inner loops of skinning, layout and physics sync.
+inline Vector2 Vector2::normalized() const {
+    const float m = magnitude();
+    return m > kEpsilon ? *this / m : zero;
+}
+inline float Vector2::Distance(Vector2 a, Vector2 b) {
+    return (a - b).magnitude();
+}
+
 constexpr Vector2 Vector2::Reflect(Vector2 direction, Vector2 normal) {
     return direction - 2.0f * Dot(normal, direction) * normal;
 }

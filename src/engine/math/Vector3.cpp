@@ -28,14 +28,7 @@ float AngleRadians(Vector3 a, Vector3 b) {
 
 }  // namespace
 
-Vector3 Vector3::normalized() const {
-    float m = magnitude();
-    return m > kEpsilon ? *this / m : zero;
-}
 
-float Vector3::Distance(Vector3 a, Vector3 b) {
-    return (a - b).magnitude();
-}
 
 Vector3 Vector3::AnyPerpendicular(Vector3 v) {
     Vector3 n = v.normalized();

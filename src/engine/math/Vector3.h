@@ -139,6 +139,15 @@ constexpr Vector3 operator/(Vector3 a, float s) {
     return {a.x / s, a.y / s, a.z / s};
 }
 
+// Inline: these sit in the inner loops of skinning, layout and physics sync.
+inline Vector3 Vector3::normalized() const {
+    const float m = magnitude();
+    return m > kEpsilon ? *this / m : zero;
+}
+inline float Vector3::Distance(Vector3 a, Vector3 b) {
+    return (a - b).magnitude();
+}
+
 constexpr Vector3 Vector3::Reflect(Vector3 direction, Vector3 normal) {
     return direction - 2.0f * Dot(normal, direction) * normal;
 }

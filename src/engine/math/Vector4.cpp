@@ -6,14 +6,7 @@
 
 namespace engine {
 
-Vector4 Vector4::normalized() const {
-    float m = magnitude();
-    return m > kEpsilon ? *this / m : zero;
-}
 
-float Vector4::Distance(Vector4 a, Vector4 b) {
-    return (a - b).magnitude();
-}
 
 Vector4 Vector4::MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta) {
     Vector4 to = target - current;

@@ -124,6 +124,15 @@ constexpr Vector4 operator/(Vector4 a, float s) {
     return {a.x / s, a.y / s, a.z / s, a.w / s};
 }
 
+// Inline: these sit in the inner loops of skinning, layout and physics sync.
+inline Vector4 Vector4::normalized() const {
+    const float m = magnitude();
+    return m > kEpsilon ? *this / m : zero;
+}
+inline float Vector4::Distance(Vector4 a, Vector4 b) {
+    return (a - b).magnitude();
+}
+
 inline constexpr Vector4 Vector4::zero{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr Vector4 Vector4::one{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Vector4 Vector4::positiveInfinity{Mathf::Infinity, Mathf::Infinity, Mathf::Infinity,

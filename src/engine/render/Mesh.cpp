@@ -40,7 +40,9 @@ bool Mesh::CheckAttributeSize(size_t size, const char* what) const {
 bool Mesh::SetVertices(std::span<const Vector3> vertices) {
     uint32_t highest = 0;
     bool any = false;
-    for (int s = 0; s < m_SubMeshCount; ++s) {
+    // The triangles fit the current vertices, so they fit as many or more (meshes re-posed or
+    // rebuilt every frame skip the scan).
+    for (int s = 0; s < m_SubMeshCount && vertices.size() < m_Vertices.size(); ++s) {
         for (uint32_t i : m_SubMeshes[size_t(s)]) {
             highest = std::max(highest, i);
             any = true;

@@ -44,6 +44,8 @@ public:
     Vector3 cameraPosition;
     Vector3 cameraForward, cameraRight, cameraUp;
     Matrix4x4 viewProjection;
+    // False on the null device: draws are counted, never turned into pixels.
+    bool drawsPixels = true;
 
     TransientMeshPool* pool = nullptr;
     std::vector<DrawItem>* items = nullptr;

@@ -130,6 +130,7 @@ void RenderSystem::RenderCamera(Camera& cam, Camera* base, bool overlay) {
     ctx.cameraRight = proj.rotation * Vector3::right;
     ctx.cameraUp = proj.rotation * Vector3::up;
     ctx.viewProjection = view.viewProjection;
+    ctx.drawsPixels = m_Device->drawsPixels();
     ctx.pool = &m_Pool;
     ctx.items = &m_Items;
     m_Items.clear();
@@ -141,7 +142,7 @@ void RenderSystem::RenderCamera(Camera& cam, Camera* base, bool overlay) {
         const int layer = r->gameObject()->layer();
         if ((mask & (1 << layer)) == 0) continue;
         Bounds b;
-        if (!r->ComputeWorldBounds(b)) continue;
+        if (!r->CullingBounds(b, ctx)) continue;
         if (!frustum.Intersects(b.center, b.extents)) continue;
         ++m_Stats.renderersDrawn;
         r->MarkVisibleInternal(m_Frame);

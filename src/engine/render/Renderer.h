@@ -44,6 +44,9 @@ public:
     // False when there is nothing to draw. World-space renderers (lines, world-space particles)
     // answer world bounds directly.
     virtual bool ComputeWorldBounds(Bounds& out) const = 0;
+    // The bounds a camera culls with; a renderer may answer more cheaply when nothing is drawn
+    // into pixels.
+    virtual bool CullingBounds(Bounds& out, const RenderContext&) const { return ComputeWorldBounds(out); }
     virtual void Collect(RenderContext& ctx) = 0;
     void MarkVisibleInternal(int frame) { m_VisibleFrame = frame; }
     static void SetRenderedFrameInternal(int frame) { s_LastRenderedFrame = frame; }

@@ -1,6 +1,8 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -47,100 +49,127 @@ const Transform* SkinnedMeshRenderer::BoundsSpace() const {
     return root ? root : transform();
 }
 
-bool SkinnedMeshRenderer::Skin(std::vector<Vector3>& positions, std::vector<Vector3>& normals) const {
+void SkinnedMeshRenderer::PoseMatrices(std::vector<Matrix4x4>& out) const {
+    // Rest mesh space → bone → world → this object's space. A bone that is gone leaves its
+    // vertices where the rest mesh has them.
+    const Mesh* mesh = m_Mesh.get();
+    const std::vector<Matrix4x4>& bind = mesh->bindposes();
+    const Matrix4x4 toLocal = transform()->worldToLocalMatrix();
+    out.resize(m_Bones.size());
+    for (size_t b = 0; b < m_Bones.size(); ++b) {
+        const Transform* bone = m_Bones[b].get();
+        if (!bone) {
+            out[b] = Matrix4x4::identity;
+            continue;
+        }
+        const Matrix4x4& bp = b < bind.size() ? bind[b] : Matrix4x4::identity;
+        out[b] = toLocal * bone->localToWorldMatrix() * bp;
+    }
+}
+
+bool SkinnedMeshRenderer::Skin(const std::vector<Matrix4x4>& pose, std::vector<Vector3>& positions,
+                               std::vector<Vector3>& normals, Bounds& box) const {
     const Mesh* mesh = m_Mesh.get();
     if (!mesh || mesh->vertexCount() == 0) return false;
     const std::vector<Vector3>& src = mesh->vertices();
     const std::vector<Vector3>& srcNormals = mesh->normals();
     const std::vector<BoneWeight>& weights = mesh->boneWeights();
-    const std::vector<Matrix4x4>& bind = mesh->bindposes();
     const size_t n = src.size();
     positions.resize(n);
     normals.resize(srcNormals.size() == n ? n : 0);
 
-    // Rest mesh space → bone → world → this object's space. A bone that is gone leaves its
-    // vertices where the rest mesh has them.
-    const Matrix4x4 toLocal = transform()->worldToLocalMatrix();
-    m_SkinMatrices.resize(m_Bones.size());
-    for (size_t b = 0; b < m_Bones.size(); ++b) {
-        const Transform* bone = m_Bones[b].get();
-        if (!bone) {
-            m_SkinMatrices[b] = Matrix4x4::identity;
-            continue;
-        }
-        const Matrix4x4& bp = b < bind.size() ? bind[b] : Matrix4x4::identity;
-        m_SkinMatrices[b] = toLocal * bone->localToWorldMatrix() * bp;
-    }
-    const int boneCount = int(m_SkinMatrices.size());
+    const int boneCount = int(pose.size());
     const bool weighted = weights.size() == n && boneCount > 0;
+    Vector3 lo = Vector3::positiveInfinity, hi = Vector3::negativeInfinity;
     for (size_t i = 0; i < n; ++i) {
-        if (!weighted) {
+        const Matrix4x4* m = nullptr;
+        Matrix4x4 blended;
+        if (weighted) {
+            const BoneWeight& w = weights[i];
+            const Matrix4x4* single = nullptr;
+            blended = Matrix4x4::zero;
+            float total = 0;
+            for (int k = 0; k < 4; ++k) {
+                const float wk = w.weight[k];
+                const int bi = w.boneIndex[k];
+                if (!(wk > 0) || bi < 0 || bi >= boneCount) continue;
+                if (total == 0 && wk >= 1.0f) single = &pose[size_t(bi)];
+                else single = nullptr;
+                AddScaled(blended, pose[size_t(bi)], wk);
+                total += wk;
+            }
+            m = single;
+            if (!m && total > 0) {
+                // Weights that do not add up to 1 are scaled to do so.
+                if (std::abs(total - 1.0f) > 1e-4f)
+                    for (int c = 0; c < 4; ++c)
+                        for (int r = 0; r < 3; ++r) blended.m[c * 4 + r] /= total;
+                blended.m[15] = 1;
+                m = &blended;
+            }
+        }
+        if (m) {
+            positions[i] = m->MultiplyPoint3x4(src[i]);
+            if (!normals.empty()) normals[i] = m->MultiplyVector(srcNormals[i]).normalized();
+        } else {
             positions[i] = src[i];
             if (!normals.empty()) normals[i] = srcNormals[i];
-            continue;
         }
-        const BoneWeight& w = weights[i];
-        const Matrix4x4* single = nullptr;
-        Matrix4x4 blended = Matrix4x4::zero;
-        float total = 0;
-        for (int k = 0; k < 4; ++k) {
-            const float wk = w.weight[k];
-            const int bi = w.boneIndex[k];
-            if (!(wk > 0) || bi < 0 || bi >= boneCount) continue;
-            if (total == 0 && wk >= 1.0f) single = &m_SkinMatrices[size_t(bi)];
-            else single = nullptr;
-            AddScaled(blended, m_SkinMatrices[size_t(bi)], wk);
-            total += wk;
-        }
-        const Matrix4x4* m = single;
-        if (!m) {
-            if (!(total > 0)) {
-                positions[i] = src[i];
-                if (!normals.empty()) normals[i] = srcNormals[i];
-                continue;
-            }
-            // Weights that do not add up to 1 are scaled to do so.
-            if (std::abs(total - 1.0f) > 1e-4f)
-                for (int c = 0; c < 4; ++c)
-                    for (int r = 0; r < 3; ++r) blended.m[c * 4 + r] /= total;
-            blended.m[15] = 1;
-            m = &blended;
-        }
-        positions[i] = m->MultiplyPoint3x4(src[i]);
-        if (!normals.empty()) normals[i] = m->MultiplyVector(srcNormals[i]).normalized();
+        lo = Vector3::Min(lo, positions[i]);
+        hi = Vector3::Max(hi, positions[i]);
+    }
+    box = Bounds((lo + hi) * 0.5f, hi - lo);
+    return true;
+}
+
+bool SkinnedMeshRenderer::PrepareSkinnedMesh() const {
+    const Mesh* mesh = m_Mesh.get();
+    if (!mesh) return false;
+    if (!m_Skinned) {
+        m_Skinned = std::make_unique<Mesh>();
+        m_Skinned->SetName("Skinned " + gameObject()->name());
+        m_Skinned->MarkDynamic();
+        m_SkinnedSourceId = 0;
+    }
+    if (m_SkinnedSourceId != mesh->GetInstanceID() || m_SkinnedSourceVersion != mesh->changeVersion()) {
+        // Topology, uvs and colours come once from the rest mesh; the rest pose until skinned.
+        Mesh& out = *m_Skinned;
+        out.Clear();
+        out.SetVertices(mesh->vertices());
+        if (mesh->normals().size() == mesh->vertices().size()) out.SetNormals(mesh->normals());
+        if (!mesh->uv().empty()) out.SetUVs(0, mesh->uv());
+        if (!mesh->colors().empty()) out.SetColors(mesh->colors());
+        out.SetSubMeshCount(mesh->subMeshCount());
+        for (int s = 0; s < mesh->subMeshCount(); ++s) out.SetTriangles(mesh->GetIndices(s), s, false);
+        out.SetBounds(mesh->bounds());
+        m_SkinnedSourceId = mesh->GetInstanceID();
+        m_SkinnedSourceVersion = mesh->changeVersion();
+        m_SkinnedPosed = false;
+        m_SkinnedFrame = -1;
     }
     return true;
 }
 
 bool SkinnedMeshRenderer::UpdateSkinnedMesh() const {
-    const Mesh* mesh = m_Mesh.get();
-    if (!mesh) return false;
-    const int frame = Time::frameCount();
-    if (m_Skinned && m_SkinnedFrame == frame && m_SkinnedSourceVersion == mesh->changeVersion() &&
-        m_SkinnedSourceId == mesh->GetInstanceID())
-        return m_Skinned->vertexCount() > 0;
-    if (!m_Skinned) {
-        m_Skinned = std::make_unique<Mesh>();
-        m_Skinned->SetName("Skinned " + gameObject()->name());
-        m_Skinned->MarkDynamic();
-    }
+    if (!PrepareSkinnedMesh()) return false;
     Mesh& out = *m_Skinned;
-    if (m_SkinnedSourceId != mesh->GetInstanceID() || m_SkinnedSourceVersion != mesh->changeVersion()) {
-        // Topology, uvs and colours come once from the rest mesh; positions every frame.
-        out.Clear();
-        out.SetVertices(mesh->vertices());
-        if (!mesh->uv().empty()) out.SetUVs(0, mesh->uv());
-        if (!mesh->colors().empty()) out.SetColors(mesh->colors());
-        out.SetSubMeshCount(mesh->subMeshCount());
-        for (int s = 0; s < mesh->subMeshCount(); ++s) out.SetTriangles(mesh->GetIndices(s), s, false);
-        m_SkinnedSourceId = mesh->GetInstanceID();
-        m_SkinnedSourceVersion = mesh->changeVersion();
-    }
+    const int frame = Time::frameCount();
+    if (m_SkinnedFrame == frame) return out.vertexCount() > 0;
     m_SkinnedFrame = frame;
-    if (!Skin(m_Positions, m_Normals)) return false;
+    // A pose that has not moved (an idle character, a paused game) keeps last frame's vertices.
+    PoseMatrices(m_PoseScratch);
+    if (m_SkinnedPosed && m_PoseScratch.size() == m_Pose.size() &&
+        std::equal(m_PoseScratch.begin(), m_PoseScratch.end(), m_Pose.begin(),
+                   [](const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }))
+        return out.vertexCount() > 0;
+    Bounds box;
+    if (!Skin(m_PoseScratch, m_Positions, m_Normals, box)) return false;
+    std::swap(m_Pose, m_PoseScratch);
+    m_SkinnedPosed = true;
+    ++m_SkinCount;
     out.SetVertices(m_Positions);
     if (!m_Normals.empty()) out.SetNormals(m_Normals);
-    out.RecalculateBounds();
+    out.SetBounds(box);
     return true;
 }
 
@@ -148,15 +177,18 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& mesh) {
     mesh.Clear();
     const Mesh* src = m_Mesh.get();
     if (!src) return;
+    std::vector<Matrix4x4> pose;
     std::vector<Vector3> positions, normals;
-    if (!Skin(positions, normals)) return;
+    Bounds box;
+    PoseMatrices(pose);
+    if (!Skin(pose, positions, normals, box)) return;
     mesh.SetVertices(positions);
     if (!normals.empty()) mesh.SetNormals(normals);
     if (!src->uv().empty()) mesh.SetUVs(0, src->uv());
     if (!src->colors().empty()) mesh.SetColors(src->colors());
     mesh.SetSubMeshCount(src->subMeshCount());
     for (int s = 0; s < src->subMeshCount(); ++s) mesh.SetTriangles(src->GetIndices(s), s, false);
-    mesh.RecalculateBounds();
+    mesh.SetBounds(box);
 }
 
 bool SkinnedMeshRenderer::ComputeWorldBounds(Bounds& out) const {
@@ -173,11 +205,21 @@ bool SkinnedMeshRenderer::ComputeWorldBounds(Bounds& out) const {
     return true;
 }
 
+bool SkinnedMeshRenderer::CullingBounds(Bounds& out, const RenderContext& ctx) const {
+    if (ctx.drawsPixels) return ComputeWorldBounds(out);
+    // Nothing is seen: the set bounds do, without posing the mesh for them.
+    const Mesh* mesh = m_Mesh.get();
+    if (!mesh || mesh->vertexCount() == 0) return false;
+    out = TransformBounds(BoundsSpace()->localToWorldMatrix(), localBounds());
+    return true;
+}
+
 void SkinnedMeshRenderer::Collect(RenderContext& ctx) {
-    if (!UpdateSkinnedMesh()) return;
+    // The null device counts the draws of the unposed mesh: nobody looks at its vertices.
+    if (!(ctx.drawsPixels ? UpdateSkinnedMesh() : PrepareSkinnedMesh())) return;
     const Mesh* mesh = m_Skinned.get();
     const int subMeshes = mesh->subMeshCount();
-    if (subMeshes <= 0) return;
+    if (subMeshes <= 0 || mesh->vertexCount() == 0) return;
     const Matrix4x4& model = transform()->localToWorldMatrix();
     const Vector3 center = model.MultiplyPoint3x4(mesh->bounds().center);
     const size_t draws = std::max(materialCount(), size_t(1));

@@ -1,8 +1,9 @@
 #pragma once
-// Draws a mesh bent by bones: every frame it is drawn (or every frame, with
-// updateWhenOffscreen) the vertices are moved on the CPU by their weighted bones and drawn in
-// this object's space. BakeMesh hands out the same posed vertices as an ordinary mesh, which
-// is what slicing and snapshots work on.
+// Draws a mesh bent by bones: in every frame a camera draws it into pixels (or every frame,
+// with updateWhenOffscreen) the vertices are moved on the CPU by their weighted bones and drawn
+// in this object's space, and only when the pose has moved since the last time. Headless
+// renders never skin. BakeMesh always hands out the exact current pose as an ordinary mesh,
+// which is what slicing and snapshots work on.
 #include <memory>
 #include <vector>
 
@@ -45,13 +46,22 @@ public:
     void BakeMesh(Mesh& mesh);
 
     bool ComputeWorldBounds(Bounds& out) const override;
+    bool CullingBounds(Bounds& out, const RenderContext& ctx) const override;
     void Collect(RenderContext& ctx) override;
+
+    // How many times the posed vertices were computed for drawing (tests and benchmarks).
+    int skinCountInternal() const { return m_SkinCount; }
     void VisitFields(FieldVisitor& v) override;
 
 private:
-    // Writes posed positions and normals into the scratch buffers; false without a usable mesh.
-    bool Skin(std::vector<Vector3>& positions, std::vector<Vector3>& normals) const;
-    // Skins into the drawn mesh once per frame.
+    // Per bone: rest mesh space to this object's space in the current pose.
+    void PoseMatrices(std::vector<Matrix4x4>& out) const;
+    // Writes posed positions and normals (and their box); false without a usable mesh.
+    bool Skin(const std::vector<Matrix4x4>& pose, std::vector<Vector3>& positions, std::vector<Vector3>& normals,
+              Bounds& box) const;
+    // The drawn mesh with the rest mesh's triangles, uvs and colours; false without a mesh.
+    bool PrepareSkinnedMesh() const;
+    // Skins into the drawn mesh, at most once per frame and only when the pose moved.
     bool UpdateSkinnedMesh() const;
     const Transform* BoundsSpace() const;
 
@@ -62,8 +72,11 @@ private:
     bool m_HasLocalBounds = false;
 
     mutable std::unique_ptr<Mesh> m_Skinned;
-    mutable std::vector<Matrix4x4> m_SkinMatrices;
+    mutable std::vector<Matrix4x4> m_Pose;        // the pose m_Skinned holds
+    mutable std::vector<Matrix4x4> m_PoseScratch;
     mutable std::vector<Vector3> m_Positions, m_Normals;
+    mutable bool m_SkinnedPosed = false;  // m_Skinned holds m_Pose (not the rest mesh)
+    mutable int m_SkinCount = 0;
     mutable int m_SkinnedFrame = -1;
     mutable uint32_t m_SkinnedSourceVersion = 0;
     mutable int m_SkinnedSourceId = 0;

@@ -1,12 +1,16 @@
-// SkinnedMeshRenderer: the posed mesh follows its bones, bounds follow the pose.
+// SkinnedMeshRenderer: the posed mesh follows its bones, bounds follow the pose, and vertices
+// are posed only for a camera that draws them.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/InstallRender.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "harness/Harness.h"
+#include "harness/OffscreenFixture.h"
 
 namespace engine {
 namespace {
@@ -61,7 +65,32 @@ struct TwoBoneRig {
     Vector3 Follow(Transform* bone, Vector3 restPoint, Vector3 boneRest) const {
         return root->transform()->InverseTransformPoint(bone->TransformPoint(restPoint - boneRest));
     }
+
+    // The baked mesh holds the bones' current pose, vertex by vertex.
+    void ExpectBakedPose() {
+        Mesh baked;
+        skin->BakeMesh(baked);
+        ASSERT_EQ(baked.vertexCount(), 3);
+        ExpectNear(baked.vertices()[0], Follow(upper, {0.5f, 0.5f, 0}, {0, 0, 0}), "vertex on the upper bone");
+        ExpectNear(baked.vertices()[1], Follow(lower, {0.5f, 1.5f, 0}, {0, 1, 0}), "vertex on the lower bone");
+        // Linear blending: halfway between where each bone alone would carry the shared vertex.
+        const Vector3 sharedByUpper = Follow(upper, {0.5f, 1, 0}, {0, 0, 0});
+        const Vector3 sharedByLower = Follow(lower, {0.5f, 1, 0}, {0, 1, 0});
+        ExpectNear(baked.vertices()[2], (sharedByUpper + sharedByLower) * 0.5f, "shared vertex");
+        // Normals turn with the bone and stay unit length.
+        const Vector3 normal = root->transform()->InverseTransformDirection(lower->TransformDirection(Vector3::right));
+        ExpectNear(baked.normals()[1], normal, "normal on the lower bone");
+        EXPECT_EQ(baked.triangles(), (std::vector<int>{0, 1, 2}));
+        EXPECT_TRUE(baked.boneWeights().empty()) << "a baked mesh is static";
+    }
 };
+
+// A camera looking at the rig (at x = 5) from in front.
+Camera* MakeCamera() {
+    GameObject* go = GameObject::Create("Camera");
+    go->transform()->SetPosition({5, 1, -10});
+    return go->AddComponent<Camera>();
+}
 
 TEST(Skinning, BakedVerticesFollowTheirBonesAndBlendBetween) {
     test::Harness h({.install = [](Engine&) { RegisterRenderTypes(); }});
@@ -82,23 +111,54 @@ TEST(Skinning, BakedVerticesFollowTheirBonesAndBlendBetween) {
         rig.upper->SetLocalEulerAngles(p.upperEuler);
         rig.upper->SetLocalPosition(p.upperMove);
         rig.lower->SetLocalEulerAngles(p.lowerEuler);
-        Mesh baked;
-        rig.skin->BakeMesh(baked);
-        ASSERT_EQ(baked.vertexCount(), 3);
-        const Vector3 onUpper = rig.Follow(rig.upper, {0.5f, 0.5f, 0}, {0, 0, 0});
-        const Vector3 onLower = rig.Follow(rig.lower, {0.5f, 1.5f, 0}, {0, 1, 0});
-        ExpectNear(baked.vertices()[0], onUpper, "vertex on the upper bone");
-        ExpectNear(baked.vertices()[1], onLower, "vertex on the lower bone");
-        // Linear blending: halfway between where each bone alone would carry the shared vertex.
-        const Vector3 sharedByUpper = rig.Follow(rig.upper, {0.5f, 1, 0}, {0, 0, 0});
-        const Vector3 sharedByLower = rig.Follow(rig.lower, {0.5f, 1, 0}, {0, 1, 0});
-        ExpectNear(baked.vertices()[2], (sharedByUpper + sharedByLower) * 0.5f, "shared vertex");
-        // Normals turn with the bone and stay unit length.
-        const Vector3 normal = rig.root->transform()->InverseTransformDirection(rig.lower->TransformDirection(Vector3::right));
-        ExpectNear(baked.normals()[1], normal, "normal on the lower bone");
-        EXPECT_EQ(baked.triangles(), (std::vector<int>{0, 1, 2}));
-        EXPECT_TRUE(baked.boneWeights().empty()) << "a baked mesh is static";
+        rig.ExpectBakedPose();
     }
+}
+
+TEST(Skinning, HeadlessFramesPoseNothingYetABakeIsExact) {
+    test::Harness h({.install = [](Engine& e) { InstallRender(e, RenderMode::Headless); }});
+    TwoBoneRig rig;
+    MakeCamera();
+    for (float elbow : {0.0f, 35.0f, 90.0f}) {
+        SCOPED_TRACE(elbow);
+        rig.lower->SetLocalEulerAngles({0, 0, elbow});
+        rig.upper->SetLocalPosition({0.1f * elbow / 90, 0, 0});
+        h.Step(2);
+        // The null device still counts the draw of the character in view...
+        bool drawn = false;
+        for (const DrawCall& d : RenderSystem::Get()->device().frameDraws())
+            drawn |= d.mesh && d.mesh->vertexCount() == 3;
+        EXPECT_TRUE(drawn);
+        // ...but no vertex was posed for it, and a bake is the pose all the same.
+        EXPECT_EQ(rig.skin->skinCountInternal(), 0);
+        rig.ExpectBakedPose();
+    }
+}
+
+class SkinningOffscreen : public test::OffscreenFixture {};
+
+TEST_F(SkinningOffscreen, PosesOnlyWhatACameraDrawsAndOnlyWhenThePoseMoves) {
+    TwoBoneRig rig;
+    Camera* camera = MakeCamera();
+    m_Harness->Step();
+    EXPECT_EQ(rig.skin->skinCountInternal(), 1) << "seen: posed";
+    m_Harness->Step(3);
+    EXPECT_EQ(rig.skin->skinCountInternal(), 1) << "a pose that stays is not posed again";
+    rig.lower->SetLocalEulerAngles({0, 0, 45});
+    m_Harness->Step();
+    EXPECT_EQ(rig.skin->skinCountInternal(), 2) << "a moved bone is posed again";
+    rig.ExpectBakedPose();
+
+    // Turned away: culled by its set bounds, not posed, however the bones move.
+    camera->transform()->SetEulerAngles({0, 180, 0});
+    rig.lower->SetLocalEulerAngles({0, 0, 80});
+    m_Harness->Step(2);
+    EXPECT_EQ(rig.skin->skinCountInternal(), 2);
+    // Unless asked to keep its bounds on the pose.
+    rig.skin->updateWhenOffscreen = true;
+    m_Harness->Step();
+    EXPECT_EQ(rig.skin->skinCountInternal(), 3);
+    rig.ExpectBakedPose();
 }
 
 TEST(Skinning, BrokenBoneDataKeepsTheRestPose) {

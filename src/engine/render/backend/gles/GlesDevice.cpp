@@ -194,6 +194,11 @@ private:
     int m_Blend = -1, m_Cull = -1, m_DepthTest = -1, m_DepthWrite = -1, m_ScissorOn = -1;
     ScissorRect m_ScissorRect{-1, -1, -1, -1};
     GLuint m_Vao = 0, m_BoundTexture = 0;
+
+    // The end of the previous frame's commands. An offscreen surface is never really swapped,
+    // so without this wait a software driver queues frame after frame, each holding the
+    // buffer contents its draws read.
+    GLsync m_FrameFence = nullptr;
 };
 
 GlesDevice* GlesDevice::s_Current = nullptr;
@@ -247,6 +252,7 @@ GlesDevice::~GlesDevice() {
         if (p.id) glDeleteProgram(p.id);
     if (m_Sky.id) glDeleteProgram(m_Sky.id);
     if (m_EmptyVao) glDeleteVertexArrays(1, &m_EmptyVao);
+    if (m_FrameFence) glDeleteSync(m_FrameFence);
 }
 
 void GlesDevice::ReleaseMesh(const Mesh* mesh, uint32_t handle) {
@@ -624,6 +630,14 @@ void GlesDevice::EndFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m_BoundFramebuffer = 0;
     }
+    // At most one frame in flight behind the one just recorded: wait for the one before it,
+    // then mark this one (the flush hands it to the GPU now rather than at the next swap).
+    if (m_FrameFence) {
+        glClientWaitSync(m_FrameFence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
+        glDeleteSync(m_FrameFence);
+    }
+    m_FrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
 bool GlesDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""Headless real-time ratio per scene: seconds of simulated time per second of wall time.
+
+Each scene runs headless twice, for a few frames and for many more; the difference of the two
+wall times is the cost of the extra frames alone, without start-up and scene loading. The
+median of several repeats is reported.
+
+    tools/realtime_ratio.py [--binary build/default/lightstroke] [--frames 1200] [SCENE ...]
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+GALLERIES = ["UIGallery", "CharacterGallery", "RenderTest", "UIDemo", "AdGallery"]
+FRAME_SECONDS = 1.0 / 60.0  # the headless clock's step
+
+
+def wall_seconds(binary, scene, frames, data_dir):
+    start = time.perf_counter()
+    subprocess.run([binary, "--headless", "--scene", scene, "--frames", str(frames), "--data-dir", data_dir],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--binary", default=os.path.join(root, "build", "default", "lightstroke"))
+    ap.add_argument("--frames", type=int, default=1200, help="extra frames timed per run")
+    ap.add_argument("--repeats", type=int, default=3)
+    ap.add_argument("--minimum", type=float, default=200.0, help="ratio below which the scene is flagged")
+    ap.add_argument("scenes", nargs="*", default=GALLERIES)
+    args = ap.parse_args()
+
+    short = 30
+    failed = False
+    print(f"{'scene':<20} {'ratio':>8}  (median of {args.repeats}, {args.frames} frames)")
+    for scene in args.scenes:
+        ratios = []
+        for _ in range(args.repeats):
+            with tempfile.TemporaryDirectory() as data:
+                base = wall_seconds(args.binary, scene, short, data)
+            with tempfile.TemporaryDirectory() as data:
+                full = wall_seconds(args.binary, scene, short + args.frames, data)
+            ratios.append(args.frames * FRAME_SECONDS / max(full - base, 1e-6))
+        ratio = statistics.median(ratios)
+        flag = "" if ratio >= args.minimum else f"  below {args.minimum:g}x"
+        failed |= bool(flag)
+        print(f"{scene:<20} {ratio:>7.0f}x{flag}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
