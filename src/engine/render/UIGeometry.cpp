@@ -42,6 +42,11 @@ void UIMeshBuilder::FillMesh(Mesh& mesh) const {
     mesh.SetTriangles(std::span<const uint32_t>(indices), 0, true);
 }
 
+bool UIMeshBuilder::Matches(const Mesh& mesh) const {
+    return mesh.subMeshCount() == 1 && mesh.vertices() == positions && mesh.uv() == uvs && mesh.colors() == colors &&
+           mesh.GetIndices(0) == indices;
+}
+
 void AddSimpleImage(UIMeshBuilder& b, const Rect& rect, const Rect& uv, Color color, float z) {
     b.AddRectQuad(rect, uv, color, z);
 }

@@ -30,6 +30,9 @@ public:
     void AddRectQuad(const Rect& r, const Rect& uv, Color color, float z = 0);
     // Into mesh (cleared first), as sub-mesh 0.
     void FillMesh(Mesh& mesh) const;
+    // True when mesh holds exactly what FillMesh would put there (it can then be kept as is,
+    // and its GPU copy with it).
+    bool Matches(const Mesh& mesh) const;
 };
 
 void AddSimpleImage(UIMeshBuilder& b, const Rect& rect, const Rect& uv, Color color, float z = 0);

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
@@ -116,6 +117,18 @@ void Canvas::ForceUpdateCanvases() {
         c->UpdateRootLayout();
         LayoutRebuilder::RebuildBelow(RectTransform::Of(c->gameObject()));
     }
+    ++s_LayoutPasses;
+    s_LaidOutFrame = Time::frameCount();
+    s_LaidOutScreen = {Screen::width(), Screen::height()};
+    s_LaidOutRects = RectTransform::changeCountInternal();
+}
+
+void Canvas::UpdateCanvases(LayoutDemand demand) {
+    // A pass sets rects itself; the count read after it is the baseline for "moved since".
+    const bool moved = RectTransform::changeCountInternal() != s_LaidOutRects ||
+                       Vector2Int{Screen::width(), Screen::height()} != s_LaidOutScreen;
+    const bool due = demand == LayoutDemand::OncePerFrame && s_LaidOutFrame != Time::frameCount();
+    if (moved || due) ForceUpdateCanvases();
 }
 
 void Canvas::OnEnable() { Registry().Add(this); }
@@ -179,11 +192,11 @@ struct DrawWalk {
         graphics.clear();
         for (const auto& c : go->components()) {
             Component* comp = c.get();
-            if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            if (auto* g = ComponentCast<Graphic>(comp)) {
                 graphics.push_back(g);
-            } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
+            } else if (auto* cg = ComponentCast<CanvasGroup>(comp)) {
                 if (cg->isActiveAndEnabled()) alpha = (cg->ignoreParentGroups ? 1.0f : alpha) * cg->alpha;
-            } else if (auto* mask = dynamic_cast<RectMask2D*>(comp); mask && mask->isActiveAndEnabled()) {
+            } else if (auto* mask = ComponentCast<RectMask2D>(comp); mask && mask->isActiveAndEnabled()) {
                 Rect r = ScreenRectOf(RectTransform::Of(go), camera);
                 if (clipped)
                     r = Rect::MinMaxRect(Mathf::Max(r.xMin(), clip.xMin()), Mathf::Max(r.yMin(), clip.yMin()),
@@ -209,8 +222,10 @@ struct DrawWalk {
         for (int part = 0; part < parts; ++part) {
             builder.Clear();
             if (!g.PopulatePart(part, builder) || builder.vertexCount() == 0) continue;
+            // Draws come in the same order frame after frame: a graphic that did not change
+            // finds its own last mesh here and keeps it, GPU copy included.
             Mesh* mesh = meshes.Acquire();
-            builder.FillMesh(*mesh);
+            if (!builder.Matches(*mesh)) builder.FillMesh(*mesh);
             DrawCall d;
             d.mesh = mesh;
             const Material* m = g.partMaterial(part);
@@ -233,10 +248,11 @@ struct DrawWalk {
 
 void Canvas::EmitCanvasDraws(const CanvasView&, std::vector<DrawCall>& out) {
     m_Meshes.Reset();
-    // Sizes and places the tree for this frame's screen before it is drawn.
+    // Rects moved since the frame's layout (in a late update after it, or a canvas drawn
+    // without one) are laid out before they are drawn.
     if (isRootCanvas()) {
-        UpdateRootLayout();
-        LayoutRebuilder::RebuildBelow(RectTransform::Of(gameObject()));
+        UpdateRootLayout();  // cheap, and a camera may have moved after the frame's layout
+        UpdateCanvases(LayoutDemand::IfChanged);
     }
     DrawWalk walk{canvasCamera(), m_Meshes, out, {}, {}};
     // The groups above the canvas count too.

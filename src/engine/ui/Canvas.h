@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector2Int.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasSource.h"
 #include "engine/render/RenderContext.h"
@@ -46,6 +47,12 @@ public:
     static std::vector<Canvas*> ActiveCanvases();
     // Lays out every root canvas and the layout groups below them.
     static void ForceUpdateCanvases();
+    // Lays out once per frame (after the behaviours' updates), and again only where rects or
+    // the screen changed since: hit tests and drawing ask for IfChanged.
+    enum class LayoutDemand { OncePerFrame, IfChanged };
+    static void UpdateCanvases(LayoutDemand demand);
+    // Full layout passes since start-up (tests).
+    static uint64_t layoutPassesInternal() { return s_LayoutPasses; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -61,6 +68,11 @@ public:
 private:
     float m_ScaleFactor = 1.0f;
     TransientMeshPool m_Meshes;
+
+    static inline uint64_t s_LayoutPasses = 0;
+    static inline int s_LaidOutFrame = -1;
+    static inline Vector2Int s_LaidOutScreen{-1, -1};
+    static inline uint64_t s_LaidOutRects = 0;
 };
 
 // The canvas a UI object belongs to (the nearest enabled one above it), or null.

@@ -64,8 +64,8 @@ void EventSystem::Update() {
     auto* module = GetComponent<PointerInputModule>();
     if (!module) module = gameObject()->AddComponent<PointerInputModule>();
     if (!module->isActiveAndEnabled()) return;
-    // Hit tests see this frame's layout.
-    Canvas::ForceUpdateCanvases();
+    // Hit tests see the layout last drawn, or a newer one where rects have moved since.
+    Canvas::UpdateCanvases(Canvas::LayoutDemand::IfChanged);
     module->Process();
 }
 

@@ -25,18 +25,27 @@ namespace {
 
 LayoutUtility::ElementCache* g_Cache = nullptr;
 
-const std::vector<ILayoutElement*>& ElementsOf(const RectTransform* rt,
-                                               std::vector<ILayoutElement*>& scratch) {
+// Whether a component class implements the interface is asked of dynamic_cast once per
+// class; most components of a UI tree do not, and are passed over with one look-up.
+void AddElements(const RectTransform* rt, std::vector<LayoutUtility::Element>& out) {
+    static std::unordered_map<const ComponentType*, bool> implements;
+    for (const auto& c : rt->gameObject()->components()) {
+        auto [it, added] = implements.try_emplace(&c->componentType(), false);
+        if (added) it->second = dynamic_cast<ILayoutElement*>(c.get()) != nullptr;
+        if (!it->second) continue;
+        out.push_back({dynamic_cast<ILayoutElement*>(c.get()), ComponentCast<Behaviour>(c.get())});
+    }
+}
+
+const std::vector<LayoutUtility::Element>& ElementsOf(const RectTransform* rt,
+                                                      std::vector<LayoutUtility::Element>& scratch) {
     if (g_Cache) {
         auto [it, added] = g_Cache->elements.try_emplace(rt);
-        if (added)
-            for (const auto& c : rt->gameObject()->components())
-                if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) it->second.push_back(e);
+        if (added) AddElements(rt, it->second);
         return it->second;
     }
     scratch.clear();
-    for (const auto& c : rt->gameObject()->components())
-        if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) scratch.push_back(e);
+    AddElements(rt, scratch);
     return scratch;
 }
 
@@ -44,10 +53,10 @@ template <class Get>
 float Query(const RectTransform* rt, Get get) {
     float value = 0;
     int priority = -1000000;
-    std::vector<ILayoutElement*> scratch;
-    for (ILayoutElement* e : ElementsOf(rt, scratch)) {
-        auto* b = dynamic_cast<Behaviour*>(e);
-        if (b && !b->isActiveAndEnabled()) continue;
+    std::vector<LayoutUtility::Element> scratch;
+    for (const LayoutUtility::Element& entry : ElementsOf(rt, scratch)) {
+        if (entry.behaviour && !entry.behaviour->isActiveAndEnabled()) continue;
+        ILayoutElement* e = entry.element;
         float v = get(*e);
         if (v < 0) continue;
         int p = e->layoutPriority();

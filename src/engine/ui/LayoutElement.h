@@ -47,8 +47,12 @@ public:
     static bool TakesPartInLayout(const RectTransform* rt);
 
     // While a rebuild runs, each object's layout elements are found once, not per query.
+    struct Element {
+        ILayoutElement* element;
+        const Behaviour* behaviour;  // the component implementing it
+    };
     struct ElementCache {
-        std::unordered_map<const RectTransform*, std::vector<ILayoutElement*>> elements;
+        std::unordered_map<const RectTransform*, std::vector<Element>> elements;
     };
     static void SetCacheInternal(ElementCache* cache);
 };

@@ -312,9 +312,9 @@ void LayoutRebuilder::RebuildBelow(RectTransform* root) {
     for (RectTransform* rt : all) {
         Node n{rt, {}, nullptr};
         for (const auto& c : rt->gameObject()->components()) {
-            if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->isActiveAndEnabled())
+            if (auto* g = ComponentCast<LayoutGroup>(c.get()); g && g->isActiveAndEnabled())
                 n.groups.push_back(g);
-            else if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()); f && f->isActiveAndEnabled())
+            else if (auto* f = ComponentCast<ContentSizeFitter>(c.get()); f && f->isActiveAndEnabled())
                 n.fitter = f;
         }
         if (!n.groups.empty() || n.fitter) nodes.push_back(std::move(n));

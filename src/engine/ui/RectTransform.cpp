@@ -13,6 +13,7 @@ RectTransform* RectTransform::Of(GameObject* go) {
 }
 
 void RectTransform::OnAttachedInternal() {
+    ++s_Changes;
     ApplyLayout();
 }
 
@@ -27,6 +28,7 @@ void RectTransform::VisitFields(FieldVisitor& v) {
 
 void RectTransform::Changed() {
     ++m_Version;
+    ++s_Changes;
     ApplyLayout();
 }
 

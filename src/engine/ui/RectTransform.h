@@ -47,6 +47,8 @@ public:
     void ApplyLayout() const;
     // Counts every change of the layout inputs below a root; cheap check for "anything moved".
     uint64_t layoutVersion() const { return m_Version; }
+    // Changes of any rect transform since start-up: a layout pass is due when it moves.
+    static uint64_t changeCountInternal() { return s_Changes; }
 
     void VisitFields(FieldVisitor& v) override;
     void OnAttachedInternal() override;
@@ -64,6 +66,7 @@ private:
     mutable const Transform* m_ParentTransform = nullptr;
     mutable Ref<RectTransform> m_Parent;
     uint64_t m_Version = 1;
+    static inline uint64_t s_Changes = 0;
 };
 
 }  // namespace engine

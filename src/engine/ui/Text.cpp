@@ -26,35 +26,56 @@ Font* Text::resolvedFont() const {
     return Font::Default();
 }
 
-void Text::Layout(bool inBox) const {
-    m_Layout.glyphs.clear();
-    m_Layout.width = m_Layout.height = 0;
-    m_Layout.lineCount = 0;
-    Font* f = resolvedFont();
-    if (!f || text.empty() || !(fontSize > 0)) return;
-    TextSettings s;
-    s.fontSize = fontSize;
-    s.lineSpacing = lineSpacing;
-    s.anchor = alignment;
+Text::LayoutKey Text::KeyFor(bool inBox) const {
+    LayoutKey k;
+    k.text = text;
+    k.font = resolvedFont();
+    k.fontSize = fontSize;
+    k.lineSpacing = lineSpacing;
+    k.alignment = alignment;
+    k.inBox = inBox;
     if (inBox) {
-        Rect r = rectTransform()->rect();
-        s.hasBox = true;
-        s.boxX = r.x;
-        s.boxY = r.y;
-        s.boxWidth = r.width;
-        s.boxHeight = r.height;
-        s.wrap = horizontalOverflow == HorizontalOverflow::Wrap;
+        k.box = rectTransform()->rect();
+        k.wrap = horizontalOverflow == HorizontalOverflow::Wrap;
+        k.truncate = verticalOverflow == VerticalOverflow::Truncate;
     }
-    LayoutText(f->glyphs(), text, s, m_Layout);
-    if (inBox && verticalOverflow == VerticalOverflow::Truncate) {
+    return k;
+}
+
+void Text::Layout(const LayoutKey& k, TextLayoutResult& out) {
+    out.glyphs.clear();
+    out.width = out.height = 0;
+    out.lineCount = 0;
+    // Glyph placements stay valid for the font's life, so a kept layout never goes stale.
+    Font* f = const_cast<Font*>(k.font);
+    if (!f || k.text.empty() || !(k.fontSize > 0)) return;
+    TextSettings s;
+    s.fontSize = k.fontSize;
+    s.lineSpacing = k.lineSpacing;
+    s.anchor = k.alignment;
+    if (k.inBox) {
+        s.hasBox = true;
+        s.boxX = k.box.x;
+        s.boxY = k.box.y;
+        s.boxWidth = k.box.width;
+        s.boxHeight = k.box.height;
+        s.wrap = k.wrap;
+    }
+    LayoutText(f->glyphs(), k.text, s, out);
+    if (k.truncate) {
         // Whole lines that do not fit below the box's top are dropped, not cut in half.
-        const float bottom = rectTransform()->rect().yMin() - fontSize * 0.3f;
-        std::erase_if(m_Layout.glyphs, [bottom](const LaidOutGlyph& g) { return g.y0 < bottom; });
+        const float bottom = k.box.yMin() - k.fontSize * 0.3f;
+        std::erase_if(out.glyphs, [bottom](const LaidOutGlyph& g) { return g.y0 < bottom; });
     }
 }
 
 int Text::drawPartCount() const {
-    Layout(true);
+    LayoutKey key = KeyFor(true);
+    if (!m_HasLayout || !(key == m_LayoutKey)) {
+        Layout(key, m_Layout);
+        m_LayoutKey = std::move(key);
+        m_HasLayout = true;
+    }
     Font* f = resolvedFont();
     return f && !m_Layout.glyphs.empty() ? f->pageCount() : 0;
 }
@@ -81,8 +102,13 @@ const Material* Text::partMaterial(int) {
 }
 
 float Text::preferredSize(int axis) const {
-    Layout(false);
-    return axis == 0 ? m_Layout.width : m_Layout.height;
+    LayoutKey key = KeyFor(false);
+    if (!m_HasFreeLayout || !(key == m_FreeLayoutKey)) {
+        Layout(key, m_FreeLayout);
+        m_FreeLayoutKey = std::move(key);
+        m_HasFreeLayout = true;
+    }
+    return axis == 0 ? m_FreeLayout.width : m_FreeLayout.height;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // fallback faces): size, colour, alignment, wrapping and overflow, line spacing, a drop shadow.
 #include <string>
 
+#include "engine/math/Rect.h"
 #include "engine/render/Font.h"
 #include "engine/render/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
@@ -29,7 +30,7 @@ public:
 
     void VisitFields(FieldVisitor& v) override;
 
-    // The last layout (after a draw or a size query), in this rect's space.
+    // The layout in this rect's box (as last drawn), in this rect's space.
     const TextLayoutResult& layout() const { return m_Layout; }
     Font* resolvedFont() const;
 
@@ -43,8 +44,23 @@ public:
     float flexibleSize(int) const override { return -1; }
 
 private:
-    void Layout(bool inBox) const;
-    mutable TextLayoutResult m_Layout;
+    // Everything a layout depends on; a layout is redone only when this changes.
+    struct LayoutKey {
+        std::string text;
+        const Font* font = nullptr;
+        float fontSize = 0, lineSpacing = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool inBox = false, wrap = false, truncate = false;
+        Rect box;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    LayoutKey KeyFor(bool inBox) const;
+    static void Layout(const LayoutKey& key, TextLayoutResult& out);
+
+    mutable TextLayoutResult m_Layout;      // in the box, for drawing
+    mutable TextLayoutResult m_FreeLayout;  // unbounded, for preferred sizes
+    mutable LayoutKey m_LayoutKey, m_FreeLayoutKey;
+    mutable bool m_HasLayout = false, m_HasFreeLayout = false;
 };
 
 }  // namespace engine

@@ -27,7 +27,7 @@ namespace {
 // Layout after the behaviours moved things, so rects are final before drawing.
 class UISystem final : public EngineSystem {
 public:
-    void OnLateUpdate() override { Canvas::ForceUpdateCanvases(); }
+    void OnLateUpdate() override { Canvas::UpdateCanvases(Canvas::LayoutDemand::OncePerFrame); }
 };
 
 }  // namespace

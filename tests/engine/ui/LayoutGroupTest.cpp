@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
@@ -57,6 +59,52 @@ TEST_F(LayoutGroups, VerticalListWithAFitterGrowsWithItsItems) {
     h.Step(1);
     EXPECT_FLOAT_EQ(list->rect().height, 20 + 2 * 100 + 5 + 30);
     EXPECT_EQ(TopLeft(rows[2]), (Vector2{10, 125}));
+}
+
+// Adds a row to a list in its Update, after the event system's hit tests of the frame.
+struct RowAdder : Behaviour {
+    LS_COMPONENT(RowAdder, Behaviour)
+    RectTransform* list = nullptr;
+    bool add = false;
+    void Update() override {
+        if (!add) return;
+        add = false;
+        GameObject* go = GameObject::Create("Added");
+        go->transform()->SetParent(list->transform(), false);
+        RectTransform::Of(go)->SetSizeDelta({10, 10});
+        go->AddComponent<LayoutElement>()->preferredHeight = 50;
+    }
+};
+
+TEST_F(LayoutGroups, TheScreenIsLaidOutOncePerFrameWhateverChangesIt) {
+    RectTransform* list = MakeRect("List", canvas, {0, 0}, {600, 0}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1});
+    auto* group = list->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->childForceExpandHeight = false;
+    list->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    Item("Row", list, -1, 100);
+    auto* adder = list->gameObject()->AddComponent<RowAdder>();
+    adder->list = list;
+    h.Step(1);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        float height;  // of the list after the frame
+    };
+    const Case cases[] = {
+        {"nothing changes", [] {}, 100},
+        {"a rect resized between frames", [&] { list->SetSizeDelta({500, list->sizeDelta().y}); }, 100},
+        {"a row added by a behaviour's update", [&] { adder->add = true; }, 150},
+        {"a row hidden", [&] { list->transform()->GetChild(0)->gameObject()->SetActive(false); }, 50},
+        {"the screen turned", [] { Screen::SetSize(1920, 1080); }, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const uint64_t before = Canvas::layoutPassesInternal();
+        h.Step(1);
+        EXPECT_EQ(Canvas::layoutPassesInternal() - before, 1u);
+        EXPECT_FLOAT_EQ(list->rect().height, c.height);
+    }
 }
 
 TEST_F(LayoutGroups, HorizontalRowSharesSpareRoomByFlexibleWeight) {
