@@ -25,7 +25,7 @@ std::vector<Block*> BlockRound::enemies() const {
 }
 
 MBattleController* BlockRound::mBattleController() const {
-    if (!m_Controller) const_cast<BlockRound*>(this)->m_Controller = GetComponentInParent<MBattleController>();
+    if (!m_Controller) m_Controller = GetComponentInParent<MBattleController>();
     return m_Controller.get();
 }
 
@@ -105,7 +105,7 @@ void BlockRound::Start() {
     if (!stand) return;
     MBattleController* c = mBattleController();
     // Rounds ahead are approached from behind: the player stops one unit short of the marker.
-    if (c && round > c->curRoundIndex()) stand->SetPosition(stand->TransformPoint(engine::Vector3(0, 0, -1)));
+    if (c && round > c->curRoundIndex()) stand->SetPosition(stand->TransformPoint(engine::Vector3{0, 0, -1}));
     stand->gameObject()->SetActive(false);
 }
 

@@ -76,7 +76,7 @@ private:
     std::vector<engine::Ref<Block>> m_Enemies;
     int m_State = State_Disactive;
     float m_LastCheckTime = 0;
-    engine::Ref<MBattleController> m_Controller;
+    mutable engine::Ref<MBattleController> m_Controller;  // found on first use
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "roles/FSMController.h"
+#include "roles/FSMState.h"
 
 namespace game {
 

@@ -1,6 +1,8 @@
 #pragma once
-// The backend of headless runs and tests: keeps every pattern asked for, with the frame and
-// the real and scaled time of the request.
+// The backend of headless runs, tests and windows without a rumble device: keeps the patterns
+// asked for, with the frame and the real and scaled time of each request. A long run keeps the
+// latest MaxEntries or more, not all.
+#include <cstddef>
 #include <vector>
 
 #include "packages/haptics/HapticBackend.h"
@@ -15,6 +17,8 @@ public:
         double realtime;
         double time;
     };
+
+    static constexpr size_t MaxEntries = 4096;
 
     void Play(Pattern pattern) override;
 

@@ -78,6 +78,15 @@ TEST_F(HapticsTest, WithoutADeviceTheRequestsAreRecordedInOrder) {
     EXPECT_TRUE(rec->played().empty());
 }
 
+TEST_F(HapticsTest, ALongRunKeepsTheLatestRequestsOnly) {
+    haptics::RecordingHapticBackend rec;
+    const size_t n = 2 * haptics::RecordingHapticBackend::MaxEntries + 3;
+    for (size_t i = 0; i < n; ++i) rec.Play(i + 1 == n ? Pattern::Failure : Pattern::Light);
+    EXPECT_LE(rec.played().size(), 2 * haptics::RecordingHapticBackend::MaxEntries);
+    EXPECT_GE(rec.played().size(), haptics::RecordingHapticBackend::MaxEntries);
+    EXPECT_EQ(rec.played().back().pattern, Pattern::Failure);
+}
+
 TEST_F(HapticsTest, WithADevicePatternsRumbleAsOnePulseAsStrongAndAsLongAsThePattern) {
     std::vector<Rumbled> log;
     engine::Rumble::SetDevice(std::make_unique<FakeRumble>(log));
