@@ -1,8 +1,8 @@
 #pragma once
 // The rope itself: a line of particles joined by links of fixed rest length, stepped by
-// position-based dynamics (several small sub-steps, one projection each). Long-range tethers
-// from both pinned ends keep every particle within its rest distance along the rope, so the
-// rope never stretches more than a few millimetres however heavy the pull.
+// position-based dynamics in a few sub-steps. Each sub-step solves all links of a part at once
+// (their lengths exactly, slack links let go), and long-range tethers from the pinned ends keep
+// every particle within its rest distance along the rope, however heavy the pull.
 //
 // Particle 0 and the last particle may be pinned (anchor and attached end). A cut splits a
 // node into two, so the particles stay one line and a dead link marks each break; a part is a
@@ -44,18 +44,14 @@ public:
     int Cut(const engine::Vector3& a, const engine::Vector3& b, float reach);
 
     int particleCount() const { return int(m_X.size()); }
+    // Particle i; link i (while it lives) joins particles i and i + 1.
     const engine::Vector3& position(int i) const { return m_X[size_t(i)]; }
     const std::vector<engine::Vector3>& positions() const { return m_X; }
-    // Link i joins particles i and i + 1.
-    bool linkAlive(int i) const { return m_Alive[size_t(i)] != 0; }
-    float restLength(int i) const { return m_Rest[size_t(i)]; }
     // The parts in particle order; a lone particle (a rope cut at its very end) is no part.
     const std::vector<Part>& parts() const { return m_Parts; }
     // The rest length of the part holding the particle, and the part's index (-1: none).
     int PartOf(int particle) const;
     float PartLength(int part) const;
-    // The particle at an end (0, or the last one).
-    int EndParticle(End end) const { return end == Start ? 0 : particleCount() - 1; }
     // The two ends are still joined by rope.
     bool EndsJoined() const { return m_Parts.size() == 1 && m_Parts[0].first == 0 && m_Parts[0].last == particleCount() - 1; }
 
@@ -67,7 +63,7 @@ public:
     float radius = 0.0f;
     // The particle lay on its floor during the last step.
     bool onFloor(int i) const { return size_t(i) < m_OnFloor.size() && m_OnFloor[size_t(i)] != 0; }
-    // Sub-steps per step, and link passes per sub-step.
+    // Sub-steps per step, and link solves per sub-step.
     int substeps = 4;
     int iterations = 1;
 

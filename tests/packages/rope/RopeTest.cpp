@@ -194,6 +194,9 @@ TEST_F(RopeScene, ATimedCutWaitsForItsDelay) {
 TEST_F(RopeScene, RopeThatReachesTheGroundLiesOnIt) {
     engine::GameObject* ground = Make("Ground", {0, -0.5f, 0});
     ground->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+    // The rope hangs from the underside of a beam, which is not ground for it.
+    engine::GameObject* beam = Make("Beam", {0, 2.1f, 0});
+    beam->AddComponent<engine::BoxCollider>()->SetSize({2, 0.2f, 0.2f});
     Rope* rope = Hang({0, 2, 0}, nullptr, 3.0f, 30);
     rope->thickness = 0.04f;
     auto lowest = [&] {
