@@ -302,6 +302,8 @@ int RopeSimulation::Cut(const Vector3& a, const Vector3& b, float reach) {
         int node = -1;
         float distance = 0.0f;
     };
+    auto finite = [](const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!finite(a) || !finite(b) || !(reach >= 0.0f)) return 0;
     std::vector<Crossing> crossings;
     const int links = int(m_Rest.size());
     bool inRun = false;

@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"AtTheAnchor", {-1, 3.0f, 0}, {1, 3.0f, 0}, 1, 1, 0.0f},
                       CutCase{"AtTheFreeEnd", {-1, 1.0f, 0}, {1, 1.0f, 0}, 0, 1, 2.0f},
                       CutCase{"MissesBeside", {0.5f, 2, -1}, {0.5f, 2, 1}, 0, 1, 2.0f},
-                      CutCase{"MissesShort", {-1, 2, 0}, {-0.2f, 2, 0}, 0, 1, 2.0f}),
+                      CutCase{"MissesShort", {-1, 2, 0}, {-0.2f, 2, 0}, 0, 1, 2.0f},
+                      CutCase{"NotANumber", {std::nanf(""), 2, 0}, {1, 2, 0}, 0, 1, 2.0f}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 TEST(RopeSimulation, CuttingTwiceInOnePlaceSplitsOnce) {
