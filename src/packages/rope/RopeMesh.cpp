@@ -12,12 +12,24 @@ void RopeMeshData::Clear() {
     vertices.clear();
     normals.clear();
     uvs.clear();
+    colors.clear();
     indices.clear();
 }
 
 namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
+
+// Three strands twisted round the rope, one turn every few diameters, darker between them.
+engine::Color StrandShade(float angle, float along, float radius) {
+    constexpr int kStrands = 3;
+    constexpr float kTurnPerDiameters = 7.0f;
+    constexpr float kGroove = 0.28f;
+    const float twist = kTwoPi * along / (kTurnPerDiameters * 2.0f * std::max(radius, 1e-4f));
+    const float c = 0.5f + 0.5f * std::cos(float(kStrands) * angle - float(kStrands) * twist);
+    const float shade = 1.0f - kGroove * c * c;
+    return {shade, shade, shade, 1.0f};
+}
 
 Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t) {
     const float t2 = t * t, t3 = t2 * t;
@@ -87,6 +99,7 @@ void AppendTube(std::span<const Vector3> points, const TubeStyle& style, RopeMes
             out.vertices.push_back(curve[i] + dir * r);
             out.normals.push_back(dir);
             out.uvs.push_back(Vector2{float(j) / float(sides), along});
+            out.colors.push_back(StrandShade(a, along, r));
         }
         if (i > 0) RingQuads(first + uint32_t((i - 1) * size_t(sides)), first + uint32_t(i * size_t(sides)), uint32_t(sides), true, out.indices);
         if (i == 0 || i == m - 1) {
@@ -104,11 +117,13 @@ void AppendTube(std::span<const Vector3> points, const TubeStyle& style, RopeMes
         out.vertices.push_back(c);
         out.normals.push_back(facing);
         out.uvs.push_back(Vector2{0.5f, e == 0 ? 0.0f : along});
+        out.colors.push_back(engine::Color::white);
         for (int j = 0; j < sides; ++j) {
             const float a = kTwoPi * float(j) / float(sides);
             out.vertices.push_back(c + (capFrame[e][1] * std::cos(a) + capFrame[e][2] * std::sin(a)) * r);
             out.normals.push_back(facing);
             out.uvs.push_back(Vector2{float(j) / float(sides), e == 0 ? 0.0f : along});
+            out.colors.push_back(engine::Color::white);
         }
         for (int j = 0; j < sides; ++j) {
             const uint32_t a = centre + 1 + uint32_t(j), b = centre + 1 + uint32_t((j + 1) % sides);
@@ -148,6 +163,7 @@ void AppendChainLinks(std::span<const Vector3> points, float width, int parity, 
                 out.vertices.push_back(q + dir * wire);
                 out.normals.push_back(dir);
                 out.uvs.push_back(Vector2{float(j) / float(kRing), float(i) / float(kLoop)});
+                out.colors.push_back(engine::Color::white);
             }
         }
         for (int i = 0; i < kLoop; ++i)

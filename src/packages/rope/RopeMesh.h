@@ -1,11 +1,13 @@
 #pragma once
 // The geometry a rope is drawn with, built from its particles: a smooth tube through them
-// (a Catmull-Rom curve with capped ends), or one closed link per link of the rope, each
-// turned a quarter round from the one before, so that they read as a chain.
+// (a Catmull-Rom curve with capped ends, shaded in twisted strands), or one closed link per
+// link of the rope, each turned a quarter round from the one before, so that they read as a
+// chain.
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -15,6 +17,7 @@ struct RopeMeshData {
     std::vector<engine::Vector3> vertices;
     std::vector<engine::Vector3> normals;
     std::vector<engine::Vector2> uvs;
+    std::vector<engine::Color> colors;  // shading that multiplies the material's colour
     std::vector<uint32_t> indices;
     void Clear();
 };

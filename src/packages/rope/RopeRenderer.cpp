@@ -58,6 +58,7 @@ void RopeRenderer::Refresh() {
         mesh->SetVertices(m_Data.vertices);
         mesh->SetNormals(m_Data.normals);
         mesh->SetUVs(0, m_Data.uvs);
+        mesh->SetColors(m_Data.colors);
         mesh->SetTriangles(std::span<const uint32_t>(m_Data.indices), 0);
     }
     const engine::Color c = rope->drawColor();
