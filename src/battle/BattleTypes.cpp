@@ -7,8 +7,10 @@
 #include "battle/BattleResultChecker.h"
 #include "battle/BattleSceneController.h"
 #include "battle/BlockRound.h"
+#include "battle/FailChecker.h"
 #include "battle/MBattleController.h"
 #include "battle/MBattleSceneController.h"
+#include "battle/WinChecker.h"
 #include "engine/core/ComponentRegistry.h"
 
 namespace game {
@@ -23,6 +25,8 @@ void RegisterBattleTypes() {
     r.Register<AchievedTrigger>();
     r.Register<BattleSceneController>();
     r.Register<MBattleSceneController>();
+    r.Register<WinChecker>();
+    r.Register<FailChecker>();
 }
 
 }  // namespace game
