@@ -1,7 +1,8 @@
 // Physics: a fixed step of a busy scene (300 dynamic boxes, 50 moving kinematic triggers)
 // through the engine's components and through a bare Bullet loop of the same scene, so that
 // the layer's overhead reads off the two medians; 10,000 raycasts against 500 colliders; the
-// blade's 60-point strip mesh collider rebuilt every step.
+// blade's 60-point strip mesh collider rebuilt every step; loading and unloading a scene of
+// 1,000 and of 10,000 resting bodies, which should cost ten times as much, not a hundred.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -322,5 +324,30 @@ void BM_StripMeshCollider_RebuildAndStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StripMeshCollider_RebuildAndStep)->Unit(benchmark::kMicrosecond);
+
+// A scene of n bodies (a box and a rigidbody each, resting on one ground, so that each has a
+// pair): made, stepped once so that Bullet pairs them, and torn down again.
+void BM_LoadUnloadBodies(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    test::Harness h{PhysicsOptions()};
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
+    PhysicsSystem* physics = PhysicsSystem::Instance();
+    for (auto _ : state) {
+        GameObject* root = GameObject::Create("Scene");
+        for (int i = 0; i < n; ++i) {
+            GameObject* go = GameObject::Create("Body");
+            go->transform()->SetParent(root->transform(), false);
+            go->transform()->SetPosition({float(i % 100) * 1.5f - 75, 0.25f, float(i / 100) * 1.5f - 75});
+            go->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+            go->AddComponent<Rigidbody>();
+        }
+        physics->Simulate(kDt);
+        Object::DestroyImmediate(root);
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_LoadUnloadBodies)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

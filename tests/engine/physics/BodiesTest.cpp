@@ -25,6 +25,33 @@ TEST_F(PhysicsScene, ABodyFallsAndComesToRestOnAStaticBox) {
     EXPECT_TRUE(rb->IsSleeping());
 }
 
+TEST_F(PhysicsScene, ManyRestingBodiesGoWithTheirSceneAndLeaveAWorkingWorld) {
+    Ground();
+    PhysicsWorld& world = PhysicsSystem::Instance()->world();
+    constexpr int kBodies = 2000;
+    GameObject* scene = Make("Scene", {0, 0, 0});
+    for (int i = 0; i < kBodies; ++i) {
+        GameObject* go = Make("Body", {float(i % 40) * 0.45f - 9, 0.2f, float(i / 40) * 0.35f - 9}, scene);
+        Box(go, {0.3f, 0.3f, 0.3f});
+        Body(go);
+    }
+    h.Step(3);
+    ASSERT_EQ(world.bodyCount(), size_t(kBodies));
+    EXPECT_GE(world.pairCount(), size_t(kBodies)) << "each body rests on the ground";
+    Object::Destroy(scene);
+    h.Step(1);
+    EXPECT_EQ(world.bodyCount(), 0u);
+    EXPECT_EQ(world.colliderCount(), 1u) << "the ground";
+    EXPECT_EQ(world.pairCount(), 0u) << "no pair outlives its bodies";
+    // The ground still holds what falls on it.
+    GameObject* box = Make("Box", {0, 2, 0});
+    Box(box);
+    Body(box);
+    h.StepSeconds(3);
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_TRUE(h.log().Errors().empty());
+}
+
 TEST_F(PhysicsScene, SettingADynamicBodysTransformTeleportsIt) {
     GameObject* box = Make("Box", {0, 0, 0});
     Box(box);

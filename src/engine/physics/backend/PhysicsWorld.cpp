@@ -36,7 +36,7 @@ bool IsIdentity(const btTransform& t) {
 
 PhysicsWorld::Impl::Impl() {
     filter = std::make_unique<PairFilter>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+    world = std::make_unique<EngineDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
     world->setGravity(btVector3(0, btScalar(-9.81), 0));
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     // Only moving objects get new bounds each step; everything we move by hand is updated at once.
@@ -308,11 +308,11 @@ void PhysicsWorld::Impl::ApplyDamping(BodyRec& b, float dt) {
     b.dampingDt = dt;
 }
 
-// Puts the body (back) into the world with its current type; Bullet sorts bodies into its
-// lists and pair filters only when they are added.
+// Puts the body into the world, or updates it there, with its current type, shape and layers.
+// Bullet files a body by whether it is static (ours never are) when it is added; the rest can
+// change in place, which spares the world a removal and a new broadphase entry.
 void PhysicsWorld::Impl::ReAddBody(BodyRec& b) {
     btRigidBody* rb = b.rb.get();
-    if (rb->isInWorld()) world->removeRigidBody(rb);
     int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rb->setCollisionFlags(flags);
@@ -324,7 +324,16 @@ void PhysicsWorld::Impl::ReAddBody(BodyRec& b) {
     ApplyDamping(b, lastDt);
     rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
     rb->setUserIndex3(BodyFlags(b));
-    world->addRigidBody(rb, static_cast<int>(b.solidLayers), static_cast<int>(b.solidCollides));
+    const int group = static_cast<int>(b.solidLayers), mask = static_cast<int>(b.solidCollides);
+    if (btBroadphaseProxy* proxy = rb->getBroadphaseHandle()) {
+        // Pairs are filtered by layers and flags when they are made: they are made again.
+        proxy->m_collisionFilterGroup = group;
+        proxy->m_collisionFilterMask = mask;
+        UpdateAabb(rb);
+        pairCache.RefindPairs(broadphase, proxy, &dispatcher);
+    } else {
+        world->addRigidBody(rb, group, mask);
+    }
     rb->setGravity(b.useGravity && b.type == BodyType::Dynamic ? world->getGravity() : btVector3(0, 0, 0));
     if (b.type == BodyType::Kinematic) {
         rb->forceActivationState(DISABLE_DEACTIVATION);
@@ -415,6 +424,7 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 
 size_t PhysicsWorld::bodyCount() const { return m->bodies.Count(); }
 size_t PhysicsWorld::colliderCount() const { return m->colliders.Count(); }
+size_t PhysicsWorld::pairCount() const { return static_cast<size_t>(m->pairCache.getNumOverlappingPairs()); }
 
 // --- bodies ---------------------------------------------------------------------------------
 

@@ -281,6 +281,8 @@ public:
 
     size_t bodyCount() const;
     size_t colliderCount() const;
+    // Overlapping pairs Bullet keeps between collision objects (tests).
+    size_t pairCount() const;
 
     struct Impl;
 

@@ -17,6 +17,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/backend/ColliderShape.h"
+#include "engine/physics/backend/EngineDynamicsWorld.h"
+#include "engine/physics/backend/IndexedPairCache.h"
 #include "engine/physics/backend/PhysicsWorld.h"
 
 namespace engine::physics {
@@ -141,11 +143,21 @@ struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4,096 manifolds and pair algorithms (3.6 MB, all touched at
+    // start-up); a scene here has a few hundred, and Bullet allocates past a pool when it is full.
+    static btDefaultCollisionConstructionInfo SmallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+
+    btDefaultCollisionConfiguration config{SmallPools()};
     EventDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    IndexedPairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<EngineDynamicsWorld> world;
     std::unique_ptr<PairFilter> filter;
 
     // Before the records, which hand their Bullet objects back to these.
