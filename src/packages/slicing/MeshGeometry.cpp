@@ -1,7 +1,5 @@
 #include "packages/slicing/MeshGeometry.h"
 
-#include "engine/render/Mesh.h"
-
 namespace slicing {
 
 using engine::Vector3;
@@ -18,29 +16,6 @@ size_t MeshGeometry::triangleCount() const {
     size_t n = 0;
     for (const auto& s : subMeshes) n += s.size() / 3;
     return n;
-}
-
-MeshGeometry MeshGeometry::FromMesh(const engine::Mesh& mesh) {
-    MeshGeometry g;
-    g.positions = mesh.vertices();
-    g.normals = mesh.normals();
-    g.uvs = mesh.uv();
-    g.colors = mesh.colors();
-    g.subMeshes.resize(size_t(mesh.subMeshCount()));
-    for (int s = 0; s < mesh.subMeshCount(); ++s) g.subMeshes[size_t(s)] = mesh.GetIndices(s);
-    return g;
-}
-
-void MeshGeometry::ToMesh(engine::Mesh& mesh) const {
-    mesh.Clear();
-    mesh.SetVertices(positions);
-    mesh.SetNormals(normals);
-    mesh.SetUVs(0, uvs);
-    mesh.SetColors(colors);
-    mesh.SetSubMeshCount(int(subMeshes.size()));
-    for (size_t s = 0; s < subMeshes.size(); ++s)
-        mesh.SetTriangles(std::span<const uint32_t>(subMeshes[s]), int(s), false);
-    mesh.RecalculateBounds();
 }
 
 double SignedVolume(const MeshGeometry& mesh) {

@@ -1,7 +1,7 @@
 #pragma once
 // The plain geometry the cutter works on: vertex attributes side by side and one triangle
-// list per sub-mesh. Kept apart from engine::Mesh so that cuts run on any thread and in
-// tools, and so that a piece's geometry can be cut again before it ever reaches the GPU.
+// list per sub-mesh. Kept apart from engine::Mesh (it needs only the engine's math) so that
+// cuts run on any thread, in tools and in the fuzz target.
 #include <cstdint>
 #include <vector>
 
@@ -9,10 +9,6 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-
-namespace engine {
-class Mesh;
-}
 
 namespace slicing {
 
@@ -29,11 +25,6 @@ struct MeshGeometry {
     void Clear();
     int vertexCount() const { return int(positions.size()); }
     size_t triangleCount() const;
-
-    // Copies the mesh's vertices, normals, first uv channel, colours and sub-meshes.
-    static MeshGeometry FromMesh(const engine::Mesh& mesh);
-    // Writes this geometry into the mesh (its old content is replaced).
-    void ToMesh(engine::Mesh& mesh) const;
 };
 
 // Volume enclosed by a closed, outward-facing mesh (negative when it faces inward).

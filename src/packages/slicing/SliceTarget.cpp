@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "packages/slicing/MeshConversion.h"
 #include "packages/slicing/MeshCutter.h"
 
 namespace slicing {
@@ -81,17 +82,12 @@ bool SliceTarget::Gather(MeshGeometry& mesh, std::vector<Material*>& materials) 
     auto* renderer = GetComponent<engine::MeshRenderer>();
     if (!filter || !filter->sharedMesh()) return false;
     const Mesh& source = *filter->sharedMesh();
-    mesh.positions = source.vertices();
-    mesh.normals = source.normals();
-    mesh.uvs = source.uv();
-    mesh.colors = source.colors();
-    mesh.subMeshes.resize(size_t(source.subMeshCount()));
-    for (int s = 0; s < source.subMeshCount(); ++s) mesh.subMeshes[size_t(s)] = source.GetIndices(s);
+    mesh = GeometryFromMesh(source);
     materials.clear();
-    for (int s = 0; s < source.subMeshCount(); ++s) {
-        const auto& mats = renderer ? renderer->sharedMaterials() : std::vector<engine::Ref<Material>>{};
+    const std::vector<engine::Ref<Material>> none;
+    const auto& mats = renderer ? renderer->sharedMaterials() : none;
+    for (int s = 0; s < source.subMeshCount(); ++s)
         materials.push_back(mats.empty() ? nullptr : mats[std::min(size_t(s), mats.size() - 1)].get());
-    }
     return true;
 }
 
@@ -119,7 +115,7 @@ GameObject* SliceTarget::BuildPiece(const MeshGeometry& geometry, const std::vec
     // The filter's own mesh goes with the piece.
     Mesh* mesh = piece->AddComponent<engine::MeshFilter>()->mesh();
     mesh->SetName(piece->name());
-    geometry.ToMesh(*mesh);
+    GeometryToMesh(geometry, *mesh);
     piece->AddComponent<engine::MeshRenderer>()->SetSharedMaterials(materials);
 
     Mesh* hull = engine.CreateAsset<Mesh>();

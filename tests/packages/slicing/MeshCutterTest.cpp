@@ -16,6 +16,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "harness/Harness.h"
+#include "packages/slicing/MeshConversion.h"
 #include "packages/slicing/MeshCutter.h"
 
 namespace slicing {
@@ -44,7 +45,7 @@ MeshGeometry PosedCharacter() {
     h.Step(2);
     engine::Mesh baked;
     go->GetComponent<engine::SkinnedMeshRenderer>()->BakeMesh(baked);
-    MeshGeometry m = MeshGeometry::FromMesh(baked);
+    MeshGeometry m = GeometryFromMesh(baked);
     // The round parts close at their poles with triangles of no area; without them the
     // surface is still closed, and the checks below may ask every triangle for an area.
     for (auto& sub : m.subMeshes) {

@@ -12,6 +12,7 @@
 #include "engine/render/ModelInstance.h"
 #include "engine/resources/Resources.h"
 #include "packages/slicing/CharacterSlicer.h"
+#include "packages/slicing/MeshConversion.h"
 #include "packages/slicing/Knife.h"
 #include "packages/slicing/Sliceable.h"
 
@@ -152,8 +153,8 @@ TEST_F(SliceableTest, PiecesAreCutAgainUntilTheCountIsReached) {
     auto* quarter = second.negative->GetComponent<Sliceable>();
     EXPECT_EQ(quarter->sliceCount(), 2);
     EXPECT_FALSE(quarter->Slice(Plane({0, 0, 1}, 0)).cut);
-    const double whole = SignedVolume(MeshGeometry::FromMesh(*m_Cube));
-    const double part = SignedVolume(MeshGeometry::FromMesh(*second.negative->GetComponent<engine::MeshFilter>()->sharedMesh()));
+    const double whole = SignedVolume(GeometryFromMesh(*m_Cube));
+    const double part = SignedVolume(GeometryFromMesh(*second.negative->GetComponent<engine::MeshFilter>()->sharedMesh()));
     EXPECT_NEAR(part, whole / 4, 1e-5);
 }
 
