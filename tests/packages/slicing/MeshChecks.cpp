@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numeric>
 
 #include <fmt/format.h>
@@ -41,22 +40,34 @@ std::vector<int> Weld(const MeshGeometry& mesh, float weld) {
 
 std::string CheckClosed(const MeshGeometry& mesh, float weld) {
     const std::vector<int> id = Weld(mesh, weld);
-    std::map<std::pair<int, int>, int> directed;
+    // Every edge once as (low id, high id, direction): closed means each appears exactly
+    // twice, once each way.
+    struct Edge {
+        uint64_t key;
+        bool forward;
+        bool operator<(const Edge& o) const { return key != o.key ? key < o.key : forward < o.forward; }
+    };
+    std::vector<Edge> edges;
     for (const auto& sub : mesh.subMeshes)
         for (size_t t = 0; t + 2 < sub.size(); t += 3)
             for (int k = 0; k < 3; ++k) {
                 const int a = id[sub[t + size_t(k)]], b = id[sub[t + size_t(k + 1) % 3]];
                 if (a == b) return fmt::format("triangle {} has two corners in one place", t / 3);
-                ++directed[{a, b}];
+                edges.push_back({uint64_t(uint32_t(std::min(a, b))) << 32 | uint32_t(std::max(a, b)), a < b});
             }
-    for (const auto& [edge, count] : directed) {
-        const auto back = directed.find({edge.second, edge.first});
-        const int other = back == directed.end() ? 0 : back->second;
-        if (count != 1 || other != 1) {
-            const Vector3 p = mesh.positions[size_t(std::find(id.begin(), id.end(), edge.first) - id.begin())];
+    std::sort(edges.begin(), edges.end());
+    for (size_t i = 0; i < edges.size();) {
+        size_t j = i;
+        int forward = 0;
+        for (; j < edges.size() && edges[j].key == edges[i].key; ++j) forward += edges[j].forward;
+        const int backward = int(j - i) - forward;
+        if (forward != 1 || backward != 1) {
+            const int first = int(edges[i].key >> 32);
+            const Vector3 p = mesh.positions[size_t(std::find(id.begin(), id.end(), first) - id.begin())];
             return fmt::format("edge at ({}, {}, {}) is used {} times one way and {} the other", p.x, p.y, p.z,
-                               count, other);
+                               forward, backward);
         }
+        i = j;
     }
     return {};
 }
