@@ -174,6 +174,20 @@ void MBattleController::Haptic() {
     haptics::Haptics::Play(haptics::Pattern::Heavy);
 }
 
+void MBattleController::OnHostageDie(Hostage* hostage) {
+    (void)hostage;
+    if (Player* player = me()) player->ReceiveDeadlyDamage();
+}
+
+void MBattleController::OnUpdateRole(int skinId) {
+    if (Player* player = me()) player->ShowSkin(skinId);
+}
+
+int MBattleController::skinId() {
+    Player* player = me();
+    return player ? player->roleId() : 0;
+}
+
 void MBattleController::OptPlayerTouch(engine::Vector2 pos) {
     if (gameEnd()) return;
     if (Player* player = me()) player->OptMove({pos.x, pos.y, 0});

@@ -13,6 +13,7 @@ namespace game {
 class BattleResultChecker;
 class BlockRound;
 class GameBattleData;
+class Hostage;
 class IMBattleController;
 class MBattleDataConfig;
 class Player;
@@ -115,6 +116,13 @@ class MBattleController : public BattleController {
     // One heavy haptic pulse, at most one per hapticMinInterval, and only with the vibration
     // setting on.
     static void Haptic();
+
+    // A hostage died: the player receives deadly damage, which fails the battle.
+    void OnHostageDie(Hostage* hostage);
+    // The skins screen chose a skin: the player shows it.
+    void OnUpdateRole(int skinId);
+    // The player's skin (its role id), 0 without a player.
+    int skinId();
 
     // The HUD's touch operations: a stroke point (ignored after the end), the stroke's end
     // (always), and an attack press (no effect).

@@ -1,5 +1,5 @@
-// The goal and fail volumes of a level with the real player: who wins, who does not, and the
-// end they lead the battle to.
+// The battle with the real player: the goal and fail volumes (who wins, who does not, and the
+// end they lead to), a hostage's death, and the skin chosen on the skins screen.
 #include "battle/FailChecker.h"
 #include "battle/WinChecker.h"
 #include "battle/BattleFixture.h"
@@ -13,7 +13,7 @@ namespace {
 
 using battletest::BattleTest;
 
-class GoalVolumeTest : public BattleTest {
+class WithPlayerTest : public BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
@@ -46,7 +46,7 @@ protected:
     game::FailChecker* fail = nullptr;
 };
 
-TEST_F(GoalVolumeTest, ThePlayerWinsOnceAndTheEffectShows) {
+TEST_F(WithPlayerTest, ThePlayerWinsOnceAndTheEffectShows) {
     EXPECT_FALSE(fx->activeSelf()) << "hidden before the first frame";
     win->OnTriggerEnter(body());
     EXPECT_TRUE(player->achieved());
@@ -59,7 +59,7 @@ TEST_F(GoalVolumeTest, ThePlayerWinsOnceAndTheEffectShows) {
     EXPECT_EQ(achievedLines(), 1u) << "a second entry triggers nothing";
 }
 
-TEST_F(GoalVolumeTest, ADeadPlayerOrAnotherColliderDoesNotWin) {
+TEST_F(WithPlayerTest, ADeadPlayerOrAnotherColliderDoesNotWin) {
     // The touch surface is the player's too, but its object carries no Player.
     win->OnTriggerEnter(player->transform()->Find("TouchSurface")->gameObject()->GetComponent<engine::BoxCollider>());
     win->OnTriggerEnter(nullptr);
@@ -76,7 +76,7 @@ TEST_F(GoalVolumeTest, ADeadPlayerOrAnotherColliderDoesNotWin) {
     EXPECT_FALSE(listener->last.win);
 }
 
-TEST_F(GoalVolumeTest, WalkingIntoTheVolumeIsWhatTriggersIt) {
+TEST_F(WithPlayerTest, WalkingIntoTheVolumeIsWhatTriggersIt) {
     auto* box = goal->AddComponent<engine::BoxCollider>();
     box->SetIsTrigger(true);
     box->SetSize({2, 2, 2});
@@ -86,6 +86,22 @@ TEST_F(GoalVolumeTest, WalkingIntoTheVolumeIsWhatTriggersIt) {
     player->transform()->SetPosition(goal->transform()->position() - engine::Vector3{0, 1, 0});
     harness->Step(5);
     EXPECT_TRUE(player->achieved());
+}
+
+TEST_F(WithPlayerTest, AHostagesDeathFailsTheBattleThroughThePlayer) {
+    controller->OnHostageDie(nullptr);
+    EXPECT_TRUE(player->dead());
+    harness->Step(12);
+    EXPECT_TRUE(controller->fail);
+    EXPECT_TRUE(controller->gameEnd());
+}
+
+TEST_F(WithPlayerTest, AChosenSkinIsShownAndIsThePlayersSkin) {
+    for (int skin : {3, 0, 5}) {
+        controller->OnUpdateRole(skin);
+        EXPECT_EQ(controller->skinId(), skin);
+        EXPECT_EQ(player->roleId(), skin);
+    }
 }
 
 }  // namespace
