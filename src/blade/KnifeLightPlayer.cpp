@@ -6,6 +6,7 @@
 #include "app/audio/AudioController.h"
 #include "battle/BlockRound.h"
 #include "battle/MBattleController.h"
+#include "blade/FlyPlaneCast.h"
 #include "blade/KnifeLight.h"
 #include "blade/KnifeLightFire.h"
 #include "blade/ZLineRenderer.h"
@@ -14,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -110,7 +112,6 @@ void KnifeLightPlayer::Shoot(const engine::Vector3& direction) {
     if (auto* knife = GetComponent<slicing::Knife>()) {
         // A new stroke is a new slice: what the last one cut may be cut again.
         knife->BeginNewSlice();
-        knife->origin = engine::Vector3::zero;
         const size_t k = poses.size() / 2;
         knife->bladeDirection = poses.size() > 3 ? (poses[k - 1] - poses[k]).normalized() : engine::Vector3{1, 0, 0};
     }
@@ -142,7 +143,13 @@ void KnifeLightPlayer::Reproject() {
     MBattleController* battle = host ? host->mBattleController() : mBattleController();
     engine::Camera* cam = battle ? battle->Camera() : nullptr;
     m_Reprojected.clear();
-    if (cam) {
+    auto* plane = flyPlane ? flyPlane->GetComponent<engine::BoxCollider>() : nullptr;
+    if (cam && plane && plane->isActiveAndEnabled()) {
+        const FlyPlaneCast cast(*plane);
+        engine::Vector3 point;
+        for (const engine::Vector3& sp : screenPoints)
+            if (cast.Cast(cam->ScreenPointToRay(sp), 100, point)) m_Reprojected.push_back(point);
+    } else if (cam) {
         engine::RaycastHit hit;
         for (const engine::Vector3& sp : screenPoints)
             if (engine::Physics::Raycast(cam->ScreenPointToRay(sp), hit, 100, m_UpdateCheckMask.value))
@@ -157,6 +164,14 @@ void KnifeLightPlayer::Reproject() {
 void KnifeLightPlayer::BuildCollider(const std::vector<engine::Vector3>& points) {
     if (UseAccurateLineMesh()) AddLineMesh(points);
     else SetKnifes(points);
+    // The blade's own knife cuts through the point of a target nearest to its origin: keep
+    // that origin on the stroke, not at the blade's root, which the flight carries away from
+    // the points the player sees (down into the ground under a camera that looks down).
+    auto* knife = GetComponent<slicing::Knife>();
+    if (!knife || points.empty()) return;
+    engine::Vector3 centre;
+    for (const engine::Vector3& p : points) centre += p;
+    knife->origin = transform()->InverseTransformPoint(centre / float(points.size()));
 }
 
 void KnifeLightPlayer::AddLineMesh(const std::vector<engine::Vector3>& points) {
@@ -180,7 +195,7 @@ void KnifeLightPlayer::AddLineMesh(const std::vector<engine::Vector3>& points) {
     }
     mesh.SetVertices(vers);
     mesh.SetTriangles(std::span<const int>(tris));
-    mesh.RecalculateNormals();
+    // Only the physics reads this mesh: it needs no normals.
     m_MeshCol->SetSharedMesh(&mesh);
     if (auto* filter = m_MeshCol->GetComponent<engine::MeshFilter>()) filter->SetSharedMesh(&mesh);
 }
@@ -214,6 +229,13 @@ void KnifeLightPlayer::TestSetKnifes() {
     SetKnifes(points);
 }
 
+engine::Vector3 KnifeLightPlayer::VisibleCentre() const {
+    // The blade's root flies along the view while its strip is cast onto the fly plane, so the
+    // root can be far from what the player sees; effects go where the strip is.
+    if (engine::Collider* first = GetComponentInChildren<engine::Collider>()) return first->bounds().center;
+    return transform()->position();
+}
+
 void KnifeLightPlayer::DoOnWeaponTrigger(ColliderTrigger* trigger, engine::Collider* other) {
     (void)trigger;
     if (!m_Move || !other) return;
@@ -222,7 +244,7 @@ void KnifeLightPlayer::DoOnWeaponTrigger(ColliderTrigger* trigger, engine::Colli
     // 1. An enemy's light blade: the two blades clash and both go.
     if (KnifeLight* enemyBlade = go->GetComponentInParent<KnifeLight>()) {
         if (!ResourceManager::Load<engine::GameObject>("Scene/Battle/Effects/HitFX")) return;
-        SpawnEffect("Scene/Battle/Effects/HitFX", transform()->position(), 3);
+        SpawnEffect("Scene/Battle/Effects/HitFX", VisibleCentre(), 3);
         PlayBattleSound("sound_knife_hit", transform()->position(), 1);
         m_Move = false;
         enemyBlade->move = false;
@@ -242,8 +264,7 @@ void KnifeLightPlayer::DoOnWeaponTrigger(ColliderTrigger* trigger, engine::Colli
             if (engine::Animator* a = anim->animator()) a->SetEnabled(false);
             if (engine::Rigidbody* rb = role->Rigidbody()) rb->SetIsKinematic(false);
             if (engine::CapsuleCollider* cap = role->capsuleCollider()) cap->SetIsTrigger(false);
-            if (engine::Collider* first = GetComponentInChildren<engine::Collider>())
-                SpawnEffect("Scene/Battle/Effects/CutFX", first->bounds().center, 3);
+            SpawnEffect("Scene/Battle/Effects/CutFX", VisibleCentre(), 3);
             MarkEnd();
             return;
         }

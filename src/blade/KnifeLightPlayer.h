@@ -120,6 +120,8 @@ private:
     void AddLineMesh(const std::vector<engine::Vector3>& points);
     void SetKnifes(const std::vector<engine::Vector3>& points);
     void Reproject();
+    // Where effects of a hit appear: the centre of the blade's first collider.
+    engine::Vector3 VisibleCentre() const;
 
     bool m_Move = false;
     float m_OriginalSpeed = 5;

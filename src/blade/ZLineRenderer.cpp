@@ -80,7 +80,9 @@ void ZLineRenderer::GenLineMesh(const std::vector<engine::Vector3>& poses, float
     mesh.SetVertices(m_Vertices);
     mesh.SetTriangles(std::span<const int>(m_Indices));
     mesh.SetUVs(0, m_UVs);
-    mesh.RecalculateNormals();
+    // The strip lies across the stroke in the x-y plane: one normal, towards the viewer.
+    m_Normals.assign(m_Vertices.size(), engine::Vector3::back);
+    mesh.SetNormals(m_Normals);
     if (filter && filter->sharedMesh() != &mesh) filter->SetSharedMesh(&mesh);
 }
 

@@ -57,6 +57,7 @@ private:
     std::vector<engine::Vector3> m_Poses;
     engine::Ref<engine::Mesh> m_Mesh;
     std::vector<engine::Vector3> m_Vertices;
+    std::vector<engine::Vector3> m_Normals;
     std::vector<int> m_Indices;
     std::vector<engine::Vector2> m_UVs;
 };
