@@ -2,6 +2,7 @@
 #include "roles/RolesTypes.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "roles/ColliderOverlapChecker.h"
 #include "roles/ColliderTrigger.h"
 #include "roles/Player.h"
 #include "roles/RagdollCtrl.h"
@@ -15,6 +16,7 @@ void RegisterRolesTypes() {
     r.Register<ZRoleAnim>();
     r.Register<RagdollCtrl>().Method("ShowNormal", &RagdollCtrl::ShowNormal).Method("ShowRagdoll", &RagdollCtrl::ShowRagdoll);
     r.Register<ColliderTrigger>();
+    r.Register<ColliderOverlapChecker>();
     r.Register<RoleEntity>();
     r.Register<Player>().Method("OnWinPrepare", &Player::OnWinPrepare).Method("LongerDraw", &Player::LongerDraw);
 }
