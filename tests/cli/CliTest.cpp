@@ -1,8 +1,10 @@
 // The program as a process: flags, exit codes, the summary line and determinism.
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,54 @@ TEST(Cli, ParserAcceptsEveryFlag) {
     EXPECT_EQ(o.seed.value_or(0), 9u);
     EXPECT_EQ(o.width, 300);
     EXPECT_EQ(o.height, 600);
+}
+
+// The game's own flags go through the same parser: values and switches reach the game, a
+// refused value or a missing one stops the run with the program's name, --help lists them.
+TEST(Cli, GameFlagsAreParsedBesideTheEnginesOwn) {
+    int level = 0;
+    bool autoplay = false;
+    engine::CommandLineSpec spec;
+    spec.program = "tryout";
+    spec.gameFlags = {
+        {"--level", "N", "start in level N",
+         [&](const std::string& v, std::string& why) {
+             level = std::atoi(v.c_str());
+             if (level < 1) why = "needs a level of 1 or more, not '" + v + "'";
+             return level >= 1;
+         }},
+        {"--autoplay", "", "a bot plays", [&](const std::string&, std::string&) { return autoplay = true; }},
+    };
+    struct Case {
+        std::vector<std::string> args;
+        engine::ParseResult result;
+        const char* message;  // a fragment of the error
+        int level;            // what the game was handed
+        bool autoplay;
+    };
+    const Case cases[] = {
+        {{"--headless", "--level", "3", "--autoplay"}, engine::ParseResult::Run, "", 3, true},
+        {{"--level", "0"}, engine::ParseResult::Error, "tryout: --level: needs a level of 1 or more, not '0'", 0, false},
+        {{"--level"}, engine::ParseResult::Error, "tryout: --level needs a value", 0, false},
+        {{"--record"}, engine::ParseResult::Error, "tryout: unknown argument '--record'", 0, false},
+        {{"--frames", "x"}, engine::ParseResult::Error, "tryout: --frames needs a whole number", 0, false},
+    };
+    for (const Case& c : cases) {
+        level = 0;
+        autoplay = false;
+        engine::AppOptions o;
+        std::string msg;
+        EXPECT_EQ(engine::ParseCommandLine(c.args, o, msg, spec), c.result) << c.args.front();
+        EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+        EXPECT_EQ(level, c.level) << c.args.front();
+        EXPECT_EQ(autoplay, c.autoplay) << c.args.front();
+        EXPECT_EQ(o.program, "tryout");
+    }
+
+    const std::string usage = engine::UsageText(spec);
+    EXPECT_EQ(usage.rfind("usage: tryout [options]", 0), 0u) << usage;
+    EXPECT_NE(usage.find("  --level N           start in level N\n"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("  --autoplay          a bot plays\n"), std::string::npos) << usage;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ struct AppState {
     bool persistentPathReady = false;
     std::string dataPath;
     std::optional<SystemLanguage> languageOverride;
+    std::string productName = "Game";
 };
 
 AppState& State() {
@@ -52,11 +53,11 @@ std::string HomeFolder() {
     return ".";
 }
 
-std::string DefaultPersistentPath() {
+std::string DefaultPersistentPath(const std::string& product) {
     // Relative values are invalid by the XDG rules and are ignored.
     std::string xdg = EnvOrEmpty("XDG_DATA_HOME");
-    if (!xdg.empty() && xdg.front() == '/') return xdg + "/Lightstroke";
-    return HomeFolder() + "/.local/share/Lightstroke";
+    if (!xdg.empty() && xdg.front() == '/') return xdg + "/" + product;
+    return HomeFolder() + "/.local/share/" + product;
 }
 
 std::string DefaultDataPath() {
@@ -193,7 +194,7 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
 std::string Application::persistentDataPath() {
     AppState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.persistentPath.empty()) s.persistentPath = DefaultPersistentPath();
+    if (s.persistentPath.empty()) s.persistentPath = DefaultPersistentPath(s.productName);
     if (!s.persistentPathReady) {
         std::error_code ec;
         std::filesystem::create_directories(s.persistentPath, ec);
@@ -276,7 +277,17 @@ bool Application::isMobilePlatform() {
 }
 
 std::string Application::version() { return LS_VERSION; }
-std::string Application::productName() { return "Lightstroke"; }
+std::string Application::productName() {
+    AppState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.productName;
+}
+
+void Application::SetProductName(std::string name) {
+    AppState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.productName = std::move(name);
+}
 
 bool Application::isFocused() { return g_Focused.load(); }
 void Application::SetFocused(bool focused) { g_Focused.store(focused); }
@@ -294,6 +305,7 @@ void Application::ResetForTests() {
     g_Focused.store(true);
     g_Paused.store(false);
     SetSystemLanguageForTests(std::nullopt);
+    SetProductName("Game");
 }
 
 }  // namespace engine

@@ -71,7 +71,7 @@ struct SleepTimeout {
 class Application {
 public:
     // Where the game keeps its data between runs (preferences, save file, logs). Created on
-    // first use. Default: $XDG_DATA_HOME/Lightstroke, else ~/.local/share/Lightstroke.
+    // first use. Default: $XDG_DATA_HOME/<productName>, else ~/.local/share/<productName>.
     static std::string persistentDataPath();
     // An empty path means the default.
     static void SetPersistentDataPath(std::string path);
@@ -100,7 +100,10 @@ public:
     static bool isMobilePlatform();
 
     static std::string version();
+    // The game's name: its window title and the folder of its data. The game sets it before
+    // anything else runs; until then it is "Game".
     static std::string productName();
+    static void SetProductName(std::string name);
 
     static bool isFocused();
     static void SetFocused(bool focused);

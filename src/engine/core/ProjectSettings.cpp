@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +36,9 @@ void ProjectSettings::ResetToDefaults() {
     gravity[2] = 0;
     firstScene.clear();
     targetFrameRate = 60;
+    // A plain grey look until the game's settings give its own.
+    environment = {Color{0.56f, 0.64f, 0.72f}, Color{0.87f, 0.89f, 0.92f}, Color{0.79f, 0.77f, 0.73f},
+                   Color{0.64f, 0.68f, 0.74f}, Color{0.52f, 0.49f, 0.45f}};
 }
 
 bool ProjectSettings::Load(const std::string& path) {
@@ -111,6 +115,26 @@ bool ProjectSettings::Load(const std::string& path) {
     }
     if (auto it = j.find("firstScene"); it != j.end() && it->is_string()) firstScene = it->get<std::string>();
     if (auto it = j.find("targetFrameRate"); it != j.end() && it->is_number_integer()) targetFrameRate = it->get<int>();
+    if (auto it = j.find("environment"); it != j.end()) {
+        if (!it->is_object()) {
+            bad("\"environment\" must map sky and ambient names to \"#RRGGBB\" colours");
+        } else {
+            const std::pair<const char*, Color*> colors[] = {
+                {"skyTop", &environment.skyTop},         {"skyHorizon", &environment.skyHorizon},
+                {"skyGround", &environment.skyGround},   {"ambientSky", &environment.ambientSky},
+                {"ambientGround", &environment.ambientGround}};
+            for (auto& [key, value] : it->items()) {
+                Color* target = nullptr;
+                for (const auto& [name, color] : colors)
+                    if (key == name) target = color;
+                bool ok = false;
+                const Color c = value.is_string() ? Color::FromHex(value.get<std::string>(), ok) : Color();
+                if (!target) bad("environment: unknown colour \"" + key + "\"");
+                else if (!ok) bad("environment." + key + " must be a \"#RRGGBB\" colour");
+                else *target = c;
+            }
+        }
+    }
     return clean;
 }
 

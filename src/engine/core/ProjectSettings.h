@@ -1,6 +1,6 @@
 #pragma once
 // The project settings file (assets/ProjectSettings.json): layer names, tags, the layer
-// collision matrix, the physics step and the first scene.
+// collision matrix, the physics step, the first scene and the scene-wide look.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -8,7 +8,20 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Color.h"
+
 namespace engine {
+
+// The sky cameras clear to and the ambient light, before a scene's RenderEnvironment changes
+// them: "environment": {"skyTop": "#RRGGBB", "skyHorizon", "skyGround", "ambientSky",
+// "ambientGround"}, each optional.
+struct EnvironmentColors {
+    Color skyTop;
+    Color skyHorizon;
+    Color skyGround;
+    Color ambientSky;
+    Color ambientGround;
+};
 
 class ProjectSettings {
 public:
@@ -28,6 +41,7 @@ public:
     float gravity[3] = {0, -9.81f, 0};
     std::string firstScene;
     int targetFrameRate = 60;
+    EnvironmentColors environment;
 
     bool HasTag(std::string_view tag) const;
     bool LayersCollide(int a, int b) const;

@@ -45,7 +45,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         std::string err;
         window = PlatformWindow::Create(wc, &err);
         if (!window) {
-            std::fprintf(stderr, "lightstroke: no %s GL context: %s\n", ModeName(options.mode), err.c_str());
+            std::fprintf(stderr, "%s: no %s GL context: %s\n", options.program.c_str(), ModeName(options.mode),
+                         err.c_str());
             return 2;
         }
         Screen::SetSize(window->drawableWidth(), window->drawableHeight());
@@ -68,7 +69,7 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         ~RumbleRelease() { Rumble::SetDevice(nullptr); }
     } rumbleRelease;
     if (!InstallServers(engine, {.mode = options.mode, .inputScript = options.inputFile})) return 2;
-    if (window) Debug::LogFormat("lightstroke: {} mode, {} x {} pixels, {}", ModeName(options.mode), Screen::width(),
+    if (window) Debug::LogFormat("{}: {} mode, {} x {} pixels, {}", options.program, ModeName(options.mode), Screen::width(),
                                  Screen::height(), window->contextDescription());
     if (hooks.registerTypes) hooks.registerTypes(engine);
 
@@ -76,7 +77,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     if (!engine.scenes().SceneExists(scene)) {
         std::string known;
         for (auto& s : engine.scenes().AvailableScenes()) known += (known.empty() ? "" : ", ") + s;
-        std::fprintf(stderr, "lightstroke: unknown scene '%s' (scenes: %s)\n", scene.c_str(), known.c_str());
+        std::fprintf(stderr, "%s: unknown scene '%s' (scenes: %s)\n", options.program.c_str(), scene.c_str(),
+                     known.c_str());
         return 2;
     }
     engine.scenes().LoadScene(scene);
@@ -97,7 +99,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         std::string err;
         dumped = true;
         if (!WriteSceneDump(options.sceneDump, err)) {
-            std::fprintf(stderr, "lightstroke: the scene dump %s was not written: %s\n", options.sceneDump.c_str(), err.c_str());
+            std::fprintf(stderr, "%s: the scene dump %s was not written: %s\n", options.program.c_str(),
+                         options.sceneDump.c_str(), err.c_str());
             return false;
         }
         return true;
@@ -151,9 +154,11 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     }
     // The run ended before the dump frame: dump where it ended.
     if (!options.sceneDump.empty() && !dumped && !dumpScene()) dumpFailed = true;
-    std::printf("lightstroke: %d frames, %.3f simulated seconds\n", frames, Time::realtimeSinceStartupAsDouble());
+    std::printf("%s: %d frames, %.3f simulated seconds\n", options.program.c_str(), frames,
+                Time::realtimeSinceStartupAsDouble());
     if (!options.screenshot.empty() && renderer && renderer->screenshotsWritten() == 0) {
-        std::fprintf(stderr, "lightstroke: the screenshot %s was not written\n", options.screenshot.c_str());
+        std::fprintf(stderr, "%s: the screenshot %s was not written\n", options.program.c_str(),
+                     options.screenshot.c_str());
         return 1;
     }
     return dumpFailed ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "engine/platform/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace engine {
@@ -9,10 +10,16 @@ bool ParseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
+const GameFlag* FindFlag(const CommandLineSpec& spec, const std::string& name) {
+    for (const GameFlag& f : spec.gameFlags)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
 }  // namespace
 
-std::string UsageText() {
-    return "usage: lightstroke [options]\n"
+std::string UsageText(const CommandLineSpec& spec) {
+    std::string text = "usage: " + spec.program + " [options]\n"
            "  --headless          no window, GPU or sound; a simulated clock\n"
            "  --offscreen         render with real GL but without a window\n"
            "  --frames N          stop after N frames\n"
@@ -25,12 +32,21 @@ std::string UsageText() {
            "  --input FILE        scripted pointer and key events by frame\n"
            "  --size WxH          window or offscreen size in pixels (default 540x960)\n"
            "  --help              this text\n";
+    for (const GameFlag& f : spec.gameFlags) {
+        std::string left = "  " + f.name + (f.valueName.empty() ? "" : " " + f.valueName);
+        left.resize(std::max<size_t>(left.size() + 1, 22), ' ');
+        text += left + f.help + "\n";
+    }
+    return text;
 }
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::string& message) {
+ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::string& message,
+                             const CommandLineSpec& spec) {
+    o.program = spec.program;
+    const std::string prefix = spec.program + ": ";
     auto need = [&](size_t& i, std::string& value) {
         if (i + 1 >= args.size()) {
-            message = "lightstroke: " + args[i] + " needs a value";
+            message = prefix + args[i] + " needs a value";
             return false;
         }
         value = args[++i];
@@ -47,7 +63,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
         } else if (a == "--frames") {
             if (!need(i, v)) return ParseResult::Error;
             if (!ParseNumber(v, o.frames) || o.frames < 0) {
-                message = "lightstroke: --frames needs a whole number of 0 or more, not '" + v + "'";
+                message = prefix + "--frames needs a whole number of 0 or more, not '" + v + "'";
                 return ParseResult::Error;
             }
         } else if (a == "--scene") {
@@ -58,7 +74,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
             uint32_t s = 0;
             if (!need(i, v)) return ParseResult::Error;
             if (!ParseNumber(v, s)) {
-                message = "lightstroke: --seed needs a whole number from 0 to 4294967295, not '" + v + "'";
+                message = prefix + "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
                 return ParseResult::Error;
             }
             o.seed = s;
@@ -69,7 +85,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
         } else if (a == "--at-frame") {
             if (!need(i, v)) return ParseResult::Error;
             if (!ParseNumber(v, o.screenshotFrame) || o.screenshotFrame < 1) {
-                message = "lightstroke: --at-frame needs a frame number of 1 or more, not '" + v + "'";
+                message = prefix + "--at-frame needs a frame number of 1 or more, not '" + v + "'";
                 return ParseResult::Error;
             }
         } else if (a == "--input") {
@@ -80,16 +96,23 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
             if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
                 !ParseNumber(v.substr(x + 1), o.height) || o.width < 16 || o.height < 16 || o.width > 8192 ||
                 o.height > 8192) {
-                message = "lightstroke: --size needs WIDTHxHEIGHT in pixels, not '" + v + "'";
+                message = prefix + "--size needs WIDTHxHEIGHT in pixels, not '" + v + "'";
+                return ParseResult::Error;
+            }
+        } else if (const GameFlag* f = FindFlag(spec, a)) {
+            if (!f->valueName.empty() && !need(i, v)) return ParseResult::Error;
+            std::string why;
+            if (f->apply && !f->apply(v, why)) {
+                message = prefix + a + ": " + why;
                 return ParseResult::Error;
             }
         } else {
-            message = "lightstroke: unknown argument '" + a + "' (see --help)";
+            message = prefix + "unknown argument '" + a + "' (see --help)";
             return ParseResult::Error;
         }
     }
     if (o.screenshotFrame > 0 && o.screenshot.empty() && o.sceneDump.empty()) {
-        message = "lightstroke: --at-frame goes with --screenshot FILE or --dump-scene FILE";
+        message = prefix + "--at-frame goes with --screenshot FILE or --dump-scene FILE";
         return ParseResult::Error;
     }
     return ParseResult::Run;

@@ -10,7 +10,7 @@ struct WindowConfig {
     bool offscreen = false;  // SDL's offscreen driver with EGL: real GL, no window, no X server
     int width = 540;         // in window points (the drawable may be larger on high-DPI screens)
     int height = 960;
-    std::string title = "Lightstroke";
+    std::string title;       // empty: Application::productName()
     bool vsync = true;
 };
 
@@ -40,8 +40,8 @@ public:
     virtual std::string contextDescription() const = 0;
 };
 
-// The folder SDL gives for the game's data ($XDG_DATA_HOME/Lightstroke/ on Linux), or "" when
-// SDL cannot tell.
+// The folder SDL gives for the game's data ($XDG_DATA_HOME/<productName>/ on Linux), or ""
+// when SDL cannot tell.
 std::string PlatformPreferencePath();
 
 // How many windows or offscreen surfaces were made since start-up (tests).

@@ -1,28 +1,24 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/core/ProjectSettings.h"
 #include "engine/serialize/FieldVisitor.h"
 
 namespace engine {
 
-namespace {
-Color Hex(const char* h) {
-    bool ok = false;
-    return Color::FromHex(h, ok);
-}
-}  // namespace
-
-Color RenderSettings::skyTopColor = Hex("#7FB8F5");
-Color RenderSettings::skyHorizonColor = Hex("#E6F2FF");
-Color RenderSettings::skyGroundColor = Hex("#EFE6D8");
-Color RenderSettings::ambientSkyColor = Hex("#A3ADBD");
-Color RenderSettings::ambientGroundColor = Hex("#857D73");
+// Until the engine starts: the project's look once InstallRender resets them.
+Color RenderSettings::skyTopColor = ProjectSettings::Get().environment.skyTop;
+Color RenderSettings::skyHorizonColor = ProjectSettings::Get().environment.skyHorizon;
+Color RenderSettings::skyGroundColor = ProjectSettings::Get().environment.skyGround;
+Color RenderSettings::ambientSkyColor = ProjectSettings::Get().environment.ambientSky;
+Color RenderSettings::ambientGroundColor = ProjectSettings::Get().environment.ambientGround;
 
 void RenderSettings::ResetToDefaults() {
-    skyTopColor = Hex("#7FB8F5");
-    skyHorizonColor = Hex("#E6F2FF");
-    skyGroundColor = Hex("#EFE6D8");
-    ambientSkyColor = Hex("#A3ADBD");
-    ambientGroundColor = Hex("#857D73");
+    const EnvironmentColors& e = ProjectSettings::Get().environment;
+    skyTopColor = e.skyTop;
+    skyHorizonColor = e.skyHorizon;
+    skyGroundColor = e.skyGround;
+    ambientSkyColor = e.ambientSky;
+    ambientGroundColor = e.ambientGround;
 }
 
 RenderEnvironment::RenderEnvironment()

@@ -1,6 +1,6 @@
 #pragma once
-// Scene-wide look: the sky gradient cameras clear to and the ambient light. Defaults are the
-// game's palette; a RenderEnvironment component in a scene changes them.
+// Scene-wide look: the sky gradient cameras clear to and the ambient light. Defaults come from
+// the project settings ("environment"); a RenderEnvironment component in a scene changes them.
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 

@@ -104,18 +104,23 @@ TEST_F(ApplicationTest, SystemLanguageComesFromTheFirstSetLocaleVariable) {
     EXPECT_EQ(Application::systemLanguage(), SystemLanguage::Unknown);
 }
 
-TEST_F(ApplicationTest, DefaultPersistentFolderFollowsXdgAndIsCreated) {
+TEST_F(ApplicationTest, DefaultPersistentFolderFollowsXdgAndTheProductNameAndIsCreated) {
     env.Set("XDG_DATA_HOME", (dir + "/xdg").c_str());
     Application::SetPersistentDataPath("");
-    EXPECT_EQ(Application::persistentDataPath(), dir + "/xdg/Lightstroke");
-    EXPECT_TRUE(lstest::fs::is_directory(dir + "/xdg/Lightstroke"));
+    EXPECT_EQ(Application::persistentDataPath(), dir + "/xdg/Game");
+    Application::SetProductName("Trial Run");
+    Application::SetPersistentDataPath("");
+    EXPECT_EQ(Application::persistentDataPath(), dir + "/xdg/Trial Run");
+    EXPECT_TRUE(lstest::fs::is_directory(dir + "/xdg/Trial Run"));
 
     // A relative XDG_DATA_HOME is invalid and ignored.
     env.Set("XDG_DATA_HOME", "relative/path");
     env.Set("HOME", (dir + "/home").c_str());
     Application::SetPersistentDataPath("");
-    EXPECT_EQ(Application::persistentDataPath(), dir + "/home/.local/share/Lightstroke");
-    EXPECT_TRUE(lstest::fs::is_directory(dir + "/home/.local/share/Lightstroke"));
+    EXPECT_EQ(Application::persistentDataPath(), dir + "/home/.local/share/Trial Run");
+    EXPECT_TRUE(lstest::fs::is_directory(dir + "/home/.local/share/Trial Run"));
+    Application::ResetForTests();
+    EXPECT_EQ(Application::productName(), "Game");
 
     Application::SetPersistentDataPath(dir + "/set/by/platform");
     EXPECT_EQ(Application::persistentDataPath(), dir + "/set/by/platform");
@@ -136,7 +141,7 @@ TEST_F(ApplicationTest, StartStateAndResetForTests) {
     EXPECT_FALSE(Application::isQuitting());
     EXPECT_TRUE(Application::isFocused());
     EXPECT_FALSE(Application::isPaused());
-    EXPECT_EQ(Application::productName(), "Lightstroke");
+    EXPECT_EQ(Application::productName(), "Game");
     EXPECT_FALSE(Application::version().empty());
     EXPECT_EQ(Application::platform(), engine::RuntimePlatform::LinuxPlayer);
     EXPECT_FALSE(Application::isMobilePlatform());

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Texture.h"
@@ -74,7 +75,9 @@ TEST_F(AppModesTest, ScreenshotDefaultsToTheLastFrame) {
 }
 
 TEST(PlatformPathsTest, PreferencePathIsTheGamesOwnFolder) {
+    Application::SetProductName("Lightstroke");
     const std::string p = PlatformPreferencePath();
+    Application::ResetForTests();
     if (p.empty()) GTEST_SKIP() << "SDL knows no preference folder here";
     EXPECT_NE(p.find("Lightstroke"), std::string::npos) << p;
     EXPECT_NE(p.back(), '/');

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/input/backend/SdlInput.h"
 #include "engine/platform/Window.h"
@@ -45,7 +46,8 @@ public:
         if (!libraryHeld) libraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;  // one reference we never drop
         Uint32 flags = SDL_WINDOW_OPENGL;
         if (!cfg.offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        m_Window = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width,
+        const std::string title = cfg.title.empty() ? Application::productName() : cfg.title;
+        m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width,
                                     cfg.height, flags);
         if (!m_Window) {
             *error = std::string("cannot create the window: ") + SDL_GetError();
@@ -149,7 +151,7 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Create(const WindowConfig& confi
 }
 
 std::string PlatformPreferencePath() {
-    char* p = SDL_GetPrefPath("", "Lightstroke");
+    char* p = SDL_GetPrefPath("", Application::productName().c_str());
     if (!p) return {};
     std::string path = p;
     SDL_free(p);
