@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -45,8 +46,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
         std::string err;
         window = PlatformWindow::Create(wc, &err);
         if (!window) {
-            std::fprintf(stderr, "%s: no %s GL context: %s\n", options.program.c_str(), ModeName(options.mode),
-                         err.c_str());
+            std::fprintf(stderr, "%s: no %s GL context: %s\n", options.program.c_str(),
+                         ModeName(options.mode), err.c_str());
             return 2;
         }
         Screen::SetSize(window->drawableWidth(), window->drawableHeight());
@@ -68,9 +69,23 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     struct RumbleRelease {
         ~RumbleRelease() { Rumble::SetDevice(nullptr); }
     } rumbleRelease;
+    // The display can go away under a windowed game (the X server ends): the game is told, as
+    // a phone tells an app that goes to the background, and the preferences are written.
+    struct DisplayLossSave {
+        DisplayLossSave(Engine& engine, const std::string& program) {
+            SetDisplayLostHandler([&engine, program] {
+                std::fprintf(stderr, "%s: the display connection was lost; saving and ending\n",
+                             program.c_str());
+                engine.NotifyApplicationPause(true);
+                Prefs::Save();
+            });
+        }
+        ~DisplayLossSave() { SetDisplayLostHandler({}); }
+    } displayLossSave(engine, options.program);
     if (!InstallServers(engine, {.mode = options.mode, .inputScript = options.inputFile})) return 2;
-    if (window) Debug::LogFormat("{}: {} mode, {} x {} pixels, {}", options.program, ModeName(options.mode), Screen::width(),
-                                 Screen::height(), window->contextDescription());
+    if (window)
+        Debug::LogFormat("{}: {} mode, {} x {} pixels, {}", options.program, ModeName(options.mode),
+                         Screen::width(), Screen::height(), window->contextDescription());
     if (hooks.registerTypes) hooks.registerTypes(engine);
 
     std::string scene = options.scene.empty() ? ProjectSettings::Get().firstScene : options.scene;

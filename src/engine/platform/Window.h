@@ -1,6 +1,7 @@
 #pragma once
 // The window (or offscreen surface) with its GL context, and the platform's event pump. Made
 // only by the windowed and offscreen modes; headless runs never create one.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,7 +11,7 @@ struct WindowConfig {
     bool offscreen = false;  // SDL's offscreen driver with EGL: real GL, no window, no X server
     int width = 540;         // in window points (the drawable may be larger on high-DPI screens)
     int height = 960;
-    std::string title;       // empty: Application::productName()
+    std::string title;  // empty: Application::productName()
     bool vsync = true;
 };
 
@@ -43,6 +44,11 @@ public:
 // The folder SDL gives for the game's data ($XDG_DATA_HOME/<productName>/ on Linux), or ""
 // when SDL cannot tell.
 std::string PlatformPreferencePath();
+
+// Called once, on the main thread, when the connection to the display is lost (the X server
+// ended while the game ran): the last moment to save. Nothing can be drawn or read after it, so
+// the process then ends with exit code 0. An empty function removes the handler.
+void SetDisplayLostHandler(std::function<void()> handler);
 
 // How many windows or offscreen surfaces were made since start-up (tests).
 int PlatformWindowsCreated();

@@ -43,6 +43,17 @@ struct ShowRecord {
 };
 
 struct Network {
+    // The process ends while the network runs (the display went away, exit() from a library):
+    // the thread is stopped and joined, never left joinable, which would abort the exit.
+    ~Network() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+
     std::mutex mutex;
     std::condition_variable wake;  // the network thread: work is due, or stop
     std::condition_variable idle;  // Tick: the network thread delivered what was due

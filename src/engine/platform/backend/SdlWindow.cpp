@@ -2,7 +2,11 @@
 // makes an EGL pbuffer surface: GL runs (on the GPU or Mesa's software rasteriser) with no
 // window system at all.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <string_view>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -14,6 +18,34 @@ namespace engine {
 namespace {
 
 int g_WindowsCreated = 0;
+
+std::function<void()>& DisplayLostHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+// Xlib calls this when the display connection breaks and exits the process if it returns, in
+// the middle of whatever call noticed it. Run the game's last save, then end here.
+int OnDisplayConnectionLost(void*) {
+    static bool entered = false;
+    if (entered) std::_Exit(0);  // the save itself touched the display
+    entered = true;
+    if (DisplayLostHandler()) DisplayLostHandler()();
+    std::exit(0);
+}
+
+// SDL loads Xlib itself; hook our handler into the copy it loaded.
+void WatchTheX11Connection() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler")))
+        set(OnDisplayConnectionLost);
+    dlclose(xlib);
+}
 
 class SdlWindow final : public PlatformWindow {
 public:
@@ -59,6 +91,7 @@ public:
             return false;
         }
         SDL_GL_MakeCurrent(m_Window, m_Context);
+        WatchTheX11Connection();
         if (epoxy_gl_version() < 30) {
             *error = "the GL context is older than ES 3.0";
             return false;
@@ -160,5 +193,9 @@ std::string PlatformPreferencePath() {
 }
 
 int PlatformWindowsCreated() { return g_WindowsCreated; }
+
+void SetDisplayLostHandler(std::function<void()> handler) {
+    DisplayLostHandler() = std::move(handler);
+}
 
 }  // namespace engine
