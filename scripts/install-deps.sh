@@ -4,13 +4,14 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git python3
+  build-essential cmake ninja-build pkg-config git python3 clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libfmt-dev libstb-dev
   libbullet-dev
   libcgal-dev
   libsdl2-dev libepoxy-dev libegl-dev libgles-dev libgl1-mesa-dri
   fonts-quicksand fonts-wqy-microhei fonts-material-design-icons-iconfont
+  xvfb
 )
 
 missing=()

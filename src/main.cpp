@@ -9,13 +9,15 @@
 int main(int argc, char** argv) {
     // The game's identity: its window title, its data folder, its name in messages.
     engine::Application::SetProductName("Lightstroke");
-    engine::CommandLineSpec commandLine {.program = "lightstroke", .gameFlags = {}};
+    engine::CommandLineSpec commandLine{.program = "lightstroke", .gameFlags = {}};
 
     std::vector<std::string> args(argv + 1, argv + argc);
     engine::AppOptions options;
     std::string message;
     switch (engine::ParseCommandLine(args, options, message, commandLine)) {
-        case engine::ParseResult::Help: std::fputs(engine::UsageText(commandLine).c_str(), stdout); return 0;
+        case engine::ParseResult::Help:
+            std::fputs(engine::UsageText(commandLine).c_str(), stdout);
+            return 0;
         case engine::ParseResult::Error: std::fprintf(stderr, "%s\n", message.c_str()); return 2;
         case engine::ParseResult::Run: break;
     }

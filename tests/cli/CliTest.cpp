@@ -86,7 +86,11 @@ TEST(Cli, GameFlagsAreParsedBesideTheEnginesOwn) {
     };
     const Case cases[] = {
         {{"--headless", "--level", "3", "--autoplay"}, engine::ParseResult::Run, "", 3, true},
-        {{"--level", "0"}, engine::ParseResult::Error, "tryout: --level: needs a level of 1 or more, not '0'", 0, false},
+        {{"--level", "0"},
+         engine::ParseResult::Error,
+         "tryout: --level: needs a level of 1 or more, not '0'",
+         0,
+         false},
         {{"--level"}, engine::ParseResult::Error, "tryout: --level needs a value", 0, false},
         {{"--record"}, engine::ParseResult::Error, "tryout: unknown argument '--record'", 0, false},
         {{"--frames", "x"}, engine::ParseResult::Error, "tryout: --frames needs a whole number", 0, false},

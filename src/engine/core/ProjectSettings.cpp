@@ -119,19 +119,23 @@ bool ProjectSettings::Load(const std::string& path) {
         if (!it->is_object()) {
             bad("\"environment\" must map sky and ambient names to \"#RRGGBB\" colours");
         } else {
-            const std::pair<const char*, Color*> colors[] = {
-                {"skyTop", &environment.skyTop},         {"skyHorizon", &environment.skyHorizon},
-                {"skyGround", &environment.skyGround},   {"ambientSky", &environment.ambientSky},
-                {"ambientGround", &environment.ambientGround}};
+            const std::pair<const char*, Color*> colors[] = {{"skyTop", &environment.skyTop},
+                                                             {"skyHorizon", &environment.skyHorizon},
+                                                             {"skyGround", &environment.skyGround},
+                                                             {"ambientSky", &environment.ambientSky},
+                                                             {"ambientGround", &environment.ambientGround}};
             for (auto& [key, value] : it->items()) {
                 Color* target = nullptr;
                 for (const auto& [name, color] : colors)
                     if (key == name) target = color;
                 bool ok = false;
                 const Color c = value.is_string() ? Color::FromHex(value.get<std::string>(), ok) : Color();
-                if (!target) bad("environment: unknown colour \"" + key + "\"");
-                else if (!ok) bad("environment." + key + " must be a \"#RRGGBB\" colour");
-                else *target = c;
+                if (!target)
+                    bad("environment: unknown colour \"" + key + "\"");
+                else if (!ok)
+                    bad("environment." + key + " must be a \"#RRGGBB\" colour");
+                else
+                    *target = c;
             }
         }
     }

@@ -19,19 +19,20 @@ const GameFlag* FindFlag(const CommandLineSpec& spec, const std::string& name) {
 }  // namespace
 
 std::string UsageText(const CommandLineSpec& spec) {
-    std::string text = "usage: " + spec.program + " [options]\n"
-           "  --headless          no window, GPU or sound; a simulated clock\n"
-           "  --offscreen         render with real GL but without a window\n"
-           "  --frames N          stop after N frames\n"
-           "  --scene NAME        start in this scene (a file of assets/scenes)\n"
-           "  --data-dir DIR      the persistent data folder\n"
-           "  --seed N            seed of the random generator\n"
-           "  --screenshot FILE   write a PNG of frame --at-frame N (offscreen or windowed)\n"
-           "  --dump-scene FILE   write the live scene tree of frame --at-frame N as JSON\n"
-           "  --at-frame N        the frame of the screenshot and the dump (default: the last)\n"
-           "  --input FILE        scripted pointer and key events by frame\n"
-           "  --size WxH          window or offscreen size in pixels (default 540x960)\n"
-           "  --help              this text\n";
+    std::string text = "usage: " + spec.program +
+                       " [options]\n"
+                       "  --headless          no window, GPU or sound; a simulated clock\n"
+                       "  --offscreen         render with real GL but without a window\n"
+                       "  --frames N          stop after N frames\n"
+                       "  --scene NAME        start in this scene (a file of assets/scenes)\n"
+                       "  --data-dir DIR      the persistent data folder\n"
+                       "  --seed N            seed of the random generator\n"
+                       "  --screenshot FILE   write a PNG of frame --at-frame N (offscreen or windowed)\n"
+                       "  --dump-scene FILE   write the live scene tree of frame --at-frame N as JSON\n"
+                       "  --at-frame N        the frame of the screenshot and the dump (default: the last)\n"
+                       "  --input FILE        scripted pointer and key events by frame\n"
+                       "  --size WxH          window or offscreen size in pixels (default 540x960)\n"
+                       "  --help              this text\n";
     for (const GameFlag& f : spec.gameFlags) {
         std::string left = "  " + f.name + (f.valueName.empty() ? "" : " " + f.valueName);
         left.resize(std::max<size_t>(left.size() + 1, 22), ' ');

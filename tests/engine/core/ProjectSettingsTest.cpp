@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "TempFolder.h"
 #include "engine/core/Debug.h"
 #include "engine/core/ProjectSettings.h"
-#include "TempFolder.h"
 
 using namespace engine;
 
@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EnvironmentCase{"EmptyKeepsDefaults", "{}", "", ""},
                       EnvironmentCase{"NotAColour", R"({"skyTop": "blue"})", "", "environment.skyTop"},
                       EnvironmentCase{"NotAString", R"({"skyTop": 3})", "", "environment.skyTop"},
-                      EnvironmentCase{"UnknownName", R"({"skyTopp": "#FFFFFF"})", "", "unknown colour \"skyTopp\""},
+                      EnvironmentCase{"UnknownName", R"({"skyTopp": "#FFFFFF"})", "",
+                                      "unknown colour \"skyTopp\""},
                       EnvironmentCase{"NotAnObject", R"(["#FFFFFF"])", "", "\"environment\" must map"}),
     [](const auto& info) { return std::string(info.param.name); });
 
