@@ -53,7 +53,8 @@ void FieldCtrl::BuildGrid() {
             go->SetLayer(gameObject()->layer());
             go->transform()->SetParent(transform(), false);
             go->transform()->SetLocalPosition({x0 + float(x) * size, 0, z0 + float(z) * size});
-            go->transform()->SetLocalScale({size, size, size});
+            // A hair smaller than its cell, so that the grid reads as cubes.
+            go->transform()->SetLocalScale(engine::Vector3::one * (size * 0.94f));
             go->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
             go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat.get());
             go->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);

@@ -2,8 +2,14 @@
 
 #include "battle/BlockRound.h"
 #include "engine/core/GameObject.h"
+#include "engine/serialize/FieldVisitor.h"
 
 namespace game {
+
+void PropBlock::VisitFields(engine::FieldVisitor& v) {
+    Behaviour::VisitFields(v);
+    v.Field("isDead", m_Dead);
+}
 
 BlockRound* PropBlock::blockRound() const { return GetComponentInParent<BlockRound>(); }
 

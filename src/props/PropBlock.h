@@ -19,6 +19,8 @@ public:
     void Init(MBattleDataConfig*) override {}
     void OnActive(bool) override {}
 
+    void VisitFields(engine::FieldVisitor& v) override;
+
     // The round among the parents, or null.
     BlockRound* blockRound() const;
 

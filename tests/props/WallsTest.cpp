@@ -133,7 +133,8 @@ TEST_F(WallsTest, CubesAndBricksIgnoreBladesWithoutAPlayerAndDeadOnes) {
     auto* cube = MakeCube<game::CubeCtrl>("Cube", {0, 1, 5}, wall->transform(), true);
     auto* brick = MakeCube<game::Brick>("Brick", {1, 1, 5}, wall->transform(), true);
     brick->gameObject()->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
-    h.Step();
+    // Long enough standing for the physics to let the kinematic bricks sleep.
+    h.Step(300);
     cube->OnTriggerEnter(Blade(false));
     brick->OnTriggerEnter(Blade(true, "Default"));
     EXPECT_FALSE(cube->dead);
@@ -143,10 +144,33 @@ TEST_F(WallsTest, CubesAndBricksIgnoreBladesWithoutAPlayerAndDeadOnes) {
     EXPECT_NEAR(brick->transform()->localScale().x, 0.9f, 1e-6f);
     EXPECT_FALSE(brick->GetComponent<engine::Rigidbody>()->isKinematic());
     EXPECT_FALSE(brick->GetComponent<engine::BoxCollider>()->isTrigger());
+    // It flies off away from the player.
+    const Vector3 hitAt = brick->transform()->position();
+    h.Step(20);
+    EXPECT_GT(brick->transform()->position().z - hitAt.z, 0.5f);
     // A second touch on the dead brick changes nothing.
     brick->transform()->SetLocalScale({1, 1, 1});
     brick->OnTriggerEnter(Blade());
     EXPECT_NEAR(brick->transform()->localScale().x, 1.0f, 1e-6f);
+}
+
+TEST_F(WallsTest, ABrickTouchedByAFlyingBladeFliesOff) {
+    auto* wall = Make<game::Wall>("Wall");
+    auto* brick = MakeCube<game::Brick>("Brick", {0, 1, 5}, wall->transform(), true);
+    brick->gameObject()->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    engine::Collider* blade = Blade();
+    GameObject* bladeRoot = blade->transform()->parent()->gameObject();
+    bladeRoot->transform()->SetPosition({0, 1, -5});
+    bladeRoot->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    h.Step(120);
+    // The blade arrives during a physics step: the brick reacts inside the trigger callback.
+    bladeRoot->transform()->SetPosition({0, 1, 5});
+    h.Step(2);
+    ASSERT_TRUE(brick->dead);
+    const Vector3 hitAt = brick->transform()->position();
+    bladeRoot->transform()->SetPosition({0, 1, -5});
+    h.Step(20);
+    EXPECT_GT((brick->transform()->position() - hitAt).magnitude(), 0.5f);
 }
 
 TEST_F(WallsTest, ACutTreeFallsAndItsStumpStays) {
