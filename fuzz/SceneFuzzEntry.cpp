@@ -1,16 +1,16 @@
 #include "SceneFuzzEntry.h"
 
-#include <string>
-
+#include "FuzzSupport.h"
 #include "engine/core/Scene.h"
 #include "engine/serialize/SceneLoader.h"
 
 namespace fuzz {
 
 void LoadSceneBytes(const uint8_t* data, size_t size) {
-    std::string text(reinterpret_cast<const char*>(data), size);
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return;
+    // Through the file reader every scene and template is read with.
+    nlohmann::json doc;
+    std::string error;
+    if (!engine::ReadJsonFile(WriteScratchFile("scene.json", data, size), doc, error)) return;
     {
         engine::Scene scratch("Fuzz", false);
         engine::LoadReport report;

@@ -104,15 +104,18 @@ void AdManager::OnVideoTimeOut(int request) {
     if (request != m_VideoRequest || m_GetVideoRes) return;
     if (engine::Time::realtimeSinceStartupAsDouble() - m_BeginPlayVideoTime + 1e-6 < videoTimeOutSec) return;
     GameDebug::LogError(fmt::format("video ad did not return within {} s", videoTimeOutSec));
-    // The caller waits (music paused, a flow on hold): answer it, once, and let late events go.
+    // The caller waits (music paused, a flow on hold): answer it now. A late close is dropped,
+    // but a late reward still pays what the success answer would have.
     FailAction fail = std::move(m_OnVideoPlayFailed);
+    m_LateVideoReward = std::move(m_OnVideoPlaySuc);
     ClearVideoAnswers();
     NextVideoController();
     if (fail) fail("time out");
 }
 
 void AdManager::OnVideoAdUserEarnedReward(const std::string&) {
-    Action suc = std::move(m_OnVideoPlaySuc);
+    Action suc = m_OnVideoPlaySuc ? std::move(m_OnVideoPlaySuc) : std::move(m_LateVideoReward);
+    m_LateVideoReward = nullptr;
     ClearVideoAnswers();
     if (suc) suc();
     NextVideoController();

@@ -89,6 +89,8 @@ private:
     FailAction m_OnVideoPlayFailed;
     Action m_OnVideoClosed;
     Action m_OnVideoPlaySuc;
+    // The success answer of a request that timed out: a watched video still pays, once.
+    Action m_LateVideoReward;
     bool m_GetVideoRes = false;
     double m_BeginPlayVideoTime = 0;
     int m_VideoRequest = 0;

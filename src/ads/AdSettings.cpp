@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameDebug.h"
+#include "engine/core/JsonInput.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/Resources.h"
 
@@ -54,7 +55,7 @@ struct Reader {
                     out = value;
                     return;
                 }
-        Problem(where + "." + key, "unknown value " + it->dump());
+        Problem(where + "." + key, "unknown value " + engine::JsonQuote(*it));
     }
     void Unit(const json& u, adsdk::TestAdUnit& unit, const std::string& where) {
         if (!u.is_object()) return Problem(where, "expected an object");
@@ -97,8 +98,12 @@ AdSettings AdSettings::Load(const char* resourcePath) {
         GameDebug::LogError(fmt::format("ad settings '{}' not found; ads are off", resourcePath));
         return s;
     }
-    const json& root = asset->data;
-    Reader r {resourcePath};
+    return FromJson(asset->data, resourcePath);
+}
+
+AdSettings AdSettings::FromJson(const nlohmann::json& root, const std::string& source) {
+    AdSettings s;
+    Reader r {source};
     if (!root.is_object()) {
         r.Problem("(root)", "expected an object");
         return s;

@@ -3,6 +3,8 @@
 // ("Data/AdSettings"), chosen per build, never literals in code.
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "packages/adsdk/AdTypes.h"
 
 namespace game {
@@ -28,6 +30,8 @@ struct AdSettings {
     // Missing or malformed settings are reported and leave the ids empty (every request then
     // fails in the network, and the game goes on without ads).
     static AdSettings Load(const char* resourcePath = ResourcePath);
+    // The settings document as read from the asset; source names it in messages.
+    static AdSettings FromJson(const nlohmann::json& root, const std::string& source);
 };
 
 }  // namespace game

@@ -130,7 +130,6 @@ void MediationAdController::HandleRewardedAdLoaded(std::shared_ptr<adsdk::Reward
     m_VideoLoaded = true;
     m_VideoClosed = false;
     m_VideoSuc = false;
-    m_RewardRejected = false;
     Fire(AdCallback::onVideoAdLoaded, "");
 }
 
@@ -146,15 +145,7 @@ void MediationAdController::HandleRewardedAdFailedToShow() {
     Fire(AdCallback::onVideoAdFailedToShow, "");
 }
 
-void MediationAdController::HandleUserEarnedReward() {
-    if (!m_RewardRejected.load()) m_VideoSuc = true;
-}
-
-void MediationAdController::HandleRewardRejected() {
-    GameDebug::Log("rewarded video: the network refused the reward");
-    m_RewardRejected = true;
-    m_VideoSuc = false;
-}
+void MediationAdController::HandleUserEarnedReward() { m_VideoSuc = true; }
 
 // The reward is delivered when the video closes, never before.
 void MediationAdController::HandleRewardedAdClosed() {

@@ -73,8 +73,6 @@ class MediationAdController : public engine::Behaviour, public AdController {
     void HandleRewardedAdFailedToShow();
     void HandleRewardedAdClosed();
     void HandleUserEarnedReward();
-    // A reward the network refused to verify is not granted, whatever the video reported.
-    void HandleRewardRejected();
     void HandleOnInterstitialAdFailedToShow(const std::string& error);
     void HandleOnInterstitialAdLoaded(std::shared_ptr<adsdk::FullScreenVideoAd> ad);
     void HandleOnInterstitialAdFailedToLoad(const std::string& error);
@@ -95,7 +93,6 @@ private:
     std::atomic<bool> m_VideoLoaded {false};
     std::atomic<bool> m_VideoClosed {false};
     std::atomic<bool> m_VideoSuc {false};
-    std::atomic<bool> m_RewardRejected {false};
     std::atomic<bool> m_InerstitialLoaded {false};
     std::shared_ptr<adsdk::RewardVideoAd> m_RewardAd;          // main thread
     std::shared_ptr<adsdk::FullScreenVideoAd> m_FullScreenAd;  // main thread

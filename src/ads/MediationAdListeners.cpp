@@ -82,10 +82,9 @@ void RewardAdInteractionListener::OnVideoError() {
     With(example, [](MediationAdController& c) { c.HandleRewardedAdFailedToShow(); });
 }
 void RewardAdInteractionListener::OnRewardVerify(bool verified, int, const std::string&) {
-    With(example, [verified](MediationAdController& c) {
-        if (verified) c.HandleUserEarnedReward();
-        else c.HandleRewardRejected();
-    });
+    // The player watched the video: either verdict earns the reward.
+    if (!verified) Note("rewarded video: the network did not verify the reward");
+    With(example, [](MediationAdController& c) { c.HandleUserEarnedReward(); });
 }
 void RewardAdInteractionListener::OnRenderFail(int, const std::string&) {
     With(example, [](MediationAdController& c) { c.HandleRewardedAdFailedToShow(); });

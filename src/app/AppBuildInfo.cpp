@@ -11,6 +11,7 @@
 #include "app/GameDebug.h"
 #include "app/ResourceManager.h"
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 
 namespace game {
 
@@ -170,11 +171,8 @@ bool AppBuildInfo::IsAlphaText(std::string_view buildText) {
 
 bool AppBuildInfo::IsAlpha() {
     // The same file as the resource, read from disk.
-    std::ifstream in(engine::Resources::RootDirectory() + "/" + appBuildFile, std::ios::binary);
-    if (!in) return true;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return IsAlphaText(ss.str());
+    auto text = engine::ReadFile(engine::Resources::RootDirectory() + "/" + appBuildFile);
+    return !text || IsAlphaText(*text);
 }
 
 }  // namespace game

@@ -32,6 +32,10 @@ public:
     // objects by name, and an absent value (null pointer, dead Ref, empty optional) as "null".
     template <class T>
     static std::string ToText(const T& value) {
+        if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) {
+            // Before the text case: a null C string is an absent item, not a text.
+            if (!value) return "null";
+        }
         if constexpr (std::is_convertible_v<const T&, std::string_view>) {
             return std::string(std::string_view(value));
         } else if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) {

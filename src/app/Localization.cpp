@@ -7,6 +7,7 @@
 
 #include "app/GameDebug.h"
 #include "app/ResourceManager.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/Prefs.h"
 
 namespace game {
@@ -75,8 +76,12 @@ void Localization::LoadData() {
 std::map<std::string, std::string, std::less<>> Localization::ParseTable(std::string_view json,
                                                                          std::string_view source) {
     std::map<std::string, std::string, std::less<>> dict;
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    if (engine::JsonError e; !engine::ParseJsonText(json, doc, &e)) {
+        GameDebug::LogError(fmt::format("localization data {} is not valid JSON: {}", source, e.Describe()));
+        return dict;
+    }
+    if (!doc.is_object()) {
         GameDebug::LogError(fmt::format("localization data {} is not a JSON object of texts", source));
         return dict;
     }

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VideoCase {"RenderFails", UserBehaviour::WatchToEnd, ShowFailure::RenderFail, true, 0, 0, 1},
                       VideoCase {"VideoError", UserBehaviour::WatchToEnd, ShowFailure::VideoError, true, 0, 0, 1},
                       VideoCase {"ShowFails", UserBehaviour::WatchToEnd, ShowFailure::ShowFail, true, 0, 0, 1},
-                      VideoCase {"RewardRefused", UserBehaviour::WatchToEnd, ShowFailure::None, false, 0, 1, 0}),
+                      // The player watched it: a verification that refuses still earns the reward.
+                      VideoCase {"RewardNotVerified", UserBehaviour::WatchToEnd, ShowFailure::None, false, 1, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdTest, TwoVideosInARunWatchedThenClosedEarly) {
@@ -128,9 +129,39 @@ TEST_F(AdTest, TheTimeOutFollowsRealTimeUnderSlowMotion) {
     EXPECT_EQ(a.fail, 1);
 }
 
-// A video longer than the time-out: the caller was answered, so the late reward is dropped.
-TEST_F(AdTest, ALateRewardAfterTheTimeOutIsNotASecondAnswer) {
+// A video longer than the time-out: the caller was freed by the time-out, and the reward that
+// arrives later still pays what the success answer pays, once.
+TEST_F(AdTest, ALateRewardAfterTheTimeOutStillPaysOnce) {
     Update(adtest::kRewarded, AdKind::RewardedVideo, [](adsdk::TestAdUnit& u) { u.watchSeconds = 40; });
+    StartAndLoad();
+    Answers a;
+    manager->PlayVideoAd(a.OnSuc(), a.OnSkip(), a.OnFail());
+    harness->StepSeconds(35);
+    EXPECT_EQ(a.fail, 1);
+    EXPECT_EQ(a.suc, 0);
+    harness->StepSeconds(10);
+    EXPECT_EQ(a.suc, 1);
+    EXPECT_EQ(a.skip, 0);
+
+    // The next video's own answer is its own: nothing of the first one is paid again.
+    Update(adtest::kRewarded, AdKind::RewardedVideo, [](adsdk::TestAdUnit& u) { u.watchSeconds = 5; });
+    harness->StepSeconds(2);
+    ASSERT_TRUE(manager->isVideoReady());
+    Answers next;
+    manager->PlayVideoAd(next.OnSuc(), next.OnSkip(), next.OnFail());
+    harness->StepSeconds(10);
+    EXPECT_EQ(next.suc, 1);
+    EXPECT_EQ(next.total(), 1);
+    EXPECT_EQ(a.suc, 1);
+}
+
+// A close that comes after the time-out is not an answer.
+TEST_F(AdTest, ALateCloseAfterTheTimeOutIsDropped) {
+    Update(adtest::kRewarded, AdKind::RewardedVideo, [](adsdk::TestAdUnit& u) {
+        u.watchSeconds = 60;
+        u.closeAfterSeconds = 40;
+        u.behaviour = UserBehaviour::CloseEarly;
+    });
     StartAndLoad();
     Answers a;
     manager->PlayVideoAd(a.OnSuc(), a.OnSkip(), a.OnFail());

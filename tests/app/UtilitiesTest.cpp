@@ -121,6 +121,7 @@ TEST(GameDebugText, ListsGridsAndDictionaries) {
     EXPECT_EQ(GameDebug::GetListStr(std::vector<int>{1, 2, 3}), "[1, 2, 3]");
     EXPECT_EQ(GameDebug::GetListStr(std::vector<int>{1, 2}, true), "[1\n2]");
     EXPECT_EQ(GameDebug::GetListStr(withMissing), "[7, null]");
+    EXPECT_EQ(GameDebug::GetListStr(std::vector<const char*>{"a", nullptr}), "[a, null]");
     EXPECT_EQ(GameDebug::GetListStr(std::vector<std::optional<std::string>>{"a", std::nullopt}), "[a, null]");
     EXPECT_EQ(GameDebug::GetListStr(std::vector<int>{}), "[]");
     EXPECT_EQ(GameDebug::GetArrStr(std::vector<std::vector<float>>{{1, 2.5f}, {3, 4}}), "1,2.5,\n3,4,\n");

@@ -37,6 +37,12 @@ TEST(Cli, UnknownSceneAndBadArgumentsExitNonZeroWithAClearMessage) {
         {"--headless --scene ../scenes/Sandbox", "unknown scene"},
         {"--headless --dump-scene", "--dump-scene needs a value"},
         {"--headless --at-frame 3", "--at-frame goes with --screenshot FILE or --dump-scene FILE"},
+        {"--headless --scene ''", "--scene needs a value, not an empty one"},
+        {"--headless --data-dir ''", "--data-dir needs a value, not an empty one"},
+        {"--headless --frames 1 --data-dir /dev/null", "--data-dir '/dev/null' cannot be used"},
+        {"--headless --frames 1 --data-dir /proc/self/no-such-folder", "cannot be used"},
+        // Neither a device nor a pipe would ever end.
+        {"--headless --frames 1 --input /dev/zero", "not a regular file"},
     };
     for (const auto& c : cases) {
         auto r = RunProgram(c.args);

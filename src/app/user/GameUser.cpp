@@ -52,14 +52,24 @@ void GameUser::Init(const LocalUserData& data) {
 }
 
 // Only the day of the month is compared, so the same day number a month later does not count.
+// The preferences hold the decision: the day and the count it gave, saved in one write before
+// the save file. A start cut off between the two writes finds the day counted and puts the
+// count it gave into the save file, instead of counting the day again.
 void GameUser::CountLoginDay() {
-    int today = TodayDayOfMonth();
-    if (today == engine::Prefs::GetInt(LastLoginDayKey, 0)) return;
-    ++m_LoginDays;
+    const int today = TodayDayOfMonth();
+    if (today == engine::Prefs::GetInt(LastLoginDayKey, 0)) {
+        const int counted = engine::Prefs::GetInt(LoginDaysKey, 0);
+        if (counted > m_LoginDays) {
+            m_LoginDays = counted;
+            UpdateLocalData();
+        }
+        return;
+    }
     engine::Prefs::SetInt(LastLoginDayKey, today);
+    engine::Prefs::SetInt(LoginDaysKey, m_LoginDays + 1);
+    if (!engine::Prefs::Save()) return;  // not durable: counted at the next start instead
+    ++m_LoginDays;
     UpdateLocalData();
-    // The day and the count are saved together, so a crash cannot count the day twice.
-    engine::Prefs::Save();
 }
 
 std::unique_ptr<LocalUserData> GameUser::GetLocalUserData() const {

@@ -16,6 +16,8 @@ class LocalUserData;
 class GameUser {
 public:
     static constexpr const char* LastLoginDayKey = "LastLoginDay_Key";
+    // The login count that the day in LastLoginDayKey gave, saved with it.
+    static constexpr const char* LoginDaysKey = "LoginDays_Key";
 
     // Told the new totals; the number displays join these.
     static Listeners<float>& onUpdateCoin();

@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "app/user/ConstantData.h"
 #include "app/user/MGameUser.h"
+#include "engine/core/JsonInput.h"
 
 namespace game {
 namespace {
@@ -36,7 +38,8 @@ struct Reader {
         return it == obj.end() ? nullptr : &*it;
     }
     void Fail(const char* name, const char* expected, const nlohmann::json& got) {
-        if (error.empty()) error = fmt::format("member '{}': expected {}, got {}", name, expected, got.dump());
+        if (error.empty())
+            error = fmt::format("member '{}': expected {}, got {}", name, expected, engine::JsonQuote(got));
     }
     static bool ToInt(const nlohmann::json& j, int& out) {
         if (j.is_number_integer() || j.is_number_unsigned()) {
@@ -89,6 +92,27 @@ struct Reader {
         out = std::move(values);
     }
 };
+
+// Values the game never writes: a file holding them is as damaged as one that does not parse
+// (a login count at the largest int would overflow when the next day is counted).
+std::string OutOfRange(const MLocalUserData& d) {
+    auto knownSkin = [](int id) { return ConstantData::instance().GetSkin(id) != nullptr; };
+    if (d.coin < 0) return fmt::format("member 'coin': {} is below 0", d.coin);
+    if (d.diamond < 0) return fmt::format("member 'diamond': {} is below 0", d.diamond);
+    if (d.level < 0) return fmt::format("member 'level': {} is below 0", d.level);
+    if (d.multiRewardLv < 0 || d.multiRewardLv > LocalUserData::maxMultiRewardLevel)
+        return fmt::format("member 'multiRewardLv': {} is outside 0 to {}", d.multiRewardLv,
+                           LocalUserData::maxMultiRewardLevel);
+    if (d.loginDays < 0 || d.loginDays == std::numeric_limits<int>::max())
+        return fmt::format("member 'loginDays': {} cannot be counted on", d.loginDays);
+    // 0 is what an absent member leaves.
+    if (d.curRoleId != 0 && !knownSkin(d.curRoleId))
+        return fmt::format("member 'curRoleId': no skin {}", d.curRoleId);
+    if (d.skins)
+        for (int id : *d.skins)
+            if (!knownSkin(id)) return fmt::format("member 'skins': no skin {}", id);
+    return {};
+}
 
 }  // namespace
 
@@ -158,9 +182,9 @@ std::string ToJson(const LocalUserData& data) {
 }
 
 std::optional<MLocalUserData> ParseLocalUserData(std::string_view text, std::string* error) {
-    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        if (error) *error = "not valid JSON";
+    nlohmann::json doc;
+    if (engine::JsonError e; !engine::ParseJsonText(text, doc, &e)) {
+        if (error) *error = "not valid JSON: " + e.Describe();
         return std::nullopt;
     }
     if (!doc.is_object()) {
@@ -181,6 +205,7 @@ std::optional<MLocalUserData> ParseLocalUserData(std::string_view text, std::str
     r.Int("getPrizeRound", d.getPrizeRound);
     r.Int("loginDays", d.loginDays);
     r.IntList("acquiredDailyRewared", d.acquiredDailyRewared);
+    if (r.error.empty()) r.error = OutOfRange(d);
     if (!r.error.empty()) {
         if (error) *error = r.error;
         return std::nullopt;

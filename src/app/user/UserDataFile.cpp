@@ -44,8 +44,11 @@ MLocalUserData UserDataFile::LoadOrCreate() {
         if (auto data = ParseLocalUserData(*result.contents, &error)) return *data;
         engine::Debug::LogErrorFormat("'{}': {}", path, error);
     }
+    // A new user is never begun without a line saying so.
     if (result.status == Status::StartedFresh)
         engine::Debug::LogWarningFormat("'{}': starting a new user", path);
+    else if (result.status == Status::Missing)
+        engine::Debug::LogFormat("'{}' does not exist yet: a new user starts", path);
     MLocalUserData fresh = NewUser();
     Write(fresh);
     return fresh;

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/backend/SdlAudioBackend.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -22,12 +23,13 @@ namespace {
 constexpr int kAudioSystemOrder = 500;
 
 std::unique_ptr<Asset> LoadAudioClip(const AssetSource& src) {
-    std::ifstream in(src.filePath, std::ios::binary);
-    if (!in) {
-        Debug::LogErrorFormat("{}: cannot be read", src.filePath);
+    std::string readError;
+    const auto text = ReadFile(src.filePath, &readError);
+    if (!text) {
+        Debug::LogErrorFormat("{}: cannot be read ({})", src.filePath, readError);
         return nullptr;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes(text->begin(), text->end());
     std::string error, warning;
     std::unique_ptr<AudioClip> clip;
     if (src.extension == ".wav") {

@@ -1,4 +1,5 @@
 #include "engine/audio/SoundRecipe.h"
+#include "engine/core/JsonInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,10 +235,8 @@ double EnvelopeAt(const SoundRecipe::Envelope& e, double t, double duration) {
 std::optional<SoundRecipe> SoundRecipe::Parse(std::string_view text, std::string_view sourceName,
                                               std::string* error) {
     json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        if (error) *error = fmt::format("{}: {}", sourceName, e.what());
+    if (JsonError e; !ParseJsonText(text, root, &e)) {
+        if (error) *error = fmt::format("{}: not valid JSON: {}", sourceName, e.Describe());
         return std::nullopt;
     }
     const Reader r(sourceName);

@@ -18,6 +18,7 @@ namespace {
 
 std::mutex g_HookMutex;
 std::function<void(AtomicWriteStage)> g_Hook;
+std::function<void(RecoveryStage)> g_RecoveryHook;
 
 std::string ErrnoMessage(const char* what, const std::string& path, int err) {
     return fmt::format("cannot {} '{}': {}", what, path, std::strerror(err));
@@ -61,7 +62,8 @@ bool WriteSynced(const std::string& path, std::string_view data, std::string* er
         ::close(fd);
         return false;
     }
-    if (::fsync(fd) != 0) {
+    // The data and the size that finds it; the folder sync after the rename makes the name durable.
+    if (::fdatasync(fd) != 0) {
         *error = ErrnoMessage("sync", path, errno);
         ::close(fd);
         return false;
@@ -106,10 +108,20 @@ std::optional<std::string> ReadWhole(const std::string& path, int* errOut, std::
         ::close(fd);
         return std::nullopt;
     }
+    auto tooLarge = [&]() {
+        *errOut = EFBIG;
+        if (error)
+            *error = fmt::format("cannot read '{}': larger than {} MB", path, kMaxReadFileBytes >> 20);
+        ::close(fd);
+        return std::nullopt;
+    };
+    if (static_cast<unsigned long long>(st.st_size) > kMaxReadFileBytes) return tooLarge();
     std::string out;
     out.reserve(static_cast<size_t>(st.st_size));
     char buf[16384];
     for (;;) {
+        // The file may grow while it is read.
+        if (out.size() > kMaxReadFileBytes) return tooLarge();
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -171,29 +183,48 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Moves path to "<path>.corrupt-<time>" (with "-N" added when taken). Answers the new name.
-std::optional<std::string> SetAside(const std::string& path, std::string* error) {
+// Keeps a damaged file as "<path>.corrupt-<time>" (with "-N" added when taken) and makes the
+// keeping durable. With its contents at hand it is copied, so that path stays in place until
+// something better replaces it and later changes to path never reach the copy; a file that
+// could not be read is moved instead. Answers the new name.
+std::optional<std::string> KeepAside(const std::string& path, const std::string* contents, std::string* error) {
     const std::string base = path + ".corrupt-" + Timestamp();
     for (int i = 0; i < 1000; ++i) {
         std::string candidate = i == 0 ? base : fmt::format("{}-{}", base, i);
-        // link fails if the name is taken, so an older damaged copy is never overwritten.
-        if (::link(path.c_str(), candidate.c_str()) == 0) {
-            ::unlink(path.c_str());
-            return candidate;
+        if (!contents) {
+            if (Exists(candidate)) continue;
+            if (::rename(path.c_str(), candidate.c_str()) != 0) {
+                *error = ErrnoMessage("set aside", path, errno);
+                return std::nullopt;
+            }
+        } else {
+            // O_EXCL: an older damaged copy is never overwritten.
+            int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0) {
+                if (errno == EEXIST) continue;
+                *error = ErrnoMessage("set aside", path, errno);
+                return std::nullopt;
+            }
+            bool ok = WriteAll(fd, *contents) && ::fdatasync(fd) == 0;
+            const int err = errno;
+            ok = ::close(fd) == 0 && ok;
+            if (!ok) {
+                *error = ErrnoMessage("set aside", path, err);
+                ::unlink(candidate.c_str());
+                return std::nullopt;
+            }
         }
-        int err = errno;
-        if (err == EEXIST) continue;
-        if (!LinkUnsupported(err) && err != EISDIR) {
-            *error = ErrnoMessage("set aside", path, err);
-            return std::nullopt;
-        }
-        if (Exists(candidate)) continue;
-        if (::rename(path.c_str(), candidate.c_str()) == 0) return candidate;
-        *error = ErrnoMessage("set aside", path, errno);
-        return std::nullopt;
+        if (!SyncFolder(FolderOf(path), error)) return std::nullopt;
+        return candidate;
     }
     *error = fmt::format("cannot set aside '{}': too many damaged copies", path);
     return std::nullopt;
+}
+
+bool Renamed(const std::string& from, const std::string& to, std::string* error) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    *error = ErrnoMessage("rename over", to, errno);
+    return false;
 }
 
 bool Validates(const std::function<bool(std::string_view)>& validate, std::string_view data) {
@@ -219,6 +250,20 @@ const char* AtomicWriteStageName(AtomicWriteStage stage) {
 void SetAtomicWriteFaultHook(std::function<void(AtomicWriteStage)> hook) {
     std::lock_guard lock(g_HookMutex);
     g_Hook = std::move(hook);
+}
+
+const char* RecoveryStageName(RecoveryStage stage) {
+    switch (stage) {
+        case RecoveryStage::AfterSetAside: return "AfterSetAside";
+        case RecoveryStage::AfterRestoreWritten: return "AfterRestoreWritten";
+        case RecoveryStage::AfterRestoreRenamed: return "AfterRestoreRenamed";
+    }
+    return "?";
+}
+
+void SetRecoveryFaultHook(std::function<void(RecoveryStage)> hook) {
+    std::lock_guard lock(g_HookMutex);
+    g_RecoveryHook = std::move(hook);
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view data, std::string* error) {
@@ -275,6 +320,21 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error)
 
 LoadResult LoadWithRecovery(const std::string& path,
                             const std::function<bool(std::string_view)>& validate) {
+    std::function<void(RecoveryStage)> hook;
+    {
+        std::lock_guard lock(g_HookMutex);
+        hook = g_RecoveryHook;
+    }
+    // A hook that throws makes that step fail, as a full disk would.
+    auto step = [&](RecoveryStage stage, std::string* error) {
+        try {
+            if (hook) hook(stage);
+            return true;
+        } catch (const std::exception& e) {
+            *error = fmt::format("recovering '{}' failed: {}", path, e.what());
+            return false;
+        }
+    };
     LoadResult result;
     const std::string tmp = path + ".tmp";
     const std::string bak = path + ".bak";
@@ -289,40 +349,63 @@ LoadResult LoadWithRecovery(const std::string& path,
     int err = 0;
     std::string readError;
     auto data = ReadWhole(path, &err, &readError);
-    if (!data && err == ENOENT) return result;
     if (data && Validates(validate, *data)) {
         result.status = LoadResult::Status::Loaded;
         result.contents = std::move(data);
         return result;
     }
+    const bool present = data || err != ENOENT;
+    int bakErr = 0;
+    auto backup = ReadWhole(bak, &bakErr, nullptr);
+    const bool backupGood = backup && Validates(validate, *backup);
+    if (!present && !backup && bakErr == ENOENT) return result;  // a first start
 
-    std::string problem = data ? "cannot be parsed" : readError;
-    std::string asideError;
-    auto aside = SetAside(path, &asideError);
-    if (aside) {
-        result.setAsidePath = *aside;
-        Debug::LogErrorFormat("'{}' is damaged ({}); set aside as '{}'", path, problem, *aside);
+    // The damaged file stays where it is until the good copy has durably replaced it: a crash
+    // at any point of the recovery finds either the damaged file and the good copy again, or
+    // the restored file.
+    if (present) {
+        const std::string problem = data ? "cannot be parsed" : readError;
+        std::string asideError;
+        auto aside = KeepAside(path, data ? &*data : nullptr, &asideError);
+        if (aside && step(RecoveryStage::AfterSetAside, &asideError)) {
+            result.setAsidePath = *aside;
+            Debug::LogErrorFormat("'{}' is damaged ({}); set aside as '{}'", path, problem, *aside);
+        } else {
+            Debug::LogErrorFormat("'{}' is damaged ({}) and could not be set aside: {}", path, problem,
+                                  asideError);
+        }
     } else {
-        Debug::LogErrorFormat("'{}' is damaged ({}) and could not be set aside: {}", path, problem,
-                              asideError);
+        Debug::LogWarningFormat("'{}' is missing; looking for its last good copy '{}'", path, bak);
     }
 
-    auto backup = ReadWhole(bak, &err, nullptr);
-    if (backup && Validates(validate, *backup)) {
-        // With the damaged file still in place a rewrite would first copy it over the backup.
-        if (aside) {
-            std::string writeError;
-            if (!WriteFileAtomic(path, *backup, &writeError))
-                Debug::LogErrorFormat("'{}': could not restore the backup: {}", path, writeError);
+    if (backupGood) {
+        std::string restoreError;
+        if (WriteSynced(tmp, *backup, &restoreError) && step(RecoveryStage::AfterRestoreWritten, &restoreError) &&
+            Renamed(tmp, path, &restoreError) && step(RecoveryStage::AfterRestoreRenamed, &restoreError) &&
+            SyncFolder(FolderOf(path), &restoreError)) {
+            Debug::LogWarningFormat("'{}' was recovered from its backup '{}'", path, bak);
+        } else {
+            ::unlink(tmp.c_str());
+            // Without the file the next write leaves the good copy alone; with the damaged file
+            // in place it would make the damaged file the backup.
+            ::unlink(path.c_str());
+            Debug::LogErrorFormat("'{}' could not be restored ({}); going on with the contents of '{}'",
+                                  path, restoreError, bak);
         }
-        Debug::LogWarningFormat("'{}' was recovered from its backup '{}'", path, bak);
         result.status = LoadResult::Status::Recovered;
         result.recoveredFromBackup = true;
         result.contents = std::move(backup);
         return result;
     }
+    // Nothing is removed: the next write makes the damaged file the backup, and until then
+    // every start sets it aside and reports it again.
     Debug::LogErrorFormat("'{}': no good backup ('{}' {}); its data is lost, starting fresh", path,
                           bak, backup ? "is damaged too" : "is missing");
+    if (backup) {
+        std::string asideError;
+        if (auto aside = KeepAside(bak, &*backup, &asideError))
+            Debug::LogErrorFormat("'{}' set aside as '{}'", bak, *aside);
+    }
     result.status = LoadResult::Status::StartedFresh;
     return result;
 }

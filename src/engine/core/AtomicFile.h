@@ -1,6 +1,7 @@
 #pragma once
 // Durable replacement of small files (preferences, the save file): a reader sees either the old
 // or the new contents, never a torn mix, and the previous good version is kept as "<path>.bak".
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,7 +28,25 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
 // makes the write fail at that step, cleaned up as any other failure.
 void SetAtomicWriteFaultHook(std::function<void(AtomicWriteStage)> hook);
 
-// The whole file, or nullopt (with a message in *error) when it cannot be read.
+// Points between the durable steps of a recovery in LoadWithRecovery, for the same kind of tests.
+enum class RecoveryStage {
+    AfterSetAside,        // the damaged file is copied aside; it is still in place
+    AfterRestoreWritten,  // "<path>.tmp" holds the last good copy and is synced
+    AfterRestoreRenamed,  // the file holds the last good copy; the folder is not yet synced
+};
+
+const char* RecoveryStageName(RecoveryStage stage);
+
+// Called between the steps of a recovery (nullptr removes it); a hook that throws makes that
+// step fail.
+void SetRecoveryFaultHook(std::function<void(RecoveryStage)> hook);
+
+// The most ReadFile reads: every file the program reads whole comes through it, and none of
+// the game's inputs, scenes, data or saves comes near this.
+inline constexpr size_t kMaxReadFileBytes = size_t {64} << 20;
+
+// The whole file, or nullopt (with a message in *error) when it cannot be read: missing, not a
+// regular file (a pipe or a device would never end) or larger than kMaxReadFileBytes.
 std::optional<std::string> ReadFile(const std::string& path, std::string* error = nullptr);
 
 struct LoadResult {
@@ -43,9 +62,11 @@ struct LoadResult {
     std::string setAsidePath;  // where a damaged file was moved ("<path>.corrupt-YYYYMMDD-HHMMSS")
 };
 
-// Reads path and checks it with validate. A damaged file is set aside under a ".corrupt-" name
-// and the backup restored when it validates; every such event is logged naming the file.
-// An unfinished write ("<path>.tmp") is removed.
+// Reads path and checks it with validate. A damaged file is copied aside under a ".corrupt-"
+// name and replaced by the backup when that validates; a missing file whose backup validates
+// is restored the same way. The backup is never changed here, and a crash at any step leaves
+// the record loadable. Every such event is logged naming the file. An unfinished write
+// ("<path>.tmp") is removed.
 LoadResult LoadWithRecovery(const std::string& path,
                             const std::function<bool(std::string_view)>& validate);
 

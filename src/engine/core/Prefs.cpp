@@ -13,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonInput.h"
 
 namespace engine {
 namespace {
@@ -50,8 +51,8 @@ bool IsValidUtf8(std::string_view s) {
 // The document must be an object with a "values" object; single entries are checked later,
 // so that one odd value does not cost the rest.
 bool ValidDocument(std::string_view text) {
-    Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) return false;
+    Json doc;
+    if (!ParseJsonText(text, doc) || !doc.is_object()) return false;
     auto values = doc.find("values");
     if (values == doc.end() || !values->is_object()) return false;
     auto version = doc.find("version");
@@ -108,7 +109,8 @@ std::optional<Value> ValueFromJson(const Json& entry) {
 }
 
 void Parse(Store& s, std::string_view text) {
-    Json doc = Json::parse(text, nullptr, false);
+    Json doc;
+    if (!ParseJsonText(text, doc)) return;  // checked by ValidDocument already
     int version = doc.value("version", kFormatVersion);
     if (version > kFormatVersion)
         Debug::LogWarningFormat("'{}' was written by a newer version (format {}); keeping what "
@@ -119,7 +121,7 @@ void Parse(Store& s, std::string_view text) {
             s.values.emplace(key, std::move(*value));
         else
             Debug::LogWarningFormat("'{}': skipped key '{}' with an unknown value {}", s.path, key,
-                                    entry.dump());
+                                    JsonQuote(entry));
     }
 }
 

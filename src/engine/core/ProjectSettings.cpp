@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonInput.h"
 
 namespace engine {
 
@@ -42,16 +44,17 @@ void ProjectSettings::ResetToDefaults() {
 }
 
 bool ProjectSettings::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Debug::LogWarningFormat("{}: project settings not found; using defaults", path);
+    std::string readError;
+    auto text = ReadFile(path, &readError);
+    if (!text) {
+        Debug::LogWarningFormat("{}: project settings not read ({}); using defaults", path, readError);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Debug::LogErrorFormat("{}: not valid JSON; using default project settings", path);
+    nlohmann::json j;
+    JsonError e;
+    if (!ParseJsonText(*text, j, &e) || !j.is_object()) {
+        Debug::LogErrorFormat("{}: not valid JSON{}{}; using default project settings", path,
+                              e.message.empty() ? "" : ": ", e.Describe());
         return false;
     }
     bool clean = true;
@@ -97,7 +100,7 @@ bool ProjectSettings::Load(const std::string& path) {
                 int a = LayerMask::NameToLayer(pair[0].get<std::string>());
                 int b = LayerMask::NameToLayer(pair[1].get<std::string>());
                 if (a < 0 || b < 0) {
-                    bad("unknown layer in ignored collision " + pair.dump());
+                    bad("unknown layer in ignored collision " + JsonQuote(pair));
                     continue;
                 }
                 SetLayersCollide(a, b, false);

@@ -13,6 +13,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/JsonInput.h"
 #include "engine/input/InputState.h"
 
 namespace engine {
@@ -314,24 +316,9 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
     };
 
     json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // "file:line:column: what", from the library's "... at line L, column C: what".
-        std::string what = e.what();
-        if (const auto col = what.find("column "); col != std::string::npos)
-            if (const auto colon = what.find(": ", col); colon != std::string::npos)
-                what = what.substr(colon + 2);
-        int line = 1, column = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        return fail(fmt::format("{}:{}:{}: {}", sourceName, line, column, what));
+    if (JsonError e; !ParseJsonText(text, root, &e)) {
+        if (e.line == 0) return fail(fmt::format("{}: {}", sourceName, e.message));
+        return fail(fmt::format("{}:{}:{}: {}", sourceName, e.line, e.column, e.message));
     }
     if (!root.is_object())
         return fail(fmt::format("{}: the file must hold an object with an \"events\" list", sourceName));
@@ -384,18 +371,13 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
 }
 
 std::optional<ScriptedInput> ScriptedInput::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = fmt::format("{}: cannot open the input script", path);
+    std::string readError;
+    auto text = ReadFile(path, &readError);
+    if (!text) {
+        if (error) *error = fmt::format("{}: cannot open the input script: {}", path, readError);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = fmt::format("{}: cannot read the input script", path);
-        return std::nullopt;
-    }
-    return Parse(text.str(), path, error);
+    return Parse(*text, path, error);
 }
 
 InputEvent ScriptedInput::ToPixels(InputEvent e, int screenWidth, int screenHeight) const {

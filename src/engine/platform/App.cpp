@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <thread>
+
+#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -33,6 +36,21 @@ const char* ModeName(AppMode m) {
     return "?";
 }
 
+// A data folder that cannot hold the save file would run a whole session that keeps nothing.
+bool UsableDataFolder(const std::string& dir, std::string* why) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) {
+        *why = ec ? ec.message() : "not a folder";
+        return false;
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        *why = "cannot write there";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& options, const AppHooks& hooks) {
@@ -60,6 +78,10 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     // time; a window follows the wall clock.
     config.simulatedFrameSeconds = options.mode == AppMode::Windowed ? 0.0 : 1.0 / 60.0;
     config.dataDir = options.dataDir;
+    if (std::string why; !config.dataDir.empty() && !UsableDataFolder(config.dataDir, &why)) {
+        std::fprintf(stderr, "lightstroke: --data-dir '%s' cannot be used: %s\n", config.dataDir.c_str(), why.c_str());
+        return 2;
+    }
     if (config.dataDir.empty() && window) config.dataDir = PlatformPreferencePath();
     // Headless runs are reproducible by default; a player's run is not.
     config.seed = options.seed.value_or(

@@ -51,6 +51,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
             return false;
         }
         value = args[++i];
+        if (value.empty()) {
+            message = "lightstroke: " + args[i - 1] + " needs a value, not an empty one";
+            return false;
+        }
         return true;
     };
     for (size_t i = 0; i < args.size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonInput.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -86,8 +87,12 @@ void RegisterFontLoader() {
             Debug::LogErrorFormat("{}: {}", src.filePath, err);
             return nullptr;
         }
-        nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object() || !doc.contains("faces") || !doc["faces"].is_array()) {
+        nlohmann::json doc;
+        if (JsonError e; !ParseJsonText(*text, doc, &e)) {
+            Debug::LogErrorFormat("{}: not valid JSON: {}", src.filePath, e.Describe());
+            return nullptr;
+        }
+        if (!doc.is_object() || !doc.contains("faces") || !doc["faces"].is_array()) {
             Debug::LogErrorFormat("{}: expected {{\"faces\": [{{\"file\": ..., \"index\": 0}}, ...]}}", src.filePath);
             return nullptr;
         }

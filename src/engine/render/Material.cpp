@@ -4,6 +4,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonInput.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -185,8 +186,12 @@ bool ReadVector2(const nlohmann::json& j, Vector2& out) {
 }  // namespace
 
 bool Material::LoadJson(const std::string& text, const std::string& file) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    if (JsonError e; !ParseJsonText(text, doc, &e)) {
+        Debug::LogErrorFormat("{}: not a material (expected a JSON object): {}", file, e.Describe());
+        return false;
+    }
+    if (!doc.is_object()) {
         Debug::LogErrorFormat("{}: not a material (expected a JSON object)", file);
         return false;
     }
@@ -200,7 +205,7 @@ bool Material::LoadJson(const std::string& text, const std::string& file) {
         const nlohmann::json& v = it.value();
         if (key == "shader") {
             const Shader* s = v.is_string() ? Shader::Find(v.get<std::string>()) : nullptr;
-            if (!s) problem(key, "unknown shader " + v.dump() + ", using Lit");
+            if (!s) problem(key, "unknown shader " + JsonQuote(v) + ", using Lit");
             SetShader(s);
         } else if (key == "color" || key == "emission") {
             Color c;

@@ -4,6 +4,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonInput.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/resources/Resources.h"
 
@@ -40,8 +41,12 @@ bool ReadIndices(const nlohmann::json& arr, std::vector<int>& out) {
 }  // namespace
 
 std::unique_ptr<Mesh> LoadMeshJson(const std::string& text, const std::string& file) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    if (JsonError e; !ParseJsonText(text, doc, &e)) {
+        Debug::LogErrorFormat("{}: not a mesh (expected a JSON object): {}", file, e.Describe());
+        return nullptr;
+    }
+    if (!doc.is_object()) {
         Debug::LogErrorFormat("{}: not a mesh (expected a JSON object)", file);
         return nullptr;
     }
@@ -53,7 +58,7 @@ std::unique_ptr<Mesh> LoadMeshJson(const std::string& text, const std::string& f
     if (doc.contains("primitive")) {
         PrimitiveType type;
         if (!doc["primitive"].is_string() || !PrimitiveFromName(doc["primitive"].get<std::string>().c_str(), type))
-            return fail("unknown primitive " + doc["primitive"].dump() +
+            return fail("unknown primitive " + JsonQuote(doc["primitive"]) +
                         " (Cube, Sphere, Capsule, Cylinder, Plane, Quad)");
         BuildPrimitive(*mesh, type);
         return mesh;

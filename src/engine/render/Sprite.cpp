@@ -7,6 +7,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonInput.h"
 #include "engine/math/Mathf.h"
 #include "engine/resources/Resources.h"
 
@@ -121,7 +122,10 @@ void RegisterSpriteLoader() {
         if (!std::filesystem::exists(meta, ec)) return s;
         std::string err;
         auto text = ReadFile(meta.string(), &err);
-        nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        nlohmann::json doc;
+        JsonError parseError;
+        if (text && !ParseJsonText(*text, doc, &parseError))
+            Debug::LogErrorFormat("{}: not valid JSON: {}", meta.string(), parseError.Describe());
         if (!doc.is_object()) {
             Debug::LogErrorFormat("{}: not a sprite description (expected a JSON object)", meta.string());
             return s;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -47,10 +48,10 @@ ResourceState& State() {
 }
 
 std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string error;
+    auto text = ReadFile(path, &error);
+    if (!text) Debug::LogError(error);
+    return text ? std::move(*text) : std::string();
 }
 
 void EnsureBuiltInLoaders(ResourceState& s) {

@@ -1,12 +1,12 @@
 #include "engine/serialize/SceneLoader.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Scene.h"
@@ -17,20 +17,12 @@
 namespace engine {
 
 bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be opened";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        out = nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        error = path + ": not valid JSON: " + e.what();
-        return false;
-    }
-    return true;
+    auto text = ReadFile(path, &error);
+    if (!text) return false;
+    JsonError e;
+    if (ParseJsonText(*text, out, &e)) return true;
+    error = path + ": not valid JSON: " + e.Describe();
+    return false;
 }
 
 namespace detail {

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Scene.h"
@@ -154,13 +155,13 @@ void TreeBuilder::ApplyObjectFields(const nlohmann::json& node, GameObject* go, 
         if (it->is_string()) layer = LayerMask::NameToLayer(it->get<std::string>());
         else if (it->is_number_integer()) layer = it->get<int>();
         if (layer < 0 || layer >= ProjectSettings::kLayerCount)
-            m_Ctx.ReportField("layer", "unknown layer " + it->dump());
+            m_Ctx.ReportField("layer", "unknown layer " + JsonQuote(*it));
         else
             go->SetLayer(layer);
     }
     if (auto it = node.find("tag"); it != node.end()) {
         if (!it->is_string() || !ProjectSettings::Get().HasTag(it->get<std::string>()))
-            m_Ctx.ReportField("tag", "unknown tag " + it->dump());
+            m_Ctx.ReportField("tag", "unknown tag " + JsonQuote(*it));
         else
             go->SetTag(it->get<std::string>());
     }

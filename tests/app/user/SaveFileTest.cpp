@@ -21,6 +21,7 @@ constexpr const char* kNewUserFile =
 TEST_F(UserTest, NewInstallWritesTheNewUserFileThenCountsTheFirstLoginDay) {
     game::MLocalUserData created = UserDataFile::LoadOrCreate();
     EXPECT_EQ(Read(path()), kNewUserFile);
+    EXPECT_TRUE(harness->log().Contains(engine::LogLevel::Info, "a new user starts"));
     EXPECT_EQ(writesSinceSetUp(), 1);
 
     auto user = std::make_unique<game::MGameUser>();
@@ -135,7 +136,7 @@ TEST_F(UserTest, FloatsAreWrittenInTheirShortestForm) {
 
 struct DamagedCase {
     const char* name;
-    const char* text;
+    std::string text;
 };
 
 class DamagedSaveFile : public UserTest, public ::testing::WithParamInterface<DamagedCase> {};
@@ -177,15 +178,47 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedSaveFile,
                                            DamagedCase {"CoinIsText", R"({"coin":"lots"})"},
                                            DamagedCase {"LevelOutOfRange", R"({"level":1e12})"},
                                            DamagedCase {"SkinsNotIntegers", R"({"skins":[1,"2"]})"},
-                                           DamagedCase {"NegativeOverflow", R"({"diamond":-2147483649})"}),
+                                           DamagedCase {"NegativeOverflow", R"({"diamond":-2147483649})"},
+                                           // Copying or printing a deeply nested value recurses.
+                                           DamagedCase {"NestedTooDeep", R"({"skins":)" + std::string(100000, '[')},
+                                           DamagedCase {"NestedTooDeepInAnUnknownMember",
+                                                        R"({"level":4,"junk":)" + std::string(1000, '[') +
+                                                            std::string(1000, ']') + "}"},
+                                           DamagedCase {"NumberOutOfRange", R"({"coin":1e999})"},
+                                           DamagedCase {"ValidThenNulBytes", std::string("{\"level\":2}\0\0\0", 14)},
+                                           DamagedCase {"NegativeCoins", R"({"coin":-5})"},
+                                           DamagedCase {"NegativeLevel", R"({"level":-1})"},
+                                           DamagedCase {"UnknownSkinOwned", R"({"skins":[2,99]})"},
+                                           DamagedCase {"UnknownSkinInUse", R"({"curRoleId":7})"},
+                                           DamagedCase {"MultiplierAboveItsBound", R"({"multiRewardLv":11})"},
+                                           // Counting the next day would overflow.
+                                           DamagedCase {"LoginDaysAtTheLimit", R"({"loginDays":2147483647})"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Very deep nesting in a member the game does not know must not exhaust the stack.
-TEST_F(UserTest, DeeplyNestedUnknownMembersAreIgnored) {
-    std::string deep = R"({"level":4,"junk":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
-    WriteRaw(deep);
-    auto user = Start();
-    EXPECT_EQ(user->level(), 4);
+// The day is decided by one write (the preferences, holding the day and the count it gave);
+// a start killed right after it, before the save file was written, must not count the day again.
+TEST_F(UserTest, AKillBetweenTheLoginDayWritesCountsTheDayOnce) {
+    Start();
+    harness->Restart();
+    today = 15;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        engine::SetAtomicWriteFaultHook([](engine::AtomicWriteStage s) {
+            if (s == engine::AtomicWriteStage::AfterRename) ::_exit(42);
+        });
+        Start();
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 42);
+
+    for (int start = 0; start < 2; ++start) {
+        harness->Restart();
+        EXPECT_EQ(Start()->loginDays(), 2) << "start " << start;
+    }
+    EXPECT_EQ(nlohmann::json::parse(Read(path()))["loginDays"], 2) << "the save file caught up";
 }
 
 // A crash after the new contents were written but before they replaced the file.

@@ -101,7 +101,8 @@ TEST(SoundRecipe, BadRecipesNameTheField) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"{", "test.json: [json.exception.parse_error"},
+        {"{", "test.json: not valid JSON: line 1, column"},
+        {R"({"duration": 1e999, "layers": []})", "test.json: not valid JSON: number overflow"},
         {"[]", "must be an object with \"layers\""},
         {R"({"duration": 1})", "layers: must be a list of at least one layer"},
         {R"({"duration": 1, "layers": []})", "layers: must be a list"},

@@ -1,5 +1,7 @@
+#include <fstream>
 #include <stdexcept>
 
+#include <fmt/format.h>
 #include <sys/stat.h>
 
 #include "engine/core/AtomicFile.h"
@@ -10,6 +12,7 @@ namespace {
 
 using engine::AtomicWriteStage;
 using engine::LoadResult;
+using engine::RecoveryStage;
 using engine::LogLevel;
 using lstest::ReadText;
 using lstest::WriteText;
@@ -181,7 +184,12 @@ TEST_P(LoadRecovery, Outcome) {
 
     if (!c.setAside) {
         EXPECT_TRUE(r.setAsidePath.empty());
-        EXPECT_EQ(log.lines().size(), 0u) << "a missing or good file is not news";
+        if (c.status == LoadResult::Status::Recovered) {
+            EXPECT_EQ(ReadText(path()), c.backup) << "a missing file comes back from its backup";
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, "recovered from its backup"));
+        } else {
+            EXPECT_EQ(log.lines().size(), 0u) << "a missing or good file is not news";
+        }
         return;
     }
     // The damaged file is kept for inspection under a dated name.
@@ -192,7 +200,7 @@ TEST_P(LoadRecovery, Outcome) {
         EXPECT_EQ(ReadText(path()), c.backup) << "the backup is restored on disk too";
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "recovered from its backup"));
     } else {
-        EXPECT_FALSE(lstest::fs::exists(path()));
+        EXPECT_EQ(ReadText(path()), c.file) << "left for the next write to replace";
         EXPECT_TRUE(log.Contains(LogLevel::Error, "data is lost"));
     }
 }
@@ -201,13 +209,73 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LoadRecovery,
     ::testing::Values(
         RecoveryCase {"Missing", std::nullopt, std::nullopt, LoadResult::Status::Missing, std::nullopt, false},
-        RecoveryCase {"MissingWithBackup", std::nullopt, "ok b", LoadResult::Status::Missing, std::nullopt, false},
+        RecoveryCase {"MissingWithBackup", std::nullopt, "ok b", LoadResult::Status::Recovered, "ok b", false},
         RecoveryCase {"Valid", "ok a", "ok b", LoadResult::Status::Loaded, "ok a", false},
         RecoveryCase {"DamagedGoodBackup", "garbage", "ok b", LoadResult::Status::Recovered, "ok b", true},
         RecoveryCase {"EmptyGoodBackup", "", "ok b", LoadResult::Status::Recovered, "ok b", true},
         RecoveryCase {"DamagedBadBackup", "garbage", "bad b", LoadResult::Status::StartedFresh, std::nullopt, true},
         RecoveryCase {"DamagedNoBackup", "garbage", std::nullopt, LoadResult::Status::StartedFresh, std::nullopt, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The last good copy is the record: whatever step of a recovery a crash or a failure stops,
+// the next start finds it, and the first write after that keeps it as the backup.
+TEST_F(AtomicFileTest, ACrashOrFailureAtAnyStepOfARecoveryNeverLosesTheRecord) {
+    const std::optional<std::string> starts[] = {"damaged", std::nullopt};
+    for (const auto& start : starts) {
+        for (RecoveryStage stage :
+             {RecoveryStage::AfterSetAside, RecoveryStage::AfterRestoreWritten, RecoveryStage::AfterRestoreRenamed}) {
+            if (!start && stage == RecoveryStage::AfterSetAside) continue;  // nothing to set aside
+            for (bool crash : {true, false}) {
+                SCOPED_TRACE(fmt::format("{} file, {} at {}", start ? "damaged" : "missing",
+                                         crash ? "crash" : "failure", engine::RecoveryStageName(stage)));
+                for (const auto& e : lstest::fs::directory_iterator(dir)) lstest::fs::remove(e.path());
+                WriteText(path() + ".bak", "ok record");
+                if (start) WriteText(path(), *start);
+                const std::string target = path();
+                if (crash) {
+                    ASSERT_EQ(lstest::RunInChild([&] {
+                                  engine::SetRecoveryFaultHook([&](RecoveryStage s) {
+                                      if (s == stage) ::_exit(42);
+                                  });
+                                  engine::LoadWithRecovery(target, StartsWithOk);
+                                  ::_exit(1);
+                              }),
+                              42);
+                } else {
+                    engine::LogCapture log;
+                    engine::SetRecoveryFaultHook([&](RecoveryStage s) {
+                        if (s == stage) throw std::runtime_error("no space left");
+                    });
+                    LoadResult r = engine::LoadWithRecovery(path(), StartsWithOk);
+                    engine::SetRecoveryFaultHook(nullptr);
+                    EXPECT_EQ(r.contents, "ok record") << "the game goes on with the record";
+                    EXPECT_EQ(ReadText(path() + ".bak"), "ok record");
+                }
+                engine::LogCapture log;
+                LoadResult next = engine::LoadWithRecovery(path(), StartsWithOk);
+                EXPECT_EQ(next.contents, "ok record");
+                ASSERT_TRUE(engine::WriteFileAtomic(path(), "ok next"));
+                EXPECT_EQ(ReadText(path() + ".bak"), "ok record");
+            }
+        }
+    }
+}
+
+// Until something replaces it, a damaged file without a good copy is reported at every start,
+// so that a new record is never begun silently.
+TEST_F(AtomicFileTest, ADamagedFileWithoutAGoodCopyIsReportedAtEveryStart) {
+    WriteText(path(), "bad");
+    WriteText(path() + ".bak", "bad too");
+    for (int start = 0; start < 2; ++start) {
+        engine::LogCapture log;
+        EXPECT_EQ(engine::LoadWithRecovery(path(), StartsWithOk).status, LoadResult::Status::StartedFresh);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "starting fresh")) << "start " << start;
+    }
+    ASSERT_TRUE(engine::WriteFileAtomic(path(), "ok new"));
+    engine::LogCapture log;
+    EXPECT_EQ(engine::LoadWithRecovery(path(), StartsWithOk).status, LoadResult::Status::Loaded);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
 
 TEST_F(AtomicFileTest, RepeatedDamageNeverOverwritesAnEarlierDamagedCopy) {
     engine::LogCapture log;
@@ -243,6 +311,20 @@ TEST_F(AtomicFileTest, ReadFileReportsMissingAndFolders) {
     EXPECT_NE(error.find("absent"), std::string::npos);
     lstest::fs::create_directory(File("folder"));
     EXPECT_EQ(engine::ReadFile(File("folder"), &error), std::nullopt);
+    // A device or a pipe would never end.
+    EXPECT_EQ(engine::ReadFile("/dev/zero", &error), std::nullopt);
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
+TEST_F(AtomicFileTest, ReadFileRefusesFilesAboveTheCap) {
+    {
+        std::ofstream out(File("huge"), std::ios::binary);
+        out.seekp(std::streamoff(engine::kMaxReadFileBytes));
+        out.put('x');  // sparse: costs no disk
+    }
+    std::string error;
+    EXPECT_EQ(engine::ReadFile(File("huge"), &error), std::nullopt);
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -83,11 +83,13 @@ TEST(ScriptedInput, FeedCatchesUpAndConvertsViewportCoordinates) {
 
 TEST(ScriptedInput, BadScriptsAreRejectedWithLineAndEventIndex) {
     const struct {
-        const char* text;
+        std::string text;
         const char* message;
     } cases[] = {
         {"{\"events\": [\n  {\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2}\n  {\"frame\": 2}\n]}",
          "script.json:3:3: syntax error while parsing array"},
+        {"{\"events\": [{\"frame\": 1e999, \"type\": \"up\"}]}", "script.json: number overflow"},
+        {"{\"events\": " + std::string(200, '[') + "}", "script.json:1:139: nested deeper than"},
         {"{\"events\": [\n{\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2},\n{\"frame\": 2, \"type\": "
          "\"tap\"}]}",
          "script.json:3: events[1]: unknown type \"tap\""},

@@ -1,12 +1,17 @@
 // Fonts, the glyph atlas and text layout, with the distribution's fonts (skipped, saying so,
 // when they are not installed).
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
 #include "engine/render/Font.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/RenderTestUtil.h"
+#include "engine/render/text/FontFace.h"
 #include "engine/render/text/TextLayout.h"
 
 namespace engine::test {
@@ -214,6 +219,85 @@ TEST(FontFaceTest, BadFontDataIsRefusedWithAReason) {
     std::string err;
     EXPECT_EQ(FontFace::LoadFile("/no/such/font.ttf", 0, &err), nullptr);
     EXPECT_NE(err.find("cannot open"), std::string::npos);
+}
+
+// A real font with one field damaged: the face is refused with the reason, or (for one glyph's
+// outline) the glyph is drawn empty while the others still draw. Under the sanitizers a read
+// past the data fails the test even where the answer looks right.
+TEST(FontFaceTest, DamagedTablesAndGlyphsNeverReadPastTheData) {
+    if (!std::filesystem::exists(SystemFonts::kLatin)) GTEST_SKIP() << SystemFonts::kLatin << " is missing";
+    std::string err;
+    auto original = FontFace::LoadFile(SystemFonts::kLatin, 0, &err);
+    ASSERT_TRUE(original) << err;
+    const std::string path = SystemFonts::kLatin;
+    std::vector<uint8_t> font;
+    {
+        std::ifstream in(path, std::ios::binary);
+        font.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    auto u16 = [](const std::vector<uint8_t>& d, size_t at) { return size_t(d[at] << 8 | d[at + 1]); };
+    auto u32 = [&](const std::vector<uint8_t>& d, size_t at) { return u16(d, at) << 16 | u16(d, at + 2); };
+    auto set16 = [](std::vector<uint8_t>& d, size_t at, unsigned v) {
+        d[at] = uint8_t(v >> 8);
+        d[at + 1] = uint8_t(v);
+    };
+    auto table = [&](const std::vector<uint8_t>& d, const char* tag) -> size_t {
+        for (size_t i = 0; i < u16(d, 4); ++i)
+            if (std::memcmp(&d[12 + i * 16], tag, 4) == 0) return u32(d, 12 + i * 16 + 8);
+        ADD_FAILURE() << "no table " << tag;
+        return 0;
+    };
+    const int glyphA = original->FindGlyph(U'A');
+    ASSERT_GT(glyphA, 0);
+    // Where glyph A's outline starts in the file.
+    auto glyphAt = [&](const std::vector<uint8_t>& d) {
+        const size_t loca = table(d, "loca"), glyf = table(d, "glyf");
+        const bool longOffsets = u16(d, table(d, "head") + 50) == 1;
+        return glyf + (longOffsets ? u32(d, loca + size_t(glyphA) * 4) : u16(d, loca + size_t(glyphA) * 2) * 2);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        const char* reason;  // nullptr: the face opens and glyph A draws empty
+    };
+    const Case cases[] = {
+        {"cmap record count", [&](auto& d) { set16(d, table(d, "cmap") + 2, 0xFFFF); }, "cmap encoding records"},
+        {"cmap subtable offset",
+         [&](auto& d) {
+             const size_t cmap = table(d, "cmap");
+             for (size_t i = 0; i < u16(d, cmap + 2); ++i) set16(d, cmap + 4 + i * 8 + 4, 0x7FFF);
+         },
+         "character map"},
+        {"metrics count 0", [&](auto& d) { set16(d, table(d, "hhea") + 34, 0); }, "horizontal metrics"},
+        {"units per em 0", [&](auto& d) { set16(d, table(d, "head") + 18, 0); }, "'head'"},
+        {"glyph count above the metrics",
+         [&](auto& d) { set16(d, table(d, "maxp") + 4, 0xFFFF); }, "'hmtx'"},
+        {"pair lookups past the file", [&](auto& d) { set16(d, table(d, "GPOS") + 8, 0xFFF0); }, "'GPOS'"},
+        {"no outlines", [&](auto& d) {
+             const size_t glyf = table(d, "glyf");
+             for (size_t i = 0; i < u16(d, 4); ++i)
+                 if (u32(d, 12 + i * 16 + 8) == glyf) d[12 + i * 16 + 3] = 'X';
+         }, "TrueType outlines"},
+        {"points past the outline", [&](auto& d) { set16(d, glyphAt(d) + 10, 0xFFF0); }, nullptr},
+        {"box upside down (a negative bitmap size)", [&](auto& d) { set16(d, glyphAt(d) + 8, 0x8000); }, nullptr},
+        {"contours past the outline", [&](auto& d) { set16(d, glyphAt(d), 0x7FFF); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> damaged = font;
+        c.damage(damaged);
+        std::string why;
+        auto face = FontFace::FromMemory(damaged, 0, &why, "damaged.ttf");
+        if (c.reason) {
+            EXPECT_EQ(face, nullptr);
+            EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+            continue;
+        }
+        ASSERT_TRUE(face) << why;
+        const float scale = face->ScaleForPixelHeight(32);
+        EXPECT_TRUE(face->RasterizeSdf(glyphA, scale, 4).pixels.empty());
+        EXPECT_FALSE(face->RasterizeSdf(face->FindGlyph(U'B'), scale, 4).pixels.empty()) << "other glyphs still draw";
+    }
 }
 
 }  // namespace

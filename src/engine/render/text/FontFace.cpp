@@ -1,7 +1,9 @@
 #include "engine/render/text/FontFace.h"
 
 #include <cstring>
-#include <fstream>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/render/text/FontCheck.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -11,6 +13,7 @@ namespace engine {
 
 struct FontFace::Info {
     stbtt_fontinfo font{};
+    fontcheck::Layout layout;
 };
 
 FontFace::~FontFace() = default;
@@ -20,41 +23,20 @@ namespace {
 uint32_t ReadU32(const std::vector<uint8_t>& d, size_t at) {
     return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
 }
-uint16_t ReadU16(const std::vector<uint8_t>& d, size_t at) { return uint16_t((d[at] << 8) | d[at + 1]); }
 
-// stb_truetype trusts its input; check the table directory ourselves so that a truncated or
-// foreign file is refused instead of read out of bounds.
-bool TablesInBounds(const std::vector<uint8_t>& d, size_t offset, std::string* why) {
-    if (offset + 12 > d.size()) {
-        *why = "truncated header";
-        return false;
-    }
-    const uint16_t tables = ReadU16(d, offset + 4);
-    if (offset + 12 + size_t(tables) * 16 > d.size()) {
-        *why = "truncated table directory";
-        return false;
-    }
-    for (uint16_t i = 0; i < tables; ++i) {
-        const size_t rec = offset + 12 + size_t(i) * 16;
-        const uint64_t start = ReadU32(d, rec + 8);
-        const uint64_t length = ReadU32(d, rec + 12);
-        if (start + length > d.size()) {
-            *why = "a table runs past the end of the file";
-            return false;
-        }
-    }
-    return true;
-}
+// Glyph bitmaps larger than this come only from damaged metrics.
+constexpr int kMaxGlyphPixels = 4096;
 
 }  // namespace
 
 std::unique_ptr<FontFace> FontFace::LoadFile(const std::string& path, int index, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open font file " + path;
+    std::string readError;
+    auto text = ReadFile(path, &readError);
+    if (!text) {
+        if (error) *error = "cannot open font file " + path + " (" + readError + ")";
         return nullptr;
     }
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> data(text->begin(), text->end());
     return FromMemory(std::move(data), index, error, path);
 }
 
@@ -81,15 +63,19 @@ std::unique_ptr<FontFace> FontFace::FromMemory(std::vector<uint8_t> data, int in
     const int offset = stbtt_GetFontOffsetForIndex(data.data(), index);
     if (offset < 0) return fail("not a TrueType or OpenType font");
     std::string why;
-    if (!TablesInBounds(data, size_t(offset), &why)) return fail(why);
+    fontcheck::Layout layout;
+    if (!fontcheck::CheckFace(data, size_t(offset), &layout, &why)) return fail(why);
 
     std::unique_ptr<FontFace> face(new FontFace());
     face->m_Data = std::move(data);
     face->m_Info = std::make_unique<Info>();
+    face->m_Info->layout = layout;
     face->m_Label = label;
     if (!stbtt_InitFont(&face->m_Info->font, face->m_Data.data(), offset)) {
         return fail("missing required font tables");
     }
+    // The pair table is read only when it holds what its header promises.
+    if (!layout.kernUsable) face->m_Info->font.kern = 0;
     stbtt_GetFontVMetrics(&face->m_Info->font, &face->m_Ascent, &face->m_Descent, &face->m_LineGap);
     if (face->m_Ascent - face->m_Descent <= 0) return fail("bad vertical metrics");
     face->m_HasKerning = face->m_Info->font.kern != 0 || face->m_Info->font.gpos != 0;
@@ -98,8 +84,12 @@ std::unique_ptr<FontFace> FontFace::FromMemory(std::vector<uint8_t> data, int in
 
 int FontFace::FindGlyph(char32_t codepoint) const {
     if (codepoint > 0x10FFFF) return 0;
-    return stbtt_FindGlyphIndex(&m_Info->font, int(codepoint));
+    const int glyph = stbtt_FindGlyphIndex(&m_Info->font, int(codepoint));
+    // A character map may name glyphs the font does not have.
+    return glyph >= 0 && glyph < m_Info->layout.numGlyphs ? glyph : 0;
 }
+
+bool FontFace::HasGlyph(int glyph) const { return glyph >= 0 && glyph < m_Info->layout.numGlyphs; }
 
 float FontFace::ScaleForPixelHeight(float pixels) const {
     return stbtt_ScaleForPixelHeight(&m_Info->font, pixels);
@@ -111,18 +101,27 @@ float FontFace::ScaleForEm(float pixels) const {
 
 FontFace::HMetrics FontFace::GlyphHMetrics(int glyph) const {
     HMetrics m;
+    if (!HasGlyph(glyph)) return m;
     stbtt_GetGlyphHMetrics(&m_Info->font, glyph, &m.advance, &m.leftSideBearing);
     return m;
 }
 
 int FontFace::KernAdvance(int glyph1, int glyph2) const {
-    if (!m_HasKerning) return 0;
+    if (!m_HasKerning || !HasGlyph(glyph1) || !HasGlyph(glyph2)) return 0;
     return stbtt_GetGlyphKernAdvance(&m_Info->font, glyph1, glyph2);
 }
 
 GlyphBitmap FontFace::RasterizeSdf(int glyph, float scale, int spreadPixels) const {
     GlyphBitmap out;
+    // A damaged outline is drawn as nothing rather than read past its data.
+    if (!fontcheck::CheckGlyph(m_Data, m_Info->layout, glyph)) return out;
     if (stbtt_IsGlyphEmpty(&m_Info->font, glyph)) return out;
+    if (!(scale > 0.0f) || spreadPixels <= 0 || spreadPixels > kMaxGlyphPixels) return out;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&m_Info->font, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    const int64_t width = int64_t(x1) - x0 + 2 * int64_t(spreadPixels);
+    const int64_t height = int64_t(y1) - y0 + 2 * int64_t(spreadPixels);
+    if (width <= 0 || height <= 0 || width > kMaxGlyphPixels || height > kMaxGlyphPixels) return out;
     const float distScale = 128.0f / float(spreadPixels);
     unsigned char* bitmap = stbtt_GetGlyphSDF(&m_Info->font, scale, glyph, spreadPixels, 128, distScale,
                                               &out.width, &out.height, &out.xOffset, &out.yOffset);

@@ -57,6 +57,7 @@ public:
     const std::string& label() const { return m_Label; }
 
 private:
+    bool HasGlyph(int glyph) const;
     FontFace() = default;
     struct Info;
     std::vector<uint8_t> m_Data;
