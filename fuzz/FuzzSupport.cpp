@@ -19,18 +19,27 @@ void StartQuietEngine() {
     }();
 }
 
+namespace {
+void RemoveScratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(ScratchFolder(), ec);
+}
+}  // namespace
+
 const std::string& ScratchFolder() {
-    static const std::string folder = [] {
+    // Never destroyed: the exit handler that removes the folder still needs its name.
+    static const std::string* folder = [] {
         namespace fs = std::filesystem;
         std::error_code ec;
         const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path dir = base / ("ls-fuzz-" + std::to_string(::getpid()));
+        const fs::path dir = base / ("ls-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(dir, ec);
-        // Removed at exit; a crash leaves it for the reproduction.
-        std::atexit([] { std::error_code e; fs::remove_all(ScratchFolder(), e); });
-        return dir.string();
+        auto* name = new std::string(dir.string());
+        // A crash leaves the folder for the reproduction.
+        std::atexit(RemoveScratch);
+        return name;
     }();
-    return folder;
+    return *folder;
 }
 
 void ClearScratch() {

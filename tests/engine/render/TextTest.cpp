@@ -13,6 +13,7 @@
 #include "engine/render/RenderTestUtil.h"
 #include "engine/render/text/FontFace.h"
 #include "engine/render/text/TextLayout.h"
+#include "TestPaths.h"
 
 namespace engine::test {
 namespace {
@@ -219,6 +220,22 @@ TEST(FontFaceTest, BadFontDataIsRefusedWithAReason) {
     std::string err;
     EXPECT_EQ(FontFace::LoadFile("/no/such/font.ttf", 0, &err), nullptr);
     EXPECT_NE(err.find("cannot open"), std::string::npos);
+}
+
+// The fuzzing corpus holds the fonts that once read out of bounds (a contour of one point off
+// the curve, for one); the sanitizer build of this test keeps them safe.
+TEST(FontFaceTest, TheFuzzingCorpusOpensAndDrawsSafely) {
+    int opened = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(LS_SOURCE_DIR) + "/fuzz/corpus/font")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string why;
+        auto face = FontFace::FromMemory(bytes, 0, &why, entry.path().string());
+        if (!face) continue;
+        ++opened;
+        for (char32_t c : {U'A', U'B'}) (void)face->RasterizeSdf(face->FindGlyph(c), face->ScaleForPixelHeight(32), 4);
+    }
+    EXPECT_GT(opened, 0) << "the seed font opens";
 }
 
 // A real font with one field damaged: the face is refused with the reason, or (for one glyph's

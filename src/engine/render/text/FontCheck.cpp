@@ -165,17 +165,20 @@ bool CheckPairPositioning(const Bytes& d, Table gpos) {
 bool CheckSimpleGlyph(const Bytes& d, uint64_t at, uint64_t length, int contours) {
     uint64_t pos = 10;
     if (pos + uint64_t(contours) * 2 + 2 > length) return false;
+    std::vector<int> ends(size_t(contours), 0);
     int last = -1;
     for (int c = 0; c < contours; ++c) {
-        const int endPoint = U16(d, at + pos + size_t(c) * 2);
-        if (endPoint <= last) return false;  // contours must each add points
-        last = endPoint;
+        ends[size_t(c)] = U16(d, at + pos + size_t(c) * 2);
+        if (ends[size_t(c)] <= last) return false;  // contours must each add points
+        last = ends[size_t(c)];
     }
     pos += uint64_t(contours) * 2;
     pos += 2 + U16(d, at + pos);  // instructions
     const int points = last + 1;
     // Flags with their repeat counts, then the x and y coordinates whose sizes they give.
     uint64_t xBytes = 0, yBytes = 0;
+    size_t contour = 0;
+    int contourStart = 0;
     for (int p = 0; p < points;) {
         if (pos >= length) return false;
         const uint8_t flags = d[at + pos++];
@@ -185,6 +188,13 @@ bool CheckSimpleGlyph(const Bytes& d, uint64_t at, uint64_t length, int contours
             times += d[at + pos++];
         }
         for (int k = 0; k < times && p < points; ++k, ++p) {
+            // A contour of one point off the curve makes the outline reader look at the point
+            // after it, past the last one.
+            if (p == contourStart && ends[contour] == p && !(flags & 1)) return false;
+            if (p == ends[contour]) {
+                contourStart = p + 1;
+                ++contour;
+            }
             xBytes += (flags & 2) ? 1 : (flags & 16) ? 0 : 2;
             yBytes += (flags & 4) ? 1 : (flags & 32) ? 0 : 2;
         }
