@@ -1,5 +1,6 @@
 #include "engine/render/text/FontFace.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/AtomicFile.h"
@@ -24,8 +25,11 @@ uint32_t ReadU32(const std::vector<uint8_t>& d, size_t at) {
     return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
 }
 
-// Glyph bitmaps larger than this come only from damaged metrics.
-constexpr int kMaxGlyphPixels = 4096;
+// Glyph bitmaps larger than an atlas page come only from damaged metrics, and the distance
+// field costs a pass over the outline per pixel: both are bounded so that a damaged font cannot
+// stall the game.
+constexpr int kMaxGlyphPixels = 1024;
+constexpr int64_t kMaxDistanceFieldWork = int64_t {1} << 26;
 
 }  // namespace
 
@@ -122,6 +126,10 @@ GlyphBitmap FontFace::RasterizeSdf(int glyph, float scale, int spreadPixels) con
     const int64_t width = int64_t(x1) - x0 + 2 * int64_t(spreadPixels);
     const int64_t height = int64_t(y1) - y0 + 2 * int64_t(spreadPixels);
     if (width <= 0 || height <= 0 || width > kMaxGlyphPixels || height > kMaxGlyphPixels) return out;
+    stbtt_vertex* outline = nullptr;
+    const int64_t vertices = stbtt_GetGlyphShape(&m_Info->font, glyph, &outline);
+    stbtt_FreeShape(&m_Info->font, outline);
+    if (width * height * std::max<int64_t>(vertices, 1) > kMaxDistanceFieldWork) return out;
     const float distScale = 128.0f / float(spreadPixels);
     unsigned char* bitmap = stbtt_GetGlyphSDF(&m_Info->font, scale, glyph, spreadPixels, 128, distScale,
                                               &out.width, &out.height, &out.xOffset, &out.yOffset);
