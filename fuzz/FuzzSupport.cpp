@@ -31,7 +31,8 @@ const std::string& ScratchFolder() {
     static const std::string* folder = [] {
         namespace fs = std::filesystem;
         std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         const fs::path dir = base / ("ls-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(dir, ec);
         auto* name = new std::string(dir.string());

@@ -103,7 +103,7 @@ AdSettings AdSettings::Load(const char* resourcePath) {
 
 AdSettings AdSettings::FromJson(const nlohmann::json& root, const std::string& source) {
     AdSettings s;
-    Reader r {source};
+    Reader r{source};
     if (!root.is_object()) {
         r.Problem("(root)", "expected an object");
         return s;

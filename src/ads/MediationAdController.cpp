@@ -145,7 +145,9 @@ void MediationAdController::HandleRewardedAdFailedToShow() {
     Fire(AdCallback::onVideoAdFailedToShow, "");
 }
 
-void MediationAdController::HandleUserEarnedReward() { m_VideoSuc = true; }
+void MediationAdController::HandleUserEarnedReward() {
+    m_VideoSuc = true;
+}
 
 // The reward is delivered when the video closes, never before.
 void MediationAdController::HandleRewardedAdClosed() {

@@ -63,14 +63,15 @@ TEST_P(RewardedVideo, AnswersExactlyOnceOnTheMainThread) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RewardedVideo,
-    ::testing::Values(VideoCase {"WatchedToTheEnd", UserBehaviour::WatchToEnd, ShowFailure::None, true, 1, 0, 0},
-                      VideoCase {"ClosedEarly", UserBehaviour::CloseEarly, ShowFailure::None, true, 0, 1, 0},
-                      VideoCase {"Skipped", UserBehaviour::Skip, ShowFailure::None, true, 0, 1, 0},
-                      VideoCase {"RenderFails", UserBehaviour::WatchToEnd, ShowFailure::RenderFail, true, 0, 0, 1},
-                      VideoCase {"VideoError", UserBehaviour::WatchToEnd, ShowFailure::VideoError, true, 0, 0, 1},
-                      VideoCase {"ShowFails", UserBehaviour::WatchToEnd, ShowFailure::ShowFail, true, 0, 0, 1},
-                      // The player watched it: a verification that refuses still earns the reward.
-                      VideoCase {"RewardNotVerified", UserBehaviour::WatchToEnd, ShowFailure::None, false, 1, 0, 0}),
+    ::testing::Values(
+        VideoCase{"WatchedToTheEnd", UserBehaviour::WatchToEnd, ShowFailure::None, true, 1, 0, 0},
+        VideoCase{"ClosedEarly", UserBehaviour::CloseEarly, ShowFailure::None, true, 0, 1, 0},
+        VideoCase{"Skipped", UserBehaviour::Skip, ShowFailure::None, true, 0, 1, 0},
+        VideoCase{"RenderFails", UserBehaviour::WatchToEnd, ShowFailure::RenderFail, true, 0, 0, 1},
+        VideoCase{"VideoError", UserBehaviour::WatchToEnd, ShowFailure::VideoError, true, 0, 0, 1},
+        VideoCase{"ShowFails", UserBehaviour::WatchToEnd, ShowFailure::ShowFail, true, 0, 0, 1},
+        // The player watched it: a verification that refuses still earns the reward.
+        VideoCase{"RewardNotVerified", UserBehaviour::WatchToEnd, ShowFailure::None, false, 1, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdTest, TwoVideosInARunWatchedThenClosedEarly) {

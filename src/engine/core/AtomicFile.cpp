@@ -110,8 +110,7 @@ std::optional<std::string> ReadWhole(const std::string& path, int* errOut, std::
     }
     auto tooLarge = [&]() {
         *errOut = EFBIG;
-        if (error)
-            *error = fmt::format("cannot read '{}': larger than {} MB", path, kMaxReadFileBytes >> 20);
+        if (error) *error = fmt::format("cannot read '{}': larger than {} MB", path, kMaxReadFileBytes >> 20);
         ::close(fd);
         return std::nullopt;
     };
@@ -187,7 +186,8 @@ bool Exists(const std::string& path) {
 // keeping durable. With its contents at hand it is copied, so that path stays in place until
 // something better replaces it and later changes to path never reach the copy; a file that
 // could not be read is moved instead. Answers the new name.
-std::optional<std::string> KeepAside(const std::string& path, const std::string* contents, std::string* error) {
+std::optional<std::string> KeepAside(const std::string& path, const std::string* contents,
+                                     std::string* error) {
     const std::string base = path + ".corrupt-" + Timestamp();
     for (int i = 0; i < 1000; ++i) {
         std::string candidate = i == 0 ? base : fmt::format("{}-{}", base, i);
@@ -254,9 +254,12 @@ void SetAtomicWriteFaultHook(std::function<void(AtomicWriteStage)> hook) {
 
 const char* RecoveryStageName(RecoveryStage stage) {
     switch (stage) {
-        case RecoveryStage::AfterSetAside: return "AfterSetAside";
-        case RecoveryStage::AfterRestoreWritten: return "AfterRestoreWritten";
-        case RecoveryStage::AfterRestoreRenamed: return "AfterRestoreRenamed";
+        case RecoveryStage::AfterSetAside:
+            return "AfterSetAside";
+        case RecoveryStage::AfterRestoreWritten:
+            return "AfterRestoreWritten";
+        case RecoveryStage::AfterRestoreRenamed:
+            return "AfterRestoreRenamed";
     }
     return "?";
 }
@@ -380,8 +383,9 @@ LoadResult LoadWithRecovery(const std::string& path,
 
     if (backupGood) {
         std::string restoreError;
-        if (WriteSynced(tmp, *backup, &restoreError) && step(RecoveryStage::AfterRestoreWritten, &restoreError) &&
-            Renamed(tmp, path, &restoreError) && step(RecoveryStage::AfterRestoreRenamed, &restoreError) &&
+        if (WriteSynced(tmp, *backup, &restoreError) &&
+            step(RecoveryStage::AfterRestoreWritten, &restoreError) && Renamed(tmp, path, &restoreError) &&
+            step(RecoveryStage::AfterRestoreRenamed, &restoreError) &&
             SyncFolder(FolderOf(path), &restoreError)) {
             Debug::LogWarningFormat("'{}' was recovered from its backup '{}'", path, bak);
         } else {
@@ -389,8 +393,8 @@ LoadResult LoadWithRecovery(const std::string& path,
             // Without the file the next write leaves the good copy alone; with the damaged file
             // in place it would make the damaged file the backup.
             ::unlink(path.c_str());
-            Debug::LogErrorFormat("'{}' could not be restored ({}); going on with the contents of '{}'",
-                                  path, restoreError, bak);
+            Debug::LogErrorFormat("'{}' could not be restored ({}); going on with the contents of '{}'", path,
+                                  restoreError, bak);
         }
         result.status = LoadResult::Status::Recovered;
         result.recoveredFromBackup = true;

@@ -43,7 +43,7 @@ void SetRecoveryFaultHook(std::function<void(RecoveryStage)> hook);
 
 // The most ReadFile reads: every file the program reads whole comes through it, and none of
 // the game's inputs, scenes, data or saves comes near this.
-inline constexpr size_t kMaxReadFileBytes = size_t {64} << 20;
+inline constexpr size_t kMaxReadFileBytes = size_t{64} << 20;
 
 // The whole file, or nullopt (with a message in *error) when it cannot be read: missing, not a
 // regular file (a pipe or a device would never end) or larger than kMaxReadFileBytes.

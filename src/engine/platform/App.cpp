@@ -79,7 +79,8 @@ int RunApp(const AppOptions& options, const AppHooks& hooks) {
     config.simulatedFrameSeconds = options.mode == AppMode::Windowed ? 0.0 : 1.0 / 60.0;
     config.dataDir = options.dataDir;
     if (std::string why; !config.dataDir.empty() && !UsableDataFolder(config.dataDir, &why)) {
-        std::fprintf(stderr, "lightstroke: --data-dir '%s' cannot be used: %s\n", config.dataDir.c_str(), why.c_str());
+        std::fprintf(stderr, "lightstroke: --data-dir '%s' cannot be used: %s\n", config.dataDir.c_str(),
+                     why.c_str());
         return 2;
     }
     if (config.dataDir.empty() && window) config.dataDir = PlatformPreferencePath();

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

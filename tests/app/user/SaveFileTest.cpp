@@ -171,29 +171,27 @@ TEST_P(DamagedSaveFile, WithoutAGoodCopyStartsANewUser) {
     EXPECT_TRUE(game::ParseLocalUserData(Read(path())).has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedSaveFile,
-                         ::testing::Values(DamagedCase {"Empty", ""}, DamagedCase {"Truncated", R"({"id":1,"coin":)"},
-                                           DamagedCase {"NotAnObject", "[1,2,3]"},
-                                           DamagedCase {"Binary", "\x7f\x45\x4c\x46\x01"},
-                                           DamagedCase {"CoinIsText", R"({"coin":"lots"})"},
-                                           DamagedCase {"LevelOutOfRange", R"({"level":1e12})"},
-                                           DamagedCase {"SkinsNotIntegers", R"({"skins":[1,"2"]})"},
-                                           DamagedCase {"NegativeOverflow", R"({"diamond":-2147483649})"},
-                                           // Copying or printing a deeply nested value recurses.
-                                           DamagedCase {"NestedTooDeep", R"({"skins":)" + std::string(100000, '[')},
-                                           DamagedCase {"NestedTooDeepInAnUnknownMember",
-                                                        R"({"level":4,"junk":)" + std::string(1000, '[') +
-                                                            std::string(1000, ']') + "}"},
-                                           DamagedCase {"NumberOutOfRange", R"({"coin":1e999})"},
-                                           DamagedCase {"ValidThenNulBytes", std::string("{\"level\":2}\0\0\0", 14)},
-                                           DamagedCase {"NegativeCoins", R"({"coin":-5})"},
-                                           DamagedCase {"NegativeLevel", R"({"level":-1})"},
-                                           DamagedCase {"UnknownSkinOwned", R"({"skins":[2,99]})"},
-                                           DamagedCase {"UnknownSkinInUse", R"({"curRoleId":7})"},
-                                           DamagedCase {"MultiplierAboveItsBound", R"({"multiRewardLv":11})"},
-                                           // Counting the next day would overflow.
-                                           DamagedCase {"LoginDaysAtTheLimit", R"({"loginDays":2147483647})"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedSaveFile,
+    ::testing::Values(
+        DamagedCase{"Empty", ""}, DamagedCase{"Truncated", R"({"id":1,"coin":)"},
+        DamagedCase{"NotAnObject", "[1,2,3]"}, DamagedCase{"Binary", "\x7f\x45\x4c\x46\x01"},
+        DamagedCase{"CoinIsText", R"({"coin":"lots"})"}, DamagedCase{"LevelOutOfRange", R"({"level":1e12})"},
+        DamagedCase{"SkinsNotIntegers", R"({"skins":[1,"2"]})"},
+        DamagedCase{"NegativeOverflow", R"({"diamond":-2147483649})"},
+        // Copying or printing a deeply nested value recurses.
+        DamagedCase{"NestedTooDeep", R"({"skins":)" + std::string(100000, '[')},
+        DamagedCase{"NestedTooDeepInAnUnknownMember",
+                    R"({"level":4,"junk":)" + std::string(1000, '[') + std::string(1000, ']') + "}"},
+        DamagedCase{"NumberOutOfRange", R"({"coin":1e999})"},
+        DamagedCase{"ValidThenNulBytes", std::string("{\"level\":2}\0\0\0", 14)},
+        DamagedCase{"NegativeCoins", R"({"coin":-5})"}, DamagedCase{"NegativeLevel", R"({"level":-1})"},
+        DamagedCase{"UnknownSkinOwned", R"({"skins":[2,99]})"},
+        DamagedCase{"UnknownSkinInUse", R"({"curRoleId":7})"},
+        DamagedCase{"MultiplierAboveItsBound", R"({"multiRewardLv":11})"},
+        // Counting the next day would overflow.
+        DamagedCase{"LoginDaysAtTheLimit", R"({"loginDays":2147483647})"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The day is decided by one write (the preferences, holding the day and the count it gave);
 // a start killed right after it, before the save file was written, must not count the day again.

@@ -12,8 +12,8 @@ namespace {
 
 using engine::AtomicWriteStage;
 using engine::LoadResult;
-using engine::RecoveryStage;
 using engine::LogLevel;
+using engine::RecoveryStage;
 using lstest::ReadText;
 using lstest::WriteText;
 
@@ -208,13 +208,15 @@ TEST_P(LoadRecovery, Outcome) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadRecovery,
     ::testing::Values(
-        RecoveryCase {"Missing", std::nullopt, std::nullopt, LoadResult::Status::Missing, std::nullopt, false},
-        RecoveryCase {"MissingWithBackup", std::nullopt, "ok b", LoadResult::Status::Recovered, "ok b", false},
-        RecoveryCase {"Valid", "ok a", "ok b", LoadResult::Status::Loaded, "ok a", false},
-        RecoveryCase {"DamagedGoodBackup", "garbage", "ok b", LoadResult::Status::Recovered, "ok b", true},
-        RecoveryCase {"EmptyGoodBackup", "", "ok b", LoadResult::Status::Recovered, "ok b", true},
-        RecoveryCase {"DamagedBadBackup", "garbage", "bad b", LoadResult::Status::StartedFresh, std::nullopt, true},
-        RecoveryCase {"DamagedNoBackup", "garbage", std::nullopt, LoadResult::Status::StartedFresh, std::nullopt, true}),
+        RecoveryCase{"Missing", std::nullopt, std::nullopt, LoadResult::Status::Missing, std::nullopt, false},
+        RecoveryCase{"MissingWithBackup", std::nullopt, "ok b", LoadResult::Status::Recovered, "ok b", false},
+        RecoveryCase{"Valid", "ok a", "ok b", LoadResult::Status::Loaded, "ok a", false},
+        RecoveryCase{"DamagedGoodBackup", "garbage", "ok b", LoadResult::Status::Recovered, "ok b", true},
+        RecoveryCase{"EmptyGoodBackup", "", "ok b", LoadResult::Status::Recovered, "ok b", true},
+        RecoveryCase{"DamagedBadBackup", "garbage", "bad b", LoadResult::Status::StartedFresh, std::nullopt,
+                     true},
+        RecoveryCase{"DamagedNoBackup", "garbage", std::nullopt, LoadResult::Status::StartedFresh,
+                     std::nullopt, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The last good copy is the record: whatever step of a recovery a crash or a failure stops,
@@ -222,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AtomicFileTest, ACrashOrFailureAtAnyStepOfARecoveryNeverLosesTheRecord) {
     const std::optional<std::string> starts[] = {"damaged", std::nullopt};
     for (const auto& start : starts) {
-        for (RecoveryStage stage :
-             {RecoveryStage::AfterSetAside, RecoveryStage::AfterRestoreWritten, RecoveryStage::AfterRestoreRenamed}) {
+        for (RecoveryStage stage : {RecoveryStage::AfterSetAside, RecoveryStage::AfterRestoreWritten,
+                                    RecoveryStage::AfterRestoreRenamed}) {
             if (!start && stage == RecoveryStage::AfterSetAside) continue;  // nothing to set aside
             for (bool crash : {true, false}) {
                 SCOPED_TRACE(fmt::format("{} file, {} at {}", start ? "damaged" : "missing",

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string Nested(int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); }
+std::string Nested(int depth) {
+    return std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+}
 
 TEST(JsonInput, RefusesWhatIsNotOneWholeShallowDocument) {
     struct Case {
@@ -23,7 +25,8 @@ TEST(JsonInput, RefusesWhatIsNotOneWholeShallowDocument) {
     const Case cases[] = {
         {"as deep as allowed", Nested(engine::kMaxJsonDepth), nullptr, 0, 0},
         {"one level deeper", Nested(engine::kMaxJsonDepth + 1), "nested deeper than", 1, 129},
-        {"deep enough to overflow a stack", "{\"a\":" + std::string(100000, '['), "nested deeper than", 1, 133},
+        {"deep enough to overflow a stack", "{\"a\":" + std::string(100000, '['), "nested deeper than", 1,
+         133},
         {"brackets inside strings do not nest", "[\"" + std::string(1000, '[') + "\\\"{\"]", nullptr, 0, 0},
         {"a number out of range", "{\"a\": 1e999}", "number overflow", 0, 0},
         {"a syntax error", "{\n  \"a\": [1,\n  }", "syntax error", 3, 3},
@@ -54,7 +57,7 @@ TEST(JsonInput, QuotesOnlyTheStartOfAValue) {
     const std::string quote = engine::JsonQuote(big);
     EXPECT_LT(quote.size(), 60u);
     EXPECT_NO_THROW((void)nlohmann::json(quote).dump()) << "cut on a character boundary";
-    EXPECT_EQ(engine::JsonQuote(nlohmann::json {{"a", 1}}), "{\"a\":1}");
+    EXPECT_EQ(engine::JsonQuote(nlohmann::json{{"a", 1}}), "{\"a\":1}");
 }
 
 // Every scene, template and data asset is read through this one reader.

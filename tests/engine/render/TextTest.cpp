@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "engine/render/Font.h"
-#include "engine/render/TextMesh.h"
 #include "engine/render/RenderTestUtil.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/text/FontFace.h"
 #include "engine/render/text/TextLayout.h"
-#include "TestPaths.h"
 
 namespace engine::test {
 namespace {
@@ -226,14 +226,16 @@ TEST(FontFaceTest, BadFontDataIsRefusedWithAReason) {
 // the curve, for one); the sanitizer build of this test keeps them safe.
 TEST(FontFaceTest, TheFuzzingCorpusOpensAndDrawsSafely) {
     int opened = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(LS_SOURCE_DIR) + "/fuzz/corpus/font")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(LS_SOURCE_DIR) + "/fuzz/corpus/font")) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string why;
         auto face = FontFace::FromMemory(bytes, 0, &why, entry.path().string());
         if (!face) continue;
         ++opened;
-        for (char32_t c : {U'A', U'B'}) (void)face->RasterizeSdf(face->FindGlyph(c), face->ScaleForPixelHeight(32), 4);
+        for (char32_t c : {U'A', U'B'})
+            (void)face->RasterizeSdf(face->FindGlyph(c), face->ScaleForPixelHeight(32), 4);
     }
     EXPECT_GT(opened, 0) << "the seed font opens";
 }
@@ -270,7 +272,8 @@ TEST(FontFaceTest, DamagedTablesAndGlyphsNeverReadPastTheData) {
     auto glyphAt = [&](const std::vector<uint8_t>& d) {
         const size_t loca = table(d, "loca"), glyf = table(d, "glyf");
         const bool longOffsets = u16(d, table(d, "head") + 50) == 1;
-        return glyf + (longOffsets ? u32(d, loca + size_t(glyphA) * 4) : u16(d, loca + size_t(glyphA) * 2) * 2);
+        return glyf +
+               (longOffsets ? u32(d, loca + size_t(glyphA) * 4) : u16(d, loca + size_t(glyphA) * 2) * 2);
     };
     struct Case {
         const char* what;
@@ -278,7 +281,8 @@ TEST(FontFaceTest, DamagedTablesAndGlyphsNeverReadPastTheData) {
         const char* reason;  // nullptr: the face opens and glyph A draws empty
     };
     const Case cases[] = {
-        {"cmap record count", [&](auto& d) { set16(d, table(d, "cmap") + 2, 0xFFFF); }, "cmap encoding records"},
+        {"cmap record count", [&](auto& d) { set16(d, table(d, "cmap") + 2, 0xFFFF); },
+         "cmap encoding records"},
         {"cmap subtable offset",
          [&](auto& d) {
              const size_t cmap = table(d, "cmap");
@@ -287,16 +291,18 @@ TEST(FontFaceTest, DamagedTablesAndGlyphsNeverReadPastTheData) {
          "character map"},
         {"metrics count 0", [&](auto& d) { set16(d, table(d, "hhea") + 34, 0); }, "horizontal metrics"},
         {"units per em 0", [&](auto& d) { set16(d, table(d, "head") + 18, 0); }, "'head'"},
-        {"glyph count above the metrics",
-         [&](auto& d) { set16(d, table(d, "maxp") + 4, 0xFFFF); }, "'hmtx'"},
+        {"glyph count above the metrics", [&](auto& d) { set16(d, table(d, "maxp") + 4, 0xFFFF); }, "'hmtx'"},
         {"pair lookups past the file", [&](auto& d) { set16(d, table(d, "GPOS") + 8, 0xFFF0); }, "'GPOS'"},
-        {"no outlines", [&](auto& d) {
+        {"no outlines",
+         [&](auto& d) {
              const size_t glyf = table(d, "glyf");
              for (size_t i = 0; i < u16(d, 4); ++i)
                  if (u32(d, 12 + i * 16 + 8) == glyf) d[12 + i * 16 + 3] = 'X';
-         }, "TrueType outlines"},
+         },
+         "TrueType outlines"},
         {"points past the outline", [&](auto& d) { set16(d, glyphAt(d) + 10, 0xFFF0); }, nullptr},
-        {"box upside down (a negative bitmap size)", [&](auto& d) { set16(d, glyphAt(d) + 8, 0x8000); }, nullptr},
+        {"box upside down (a negative bitmap size)", [&](auto& d) { set16(d, glyphAt(d) + 8, 0x8000); },
+         nullptr},
         {"contours past the outline", [&](auto& d) { set16(d, glyphAt(d), 0x7FFF); }, nullptr},
     };
     for (const Case& c : cases) {
@@ -313,7 +319,8 @@ TEST(FontFaceTest, DamagedTablesAndGlyphsNeverReadPastTheData) {
         ASSERT_TRUE(face) << why;
         const float scale = face->ScaleForPixelHeight(32);
         EXPECT_TRUE(face->RasterizeSdf(glyphA, scale, 4).pixels.empty());
-        EXPECT_FALSE(face->RasterizeSdf(face->FindGlyph(U'B'), scale, 4).pixels.empty()) << "other glyphs still draw";
+        EXPECT_FALSE(face->RasterizeSdf(face->FindGlyph(U'B'), scale, 4).pixels.empty())
+            << "other glyphs still draw";
     }
 }
 

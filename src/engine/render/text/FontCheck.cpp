@@ -11,8 +11,12 @@ using Bytes = std::vector<uint8_t>;
 uint32_t U32(const Bytes& d, size_t at) {
     return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
 }
-uint16_t U16(const Bytes& d, size_t at) { return uint16_t((d[at] << 8) | d[at + 1]); }
-int16_t S16(const Bytes& d, size_t at) { return int16_t(U16(d, at)); }
+uint16_t U16(const Bytes& d, size_t at) {
+    return uint16_t((d[at] << 8) | d[at + 1]);
+}
+int16_t S16(const Bytes& d, size_t at) {
+    return int16_t(U16(d, at));
+}
 
 struct Table {
     uint32_t offset = 0, length = 0;
@@ -30,7 +34,9 @@ Table Find(const Bytes& d, size_t face, const char* tag) {
     return {};
 }
 
-bool Fits(const Bytes& d, uint64_t at, uint64_t length) { return at + length <= d.size(); }
+bool Fits(const Bytes& d, uint64_t at, uint64_t length) {
+    return at + length <= d.size();
+}
 
 int Log2(unsigned v) {
     int n = 0;
@@ -45,7 +51,8 @@ int Log2(unsigned v) {
 bool CheckCmap(const Bytes& d, Table cmap, std::string* why) {
     if (cmap.length < 4) return *why = "cmap table too short", false;
     const uint16_t records = U16(d, cmap.offset + 2);
-    if (4 + uint64_t(records) * 8 > cmap.length) return *why = "cmap encoding records run past the table", false;
+    if (4 + uint64_t(records) * 8 > cmap.length)
+        return *why = "cmap encoding records run past the table", false;
     uint64_t map = 0;
     for (uint16_t i = 0; i < records; ++i) {
         const size_t rec = cmap.offset + 4 + size_t(i) * 8;
@@ -70,8 +77,10 @@ bool CheckCmap(const Bytes& d, Table cmap, std::string* why) {
             if (!Fits(d, map, 16) || !Fits(d, map, 16 + uint64_t(U32(d, map + 12)) * 12))
                 return *why = "truncated character map (format 12)", false;
             return true;
-        case 4: break;
-        default: return *why = "unsupported character map format " + std::to_string(format), false;
+        case 4:
+            break;
+        default:
+            return *why = "unsupported character map format " + std::to_string(format), false;
     }
     if (!Fits(d, map, 14)) return *why = "truncated character map (format 4)", false;
     const unsigned segments = U16(d, map + 6) >> 1;
@@ -108,7 +117,8 @@ bool CoverageReach(const Bytes& d, uint64_t at, int64_t* maxIndex) {
         for (uint16_t i = 0; i < count; ++i) {
             const uint64_t rec = at + 4 + uint64_t(i) * 6;
             const uint16_t start = U16(d, rec), end = U16(d, rec + 2);
-            if (start <= end) *maxIndex = std::max<int64_t>(*maxIndex, int64_t(U16(d, rec + 4)) + end - start);
+            if (start <= end)
+                *maxIndex = std::max<int64_t>(*maxIndex, int64_t(U16(d, rec + 4)) + end - start);
         }
     }
     return true;
@@ -153,7 +163,8 @@ bool CheckPairPositioning(const Bytes& d, Table gpos) {
                 }
             } else if (format == 2) {
                 if (!Fits(d, table, 16)) return false;
-                if (!ClassDefFits(d, table + U16(d, table + 8)) || !ClassDefFits(d, table + U16(d, table + 10)))
+                if (!ClassDefFits(d, table + U16(d, table + 8)) ||
+                    !ClassDefFits(d, table + U16(d, table + 10)))
                     return false;
                 if (!Fits(d, table + 16, uint64_t(U16(d, table + 12)) * U16(d, table + 14) * 2)) return false;
             }
@@ -236,7 +247,8 @@ bool CheckFace(const Bytes& d, size_t face, Layout* out, std::string* why) {
     if (!Fits(d, face + 12, uint64_t(count) * 16)) return *why = "truncated table directory", false;
     for (uint16_t i = 0; i < count; ++i) {
         const size_t rec = face + 12 + size_t(i) * 16;
-        if (!Fits(d, U32(d, rec + 8), U32(d, rec + 12))) return *why = "a table runs past the end of the file", false;
+        if (!Fits(d, U32(d, rec + 8), U32(d, rec + 12)))
+            return *why = "a table runs past the end of the file", false;
     }
     const Table head = Find(d, face, "head"), hhea = Find(d, face, "hhea"), maxp = Find(d, face, "maxp");
     const Table hmtx = Find(d, face, "hmtx"), loca = Find(d, face, "loca"), glyf = Find(d, face, "glyf");
@@ -253,7 +265,8 @@ bool CheckFace(const Bytes& d, size_t face, Layout* out, std::string* why) {
     if (metrics == 0 || metrics > glyphs) return *why = "bad horizontal metrics count", false;
     if (hmtx.length < uint64_t(metrics) * 4 + uint64_t(glyphs - metrics) * 2)
         return *why = "truncated 'hmtx' table", false;
-    if (loca.length < uint64_t(glyphs + 1) * (locFormat ? 4 : 2)) return *why = "truncated 'loca' table", false;
+    if (loca.length < uint64_t(glyphs + 1) * (locFormat ? 4 : 2))
+        return *why = "truncated 'loca' table", false;
     if (!CheckCmap(d, cmap, why)) return false;
     if (gpos && !CheckPairPositioning(d, gpos)) return *why = "damaged 'GPOS' table", false;
 
@@ -263,11 +276,14 @@ bool CheckFace(const Bytes& d, size_t face, Layout* out, std::string* why) {
     out->indexToLocFormat = locFormat;
     out->numGlyphs = glyphs;
     // Version 0 with one horizontal subtable of format 0 is all the kerning lookup reads.
-    out->kernUsable = kern && kern.length >= 18 && U16(d, kern.offset + 2) >= 1 && U16(d, kern.offset + 8) == 1 &&
+    out->kernUsable = kern && kern.length >= 18 && U16(d, kern.offset + 2) >= 1 &&
+                      U16(d, kern.offset + 8) == 1 &&
                       18 + uint64_t(U16(d, kern.offset + 10)) * 6 <= kern.length;
     return true;
 }
 
-bool CheckGlyph(const Bytes& d, const Layout& layout, int glyph) { return CheckGlyphAt(d, layout, glyph, 0); }
+bool CheckGlyph(const Bytes& d, const Layout& layout, int glyph) {
+    return CheckGlyphAt(d, layout, glyph, 0);
+}
 
 }  // namespace engine::fontcheck

@@ -29,7 +29,7 @@ uint32_t ReadU32(const std::vector<uint8_t>& d, size_t at) {
 // field costs a pass over the outline per pixel: both are bounded so that a damaged font cannot
 // stall the game.
 constexpr int kMaxGlyphPixels = 1024;
-constexpr int64_t kMaxDistanceFieldWork = int64_t {1} << 26;
+constexpr int64_t kMaxDistanceFieldWork = int64_t{1} << 26;
 
 }  // namespace
 
@@ -93,7 +93,9 @@ int FontFace::FindGlyph(char32_t codepoint) const {
     return glyph >= 0 && glyph < m_Info->layout.numGlyphs ? glyph : 0;
 }
 
-bool FontFace::HasGlyph(int glyph) const { return glyph >= 0 && glyph < m_Info->layout.numGlyphs; }
+bool FontFace::HasGlyph(int glyph) const {
+    return glyph >= 0 && glyph < m_Info->layout.numGlyphs;
+}
 
 float FontFace::ScaleForPixelHeight(float pixels) const {
     return stbtt_ScaleForPixelHeight(&m_Info->font, pixels);
