@@ -25,7 +25,8 @@ const Vector3 kGravity{0, -9.81f, 0};
 // A rope sagging between two pins, swung by one of them so that it never comes to rest.
 void SimulationSteps(benchmark::State& state, int ropes) {
     std::vector<rope::RopeSimulation> sims(static_cast<size_t>(ropes));
-    for (size_t r = 0; r < sims.size(); ++r) sims[r].Reset({float(r), 3, 0}, {float(r) + 1.5f, 3, 0}, 40, 2.0f, {0, -1, 0});
+    for (size_t r = 0; r < sims.size(); ++r)
+        sims[r].Reset({float(r), 3, 0}, {float(r) + 1.5f, 3, 0}, 40, 2.0f, {0, -1, 0});
     int step = 0;
     for (auto _ : state) {
         const float swing = 0.3f * float((step++ % 100) - 50) / 50.0f;
@@ -40,8 +41,12 @@ void SimulationSteps(benchmark::State& state, int ropes) {
     }
 }
 
-void BM_RopeSimulationStep40(benchmark::State& state) { SimulationSteps(state, 1); }
-void BM_TenRopeSimulationsStep40(benchmark::State& state) { SimulationSteps(state, 10); }
+void BM_RopeSimulationStep40(benchmark::State& state) {
+    SimulationSteps(state, 1);
+}
+void BM_TenRopeSimulationsStep40(benchmark::State& state) {
+    SimulationSteps(state, 10);
+}
 
 void ComponentSteps(benchmark::State& state, int ropes) {
     test::HarnessOptions o;
@@ -76,8 +81,12 @@ void ComponentSteps(benchmark::State& state, int ropes) {
     }
 }
 
-void BM_RopeComponentStep40(benchmark::State& state) { ComponentSteps(state, 1); }
-void BM_TenRopeComponentsStep40(benchmark::State& state) { ComponentSteps(state, 10); }
+void BM_RopeComponentStep40(benchmark::State& state) {
+    ComponentSteps(state, 1);
+}
+void BM_TenRopeComponentsStep40(benchmark::State& state) {
+    ComponentSteps(state, 10);
+}
 
 }  // namespace
 

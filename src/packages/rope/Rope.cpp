@@ -75,7 +75,8 @@ Rope::Hold Rope::Resolve(RopeSimulation::End end) {
 }
 
 bool Rope::EndPoint(RopeSimulation::End end, Vector3& out) const {
-    const Transform* t = end == RopeSimulation::Start ? (anchor ? anchor.get() : transform()) : attachedEnd.get();
+    const Transform* t =
+        end == RopeSimulation::Start ? (anchor ? anchor.get() : transform()) : attachedEnd.get();
     if (!t) return false;
     out = t->TransformPoint(end == RopeSimulation::Start ? anchorOffset : endOffset);
     return true;
@@ -149,7 +150,8 @@ void Rope::FindFloors(bool startHeld, bool finishHeld) {
     auto below = [&](const Vector3& p) {
         engine::RaycastHit hit;
         if (engine::Physics::Raycast(p, Vector3{0, -1, 0}, hit, kLookDown,
-                                     engine::Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore))
+                                     engine::Physics::DefaultRaycastLayers,
+                                     engine::QueryTriggerInteraction::Ignore))
             return hit.point.y;
         return kNone;
     };
@@ -172,7 +174,8 @@ void Rope::FindFloors(bool startHeld, bool finishHeld) {
         bool lying = false;
         for (int i = part.first; i <= part.last && !lying; ++i) lying = m_Sim.onFloor(i);
         for (int i = part.first; i <= part.last; ++i)
-            m_Sim.floors[size_t(i)] = lying && i != low ? below(m_Sim.position(i) + Vector3{0, kLookAbove, 0}) : floor;
+            m_Sim.floors[size_t(i)] =
+                lying && i != low ? below(m_Sim.position(i) + Vector3{0, kLookAbove, 0}) : floor;
     }
 }
 

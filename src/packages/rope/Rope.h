@@ -81,8 +81,8 @@ private:
     void EnsureLaidOut();
     void FindFloors(bool startHeld, bool finishHeld);
     // Stops a dynamic body at an end from leaving the rope's reach during the coming step.
-    void HoldBodies(const Hold& start, const Hold& finish, engine::Vector3& startTo, engine::Vector3& finishTo,
-                    float dt, const engine::Vector3& gravity);
+    void HoldBodies(const Hold& start, const Hold& finish, engine::Vector3& startTo,
+                    engine::Vector3& finishTo, float dt, const engine::Vector3& gravity);
 
     RopeSimulation m_Sim;
     bool m_LaidOut = false;

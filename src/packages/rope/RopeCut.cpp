@@ -19,6 +19,8 @@ bool RopeCut::CutBelow(engine::GameObject* root, const engine::Vector3& a, const
     return cut;
 }
 
-bool RopeCut::Cut(const engine::Vector3& a, const engine::Vector3& b) { return CutBelow(gameObject(), a, b); }
+bool RopeCut::Cut(const engine::Vector3& a, const engine::Vector3& b) {
+    return CutBelow(gameObject(), a, b);
+}
 
 }  // namespace rope

@@ -77,7 +77,8 @@ void AppendTube(std::span<const Vector3> points, const TubeStyle& style, RopeMes
     };
     for (size_t k = 0; k + 1 < n; ++k) {
         const auto i = std::ptrdiff_t(k);
-        for (int j = 0; j < sub; ++j) curve.push_back(CatmullRom(at(i - 1), at(i), at(i + 1), at(i + 2), float(j) / float(sub)));
+        for (int j = 0; j < sub; ++j)
+            curve.push_back(CatmullRom(at(i - 1), at(i), at(i + 1), at(i + 2), float(j) / float(sub)));
     }
     curve.push_back(points[n - 1]);
 
@@ -101,7 +102,9 @@ void AppendTube(std::span<const Vector3> points, const TubeStyle& style, RopeMes
             out.uvs.push_back(Vector2{float(j) / float(sides), along});
             out.colors.push_back(StrandShade(a, along, r));
         }
-        if (i > 0) RingQuads(first + uint32_t((i - 1) * size_t(sides)), first + uint32_t(i * size_t(sides)), uint32_t(sides), true, out.indices);
+        if (i > 0)
+            RingQuads(first + uint32_t((i - 1) * size_t(sides)), first + uint32_t(i * size_t(sides)),
+                      uint32_t(sides), true, out.indices);
         if (i == 0 || i == m - 1) {
             Vector3* f = capFrame[i == 0 ? 0 : 1];
             f[0] = tangent;
@@ -127,8 +130,10 @@ void AppendTube(std::span<const Vector3> points, const TubeStyle& style, RopeMes
         }
         for (int j = 0; j < sides; ++j) {
             const uint32_t a = centre + 1 + uint32_t(j), b = centre + 1 + uint32_t((j + 1) % sides);
-            if (e == 0) out.indices.insert(out.indices.end(), {centre, b, a});
-            else out.indices.insert(out.indices.end(), {centre, a, b});
+            if (e == 0)
+                out.indices.insert(out.indices.end(), {centre, b, a});
+            else
+                out.indices.insert(out.indices.end(), {centre, a, b});
         }
     }
 }
@@ -167,7 +172,8 @@ void AppendChainLinks(std::span<const Vector3> points, float width, int parity, 
             }
         }
         for (int i = 0; i < kLoop; ++i)
-            RingQuads(base + uint32_t(i * kRing), base + uint32_t(((i + 1) % kLoop) * kRing), kRing, true, out.indices);
+            RingQuads(base + uint32_t(i * kRing), base + uint32_t(((i + 1) % kLoop) * kRing), kRing, true,
+                      out.indices);
     }
 }
 

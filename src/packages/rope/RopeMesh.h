@@ -24,8 +24,8 @@ struct RopeMeshData {
 
 struct TubeStyle {
     float radius = 0.025f;
-    int sides = 8;          // around the tube
-    int subdivisions = 3;   // curve samples per link
+    int sides = 8;         // around the tube
+    int subdivisions = 3;  // curve samples per link
 };
 
 // Appends a tube through `points` (two or more); nothing for fewer.

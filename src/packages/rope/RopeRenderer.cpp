@@ -20,7 +20,9 @@ void RopeRenderer::VisitFields(engine::FieldVisitor& v) {
     v.Field("subdivisions", subdivisions);
 }
 
-void RopeRenderer::LateUpdate() { Refresh(); }
+void RopeRenderer::LateUpdate() {
+    Refresh();
+}
 
 void RopeRenderer::Refresh() {
     if (!m_Rope) m_Rope = gameObject()->GetComponent<Rope>();
@@ -31,7 +33,8 @@ void RopeRenderer::Refresh() {
     // The particles in this object's space, where the mesh is drawn.
     const engine::Transform* t = transform();
     m_Local.resize(size_t(sim.particleCount()));
-    for (int i = 0; i < sim.particleCount(); ++i) m_Local[size_t(i)] = t->InverseTransformPoint(sim.position(i));
+    for (int i = 0; i < sim.particleCount(); ++i)
+        m_Local[size_t(i)] = t->InverseTransformPoint(sim.position(i));
 
     m_Data.Clear();
     TubeStyle tube;
@@ -39,9 +42,12 @@ void RopeRenderer::Refresh() {
     tube.sides = sides;
     tube.subdivisions = subdivisions;
     for (const RopeSimulation::Part& part : sim.parts()) {
-        const std::span<const Vector3> points(m_Local.data() + part.first, size_t(part.last - part.first + 1));
-        if (rope->look == RopeLook::Chain) AppendChainLinks(points, rope->thickness, part.first, m_Data);
-        else AppendTube(points, tube, m_Data);
+        const std::span<const Vector3> points(m_Local.data() + part.first,
+                                              size_t(part.last - part.first + 1));
+        if (rope->look == RopeLook::Chain)
+            AppendChainLinks(points, rope->thickness, part.first, m_Data);
+        else
+            AppendTube(points, tube, m_Data);
     }
 
     if (!m_Filter) {

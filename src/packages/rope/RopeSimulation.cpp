@@ -31,7 +31,8 @@ float SagLength(const Vector3& from, const Vector3& to, const Vector3& sagDir, f
 
 }  // namespace
 
-void RopeSimulation::Reset(const Vector3& from, const Vector3& to, int segments, float length, const Vector3& down) {
+void RopeSimulation::Reset(const Vector3& from, const Vector3& to, int segments, float length,
+                           const Vector3& down) {
     segments = std::max(segments, 1);
     length = std::max(length, 1e-3f);
     const size_t n = size_t(segments) + 1;
@@ -53,7 +54,9 @@ void RopeSimulation::Reset(const Vector3& from, const Vector3& to, int segments,
         // Sag across the span, away from it when the span itself runs downwards.
         const Vector3 axis = span / gap;
         Vector3 sagDir = down - axis * Vector3::Dot(down, axis);
-        if (sagDir.sqrMagnitude() < 1e-6f) sagDir = std::fabs(axis.x) < 0.9f ? Vector3::Cross(axis, {1, 0, 0}) : Vector3::Cross(axis, {0, 0, 1});
+        if (sagDir.sqrMagnitude() < 1e-6f)
+            sagDir =
+                std::fabs(axis.x) < 0.9f ? Vector3::Cross(axis, {1, 0, 0}) : Vector3::Cross(axis, {0, 0, 1});
         sagDir = sagDir.normalized();
         float lo = 0.0f, hi = length;
         for (int it = 0; it < 40; ++it) {
@@ -146,7 +149,8 @@ void RopeSimulation::Step(float dt, const Vector3& gravity, const Pin& start, co
     // grow with the gap so that the two ends' tethers do not fight.
     float stretch = 1.0f;
     if (startPart >= 0 && startPart == finishPart) {
-        const float gap = std::max((start.to - finish.to).magnitude(), (start.from - finish.from).magnitude());
+        const float gap =
+            std::max((start.to - finish.to).magnitude(), (start.from - finish.from).magnitude());
         stretch = std::max(1.0f, gap / std::max(PartLength(startPart), 1e-6f));
     }
 
@@ -302,7 +306,9 @@ int RopeSimulation::Cut(const Vector3& a, const Vector3& b, float reach) {
         int node = -1;
         float distance = 0.0f;
     };
-    auto finite = [](const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    auto finite = [](const Vector3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
     if (!finite(a) || !finite(b) || !(reach >= 0.0f)) return 0;
     std::vector<Crossing> crossings;
     const int links = int(m_Rest.size());
@@ -318,8 +324,10 @@ int RopeSimulation::Cut(const Vector3& a, const Vector3& b, float reach) {
             continue;
         }
         const int node = c.t < 0.5f ? i : i + 1;
-        if (!inRun) crossings.push_back({node, c.distance});
-        else if (c.distance < crossings.back().distance) crossings.back() = {node, c.distance};
+        if (!inRun)
+            crossings.push_back({node, c.distance});
+        else if (c.distance < crossings.back().distance)
+            crossings.back() = {node, c.distance};
         inRun = true;
     }
     // Split from the back so that earlier node indices stay valid.
@@ -355,7 +363,7 @@ void RopeSimulation::SplitAt(int node, const Vector3& push) {
     if (at < m_OnFloor.size()) m_OnFloor.insert(m_OnFloor.begin() + std::ptrdiff_t(at) + 1, m_OnFloor[at]);
     // The blade drags the particles near the cut along with it, most at the cut, so that the
     // new ends swing and topple instead of falling as straight sticks.
-    constexpr float kFlick = 0.8f;    // m/s at the cut
+    constexpr float kFlick = 0.8f;      // m/s at the cut
     constexpr float kFlickSpan = 0.4f;  // m along the rope on each side
     for (size_t i = 0; i < m_X.size(); ++i) {
         const float off = std::fabs(m_Along[i] - along);

@@ -53,7 +53,9 @@ public:
     int PartOf(int particle) const;
     float PartLength(int part) const;
     // The two ends are still joined by rope.
-    bool EndsJoined() const { return m_Parts.size() == 1 && m_Parts[0].first == 0 && m_Parts[0].last == particleCount() - 1; }
+    bool EndsJoined() const {
+        return m_Parts.size() == 1 && m_Parts[0].first == 0 && m_Parts[0].last == particleCount() - 1;
+    }
 
     // Per second, the share of particle velocity lost (air drag; keeps the rope from swinging forever).
     float damping = 0.6f;

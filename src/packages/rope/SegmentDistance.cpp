@@ -6,7 +6,8 @@ namespace rope {
 
 using engine::Vector3;
 
-SegmentClosest ClosestBetweenSegments(const Vector3& p0, const Vector3& p1, const Vector3& q0, const Vector3& q1) {
+SegmentClosest ClosestBetweenSegments(const Vector3& p0, const Vector3& p1, const Vector3& q0,
+                                      const Vector3& q1) {
     constexpr float kEps = 1e-12f;
     const Vector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
     const float a = Vector3::Dot(d1, d1), e = Vector3::Dot(d2, d2), f = Vector3::Dot(d2, r);

@@ -10,7 +10,7 @@ struct SegmentClosest {
     float t = 0.0f;  // along the second segment, 0..1
 };
 
-SegmentClosest ClosestBetweenSegments(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& q0,
-                                      const engine::Vector3& q1);
+SegmentClosest ClosestBetweenSegments(const engine::Vector3& p0, const engine::Vector3& p1,
+                                      const engine::Vector3& q0, const engine::Vector3& q1);
 
 }  // namespace rope

@@ -17,7 +17,8 @@ void ExpectFacesOutward(const RopeMeshData& d) {
     ASSERT_EQ(d.normals.size(), d.vertices.size());
     int wrong = 0, degenerate = 0;
     for (size_t t = 0; t < d.indices.size(); t += 3) {
-        const Vector3 &a = d.vertices[d.indices[t]], &b = d.vertices[d.indices[t + 1]], &c = d.vertices[d.indices[t + 2]];
+        const Vector3 &a = d.vertices[d.indices[t]], &b = d.vertices[d.indices[t + 1]],
+                      &c = d.vertices[d.indices[t + 2]];
         const Vector3 face = Vector3::Cross(b - a, c - a);
         if (face.sqrMagnitude() < 1e-14f) {
             ++degenerate;
@@ -61,7 +62,8 @@ TEST_P(Drawn, TubesAndChainLinksFaceOutwards) {
 INSTANTIATE_TEST_SUITE_P(
     RopeMesh, Drawn,
     ::testing::Values(Shape{"Straight", {{0, 3, 0}, {0, 2.5f, 0}, {0, 2, 0}, {0, 1.5f, 0}}},
-                      Shape{"Sagging", {{-1, 3, 0}, {-0.5f, 2.4f, 0.1f}, {0, 2.2f, 0}, {0.5f, 2.4f, -0.1f}, {1, 3, 0}}},
+                      Shape{"Sagging",
+                            {{-1, 3, 0}, {-0.5f, 2.4f, 0.1f}, {0, 2.2f, 0}, {0.5f, 2.4f, -0.1f}, {1, 3, 0}}},
                       Shape{"UTurn", {{0, 3, 0}, {0, 2, 0}, {0.5f, 2, 0}, {0.5f, 3, 0}}},
                       Shape{"AlongTheViewAxis", {{0, 1, 0}, {0, 1, 1}, {0, 1, 2}}}),
     [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });

@@ -53,7 +53,8 @@ TEST_F(Sagging, SettlesWithoutStretchingOrTrembling) {
     const std::vector<Vector3> before = sim.positions();
     Settle(1);
     float moved = 0;
-    for (int i = 0; i < sim.particleCount(); ++i) moved = std::max(moved, (sim.position(i) - before[size_t(i)]).magnitude());
+    for (int i = 0; i < sim.particleCount(); ++i)
+        moved = std::max(moved, (sim.position(i) - before[size_t(i)]).magnitude());
     EXPECT_LT(moved, 2e-4f) << "a rope at rest stays at rest";
     // Symmetric ends give a symmetric curve.
     EXPECT_NEAR(sim.position(10).y, sim.position(30).y, 1e-3f);
@@ -79,7 +80,8 @@ TEST(RopeSimulation, AnEndDraggedAwayStretchesTheRopeEvenly) {
     RopeSimulation sim;
     sim.Reset(kTop, kTop + Vector3{0, -1, 0}, 10, 1.0f, kDown);
     for (int i = 0; i < 100; ++i) sim.Step(kDt, kGravity, Fixed(kTop), Fixed({0, 1.5f, 0}));
-    for (int i = 0; i < 10; ++i) EXPECT_NEAR((sim.position(i + 1) - sim.position(i)).magnitude(), 0.15f, 0.01f) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR((sim.position(i + 1) - sim.position(i)).magnitude(), 0.15f, 0.01f) << i;
 }
 
 TEST(RopeSimulation, AFreeEndHangsStraightDownAtItsLength) {

@@ -18,9 +18,9 @@ const Vector3 kTop{0, 5, 0};
 struct HoldCase {
     const char* name;
     float mass;
-    Vector3 endOffset;   // where on the body the rope is tied
-    Vector3 startSide;   // where the body starts, from below the anchor
-    bool settles;        // a pendulum let go from the side keeps swinging
+    Vector3 endOffset;  // where on the body the rope is tied
+    Vector3 startSide;  // where the body starts, from below the anchor
+    bool settles;       // a pendulum let go from the side keeps swinging
 };
 
 class Holding : public RopeScene, public ::testing::WithParamInterface<HoldCase> {};
@@ -44,7 +44,8 @@ TEST_P(Holding, KeepsTheBodyWithinTheRopesLengthAndSettles) {
     rope->EndPoint(RopeSimulation::Finish, tie);
     EXPECT_GT((tie - kTop).magnitude(), length * 0.98f) << "and the body hangs on it";
     const RopeSimulation& sim = rope->simulation();
-    EXPECT_LT((sim.position(sim.particleCount() - 1) - tie).magnitude(), 0.02f) << "the rope ends where the body is";
+    EXPECT_LT((sim.position(sim.particleCount() - 1) - tie).magnitude(), 0.02f)
+        << "the rope ends where the body is";
     if (!c.settles) return;
     // At rest it stays at rest, under the anchor.
     const Vector3 before = body->position();
