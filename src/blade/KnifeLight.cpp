@@ -5,13 +5,11 @@
 #include "app/audio/AudioController.h"
 #include "battle/MBattleController.h"
 #include "blade/StripMesh.h"
-#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -20,11 +18,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/serialize/FieldVisitor.h"
-#include "packages/slicing/CharacterSlicer.h"
 #include "roles/BladeKillable.h"
 #include "roles/Player.h"
 #include "roles/RoleEntity.h"
-#include "roles/ZRoleAnim.h"
 
 namespace game {
 
@@ -130,14 +126,7 @@ void KnifeLight::OnTriggerEnter(engine::Collider* other) {
     if (host && host->gameObject()->GetComponent<Player>()) {
         if (BladeKillable* enemy = go->GetComponent<BladeKillable>()) {
             RoleEntity* role = enemy->bladeRole();
-            ZRoleAnim* anim = role ? role->roleAnim() : nullptr;
-            if (role && !role->dead() && !(anim && anim->GetComponent<slicing::CharacterSlicer>())) {
-                role->ReceiveDeadlyDamage();
-                enemy->PlaySliceSound();
-                if (engine::Animator* a = role->Animator()) a->SetEnabled(false);
-                if (engine::Rigidbody* rb = role->Rigidbody()) rb->SetIsKinematic(false);
-                if (engine::CapsuleCollider* cap = role->capsuleCollider()) cap->SetIsTrigger(false);
-            }
+            if (role && !role->dead() && !enemy->CutBySlicer()) enemy->FallByBlade();
             if (auto* fx = ResourceManager::Load<engine::GameObject>("Scene/Battle/Effects/CutFX")) {
                 engine::Collider* first = GetComponentInChildren<engine::Collider>();
                 const engine::Vector3 at = first ? first->bounds().center : transform()->position();
@@ -148,7 +137,28 @@ void KnifeLight::OnTriggerEnter(engine::Collider* other) {
                 if (self) self->Disactive();
             });
         }
+        return;
     }
+    // An enemy's blade kills the player it reaches, unless the player's own blade clashes with
+    // it first (which stops and destroys this one) or its owner dies meanwhile.
+    RoleEntity* owner = host ? host->gameObject()->GetComponent<RoleEntity>() : nullptr;
+    if (!owner) return;
+    engine::Ref<KnifeLight> self = this;
+    engine::Ref<RoleEntity> ownerRef = owner;
+    engine::Ref<engine::GameObject> hit = go;
+    DoActionDelay::DelayAction(0.1f, [self, ownerRef, hit] {
+        if (!self || !ownerRef || ownerRef->dead() || !hit) return;
+        Player* player = hit->GetComponent<Player>();
+        if (!player) return;
+        const engine::Vector3 at = self->transform()->position();
+        if (auto* fx = ResourceManager::Load<engine::GameObject>("Scene/Battle/Effects/CutFX"))
+            engine::Object::Destroy(engine::Instantiate(fx, at, engine::Quaternion::identity), 3);
+        player->ReceiveDeadlyDamage();
+        DoActionDelay::DelayAction(0.25f, [self] {
+            if (self) self->Disactive();
+        });
+        if (AudioController* audio = AudioController::instance()) audio->PlayBattleSound("sound_hit", at, 0.7f);
+    });
 }
 
 void KnifeLight::VisitFields(engine::FieldVisitor& v) {

@@ -10,21 +10,17 @@
 #include "blade/KnifeLight.h"
 #include "blade/KnifeLightFire.h"
 #include "blade/ZLineRenderer.h"
-#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/serialize/FieldVisitor.h"
-#include "packages/slicing/CharacterSlicer.h"
 #include "packages/slicing/Knife.h"
 #include "packages/slicing/Sliceable.h"
 #include "roles/BladeKillable.h"
@@ -257,13 +253,8 @@ void KnifeLightPlayer::DoOnWeaponTrigger(ColliderTrigger* trigger, engine::Colli
     // 2. A plain enemy the package does not cut: the blade kills it and it falls.
     if (BladeKillable* enemy = go->GetComponent<BladeKillable>()) {
         RoleEntity* role = enemy->bladeRole();
-        ZRoleAnim* anim = role ? role->roleAnim() : nullptr;
-        if (role && enemy->killableByBlade() && anim && !anim->GetComponent<slicing::CharacterSlicer>() && !role->dead()) {
-            role->ReceiveDeadlyDamage();
-            enemy->PlaySliceSound();
-            if (engine::Animator* a = anim->animator()) a->SetEnabled(false);
-            if (engine::Rigidbody* rb = role->Rigidbody()) rb->SetIsKinematic(false);
-            if (engine::CapsuleCollider* cap = role->capsuleCollider()) cap->SetIsTrigger(false);
+        if (role && enemy->killableByBlade() && role->roleAnim() && !enemy->CutBySlicer() && !role->dead()) {
+            enemy->FallByBlade();
             SpawnEffect("Scene/Battle/Effects/CutFX", VisibleCentre(), 3);
             MarkEnd();
             return;

@@ -16,6 +16,12 @@ public:
     virtual bool killableByBlade() const { return true; }
     // The enemy's slice sound.
     virtual void PlaySliceSound() = 0;
+
+    // The slicing package cuts this enemy instead: its animation object carries a character slicer.
+    bool CutBySlicer();
+    // Deadly damage and the slice sound; the animator stops, the body falls and its capsule
+    // turns solid.
+    void FallByBlade();
 };
 
 }  // namespace game
