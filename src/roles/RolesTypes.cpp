@@ -7,6 +7,7 @@
 #include "roles/Player.h"
 #include "roles/RagdollCtrl.h"
 #include "roles/RoleEntity.h"
+#include "roles/WeaponEntity.h"
 #include "roles/ZRoleAnim.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void RegisterRolesTypes() {
     r.Register<ColliderTrigger>();
     r.Register<ColliderOverlapChecker>();
     r.Register<RoleEntity>();
+    r.Register<WeaponEntity>();
     r.Register<Player>().Method("OnWinPrepare", &Player::OnWinPrepare).Method("LongerDraw", &Player::LongerDraw);
 }
 
