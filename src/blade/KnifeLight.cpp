@@ -157,7 +157,8 @@ void KnifeLight::OnTriggerEnter(engine::Collider* other) {
         DoActionDelay::DelayAction(0.25f, [self] {
             if (self) self->Disactive();
         });
-        if (AudioController* audio = AudioController::instance()) audio->PlayBattleSound("sound_hit", at, 0.7f);
+        if (AudioController* audio = AudioController::instance())
+            audio->PlayBattleSound("sound_hit", at, 0.7f);
     });
 }
 

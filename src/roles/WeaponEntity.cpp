@@ -14,11 +14,14 @@
 
 namespace game {
 
-engine::Rigidbody* WeaponEntity::RigidBody() const { return GetComponent<engine::Rigidbody>(); }
+engine::Rigidbody* WeaponEntity::RigidBody() const {
+    return GetComponent<engine::Rigidbody>();
+}
 
 void WeaponEntity::Awake() {
     // The holder is above the weapon, not the weapon's own object.
-    if (engine::Transform* parent = transform()->parent()) m_Host = parent->gameObject()->GetComponentInParent<RoleEntity>();
+    if (engine::Transform* parent = transform()->parent())
+        m_Host = parent->gameObject()->GetComponentInParent<RoleEntity>();
     m_Collider = GetComponentInChildren<engine::Collider>();
 }
 
@@ -33,7 +36,8 @@ void WeaponEntity::OnHitRole(RoleEntity* role) {
     role->ReceiveDamage(attackForce);
     if (!trailEndPoint) return;
     if (auto* fx = ResourceManager::Load<engine::GameObject>("Scene/Battle/Effects/HitPlayerFX")) {
-        engine::GameObject* go = engine::Instantiate(fx, trailEndPoint->position(), engine::Quaternion::identity);
+        engine::GameObject* go =
+            engine::Instantiate(fx, trailEndPoint->position(), engine::Quaternion::identity);
         go->AddComponent<DelayDestroy>()->lifeTime = 1;
     }
     if (AudioController* audio = AudioController::instance())

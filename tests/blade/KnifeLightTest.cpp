@@ -53,7 +53,9 @@ TEST_F(EnemyBlade, IsBakedIntoAMeshAndGetsAClosedStripColliderWhenShot) {
     EXPECT_FALSE(blade->meshCollider()->GetComponent<engine::MeshRenderer>()->enabled());
     EXPECT_TRUE(blade->poses.empty());
     ASSERT_EQ(blade->lastPoses.size(), 5u);
-    EXPECT_NEAR((blade->transform()->TransformPoint(blade->lastPoses[0]) - Vector3{-1, 1.5f, 7.5f}).magnitude(), 0, 1e-4f);
+    EXPECT_NEAR(
+        (blade->transform()->TransformPoint(blade->lastPoses[0]) - Vector3{-1, 1.5f, 7.5f}).magnitude(), 0,
+        1e-4f);
     const Vector3 at = blade->transform()->position();
     h.StepSeconds(0.5);
     EXPECT_LT(blade->transform()->position().z, at.z - 2) << "flies along its direction";
