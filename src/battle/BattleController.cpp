@@ -45,13 +45,14 @@ void BattleController::SetLogicItemsParent(engine::Transform* t) { m_LogicItemsP
 
 IBattleControllerView* BattleController::battleListener() const { return m_BattleListener.get(); }
 
+bool BattleController::Holdable(const IBattleControllerView* listener) {
+    if (!listener || dynamic_cast<const engine::Object*>(listener)) return true;
+    GameDebug::LogError("battleListener: a listener must be a component");
+    return false;
+}
+
 void BattleController::SetBattleListener(IBattleControllerView* listener) {
-    // Held weakly, which only objects allow.
-    if (listener && !dynamic_cast<engine::Object*>(listener)) {
-        GameDebug::LogError("battleListener: a listener must be a component");
-        listener = nullptr;
-    }
-    m_BattleListener = listener;
+    m_BattleListener = Holdable(listener) ? listener : nullptr;
 }
 
 void BattleController::Init(const BattleData* battleData, int myTeamId, BattleDataConfig* dataConfig) {

@@ -100,6 +100,8 @@ protected:
     virtual void BattleFinish() {}
     // The derived part of a frame, after the end check.
     virtual void _Update() {}
+    // Listeners are held weakly, which only objects allow: anything else is refused (logged).
+    static bool Holdable(const IBattleControllerView* listener);
 
     int m_LimitTime = 0;
     int m_State = State_NotStarted;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameDebug.h"
 #include "app/Localization.h"
 #include "app/ScreenshotHelper.h"
 #include "app/root/Game.h"
@@ -66,12 +65,7 @@ IBattleControllerView* MBattleController::battleListener() const { return m_Game
 
 void MBattleController::SetBattleListener(IBattleControllerView* listener) {
     auto* mine = dynamic_cast<IMBattleController*>(listener);
-    // Held weakly, which only objects allow.
-    if (mine && !dynamic_cast<engine::Object*>(mine)) {
-        GameDebug::LogError("battleListener: a listener must be a component");
-        mine = nullptr;
-    }
-    m_GameBattleListener = mine;
+    m_GameBattleListener = Holdable(mine) ? mine : nullptr;
 }
 
 BlockRound* MBattleController::curRound() const {
