@@ -173,6 +173,21 @@ TEST_F(WallsTest, ABrickTouchedByAFlyingBladeFliesOff) {
     EXPECT_GT((brick->transform()->position() - hitAt).magnitude(), 0.5f);
 }
 
+TEST_F(WallsTest, ABrickOfTheTemplateWallFliesOff) {
+    auto* tpl = engine::Resources::Load<GameObject>("Scene/Battle/Props/BrickWall");
+    ASSERT_NE(tpl, nullptr);
+    GameObject* wallGo = engine::Instantiate(tpl, round->transform());
+    wallGo->transform()->SetPosition({0, 0, 6});
+    h.Step(300);
+    auto* brick = wallGo->transform()->Find("Brick2_1")->GetComponent<game::Brick>();
+    ASSERT_NE(brick, nullptr);
+    brick->OnTriggerEnter(Blade());
+    ASSERT_TRUE(brick->dead);
+    const Vector3 hitAt = brick->transform()->position();
+    h.Step(20);
+    EXPECT_GT((brick->transform()->position() - hitAt).magnitude(), 0.5f);
+}
+
 TEST_F(WallsTest, ACutTreeFallsAndItsStumpStays) {
     auto* tree = Make<game::Tree>("Tree");
     GameObject* center = GameObject::Create("Center");

@@ -1,6 +1,7 @@
 // Rigid bodies and transforms through the components: falling and resting, write-back,
 // teleports, kinematic following and switching, compounds, scale, explosions, time scale.
 #include "SceneFixture.h"
+#include "engine/core/Instantiate.h"
 #include "engine/math/MathTestUtil.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -113,6 +114,24 @@ TEST_F(PhysicsScene, SwitchingKinematicKeepsThePoseAndTheVelocityRules) {
     rb->AddForce({0, 100, 0}, ForceMode::Impulse);
     h.Step(10);
     EXPECT_TRUE(Near(limb->transform()->position(), caught, 1e-5f));
+}
+
+TEST_F(PhysicsScene, ABodyThatStartsKinematicFallsOnceLetGo) {
+    // A copy of a kinematic body is made kinematic from the start (as a loaded scene's bodies
+    // are), unlike one switched after it was added; letting it go must make it move all the same.
+    GameObject* original = Make("Brick", {0, 4, 0});
+    Box(original, {0.3f, 0.3f, 0.3f});
+    Body(original, true);
+    GameObject* copy = Instantiate(original);
+    Object::Destroy(original);
+    h.Step(30);
+    Rigidbody* rb = copy->GetComponent<Rigidbody>();
+    ASSERT_TRUE(rb->isKinematic());
+    rb->SetIsKinematic(false);
+    rb->AddForce({0, 0, 3}, ForceMode::Impulse);
+    h.Step(20);
+    EXPECT_LT(copy->transform()->position().y, 3.8f);
+    EXPECT_GT(copy->transform()->position().z, 0.5f);
 }
 
 TEST_F(PhysicsScene, MovePositionDrivesAKinematicBodyThroughTheStep) {

@@ -17,6 +17,12 @@ void EngineDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
     NoteAdded(body);
 }
 
+void EngineDynamicsWorld::FileAsMoving(btRigidBody* body) {
+    if (body->isStaticObject() || m_NonStaticIndex.count(body)) return;
+    m_nonStaticRigidBodies.push_back(body);
+    NoteAdded(body);
+}
+
 void EngineDynamicsWorld::removeRigidBody(btRigidBody* body) {
     auto it = m_NonStaticIndex.find(body);
     if (it == m_NonStaticIndex.end()) {

@@ -14,6 +14,9 @@ public:
     void addRigidBody(btRigidBody* body) override;
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
+    // Bullet files a body as moving or not when it is added: one added kinematic (mass 0, so
+    // flagged static) and made dynamic in place later would never move. Files it as moving.
+    void FileAsMoving(btRigidBody* body);
 
 private:
     void NoteAdded(btRigidBody* body);

@@ -331,6 +331,7 @@ void PhysicsWorld::Impl::ReAddBody(BodyRec& b) {
         proxy->m_collisionFilterMask = mask;
         UpdateAabb(rb);
         pairCache.RefindPairs(broadphase, proxy, &dispatcher);
+        world->FileAsMoving(rb);
     } else {
         world->addRigidBody(rb, group, mask);
     }
