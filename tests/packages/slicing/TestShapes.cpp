@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "RoundShape.h"
+
 namespace slicing::test {
 
 using engine::Vector2;
@@ -84,37 +86,9 @@ MeshGeometry Box(Vector3 lo, Vector3 hi, bool inward) {
 }
 
 MeshGeometry Sphere(float radius, int segments, int rings) {
-    MeshGeometry m = Empty();
-    // Rings of vertices from pole to pole, the first column repeated at the seam; the poles
-    // are single vertices so that no triangle has two corners in one place.
-    const float pi = 3.14159265358979f;
-    auto at = [&](int s, int r) {
-        const float theta = pi * float(r) / float(rings), phi = 2 * pi * float(s % segments) / float(segments);
+    return RoundShape(segments, rings, [radius](float theta, float phi) {
         return Vector3{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)} * radius;
-    };
-    auto add = [&](Vector3 p, Vector2 uv) {
-        m.positions.push_back(p);
-        m.normals.push_back(p.normalized());
-        m.uvs.push_back(uv);
-        m.colors.push_back(engine::Color::white);
-        return uint32_t(m.positions.size() - 1);
-    };
-    const uint32_t top = add(at(0, 0), {0.5f, 1}), bottom = add(at(0, rings), {0.5f, 0});
-    std::vector<uint32_t> grid;
-    for (int r = 1; r < rings; ++r)
-        for (int s = 0; s <= segments; ++s)
-            grid.push_back(add(at(s, r), {float(s) / float(segments), 1 - float(r) / float(rings)}));
-    auto g = [&](int s, int r) { return grid[size_t((r - 1) * (segments + 1) + s)]; };
-    auto& t = m.subMeshes[0];
-    for (int s = 0; s < segments; ++s) {
-        t.insert(t.end(), {top, g(s + 1, 1), g(s, 1)});
-        t.insert(t.end(), {bottom, g(s, rings - 1), g(s + 1, rings - 1)});
-        for (int r = 1; r + 1 < rings; ++r) {
-            t.insert(t.end(), {g(s, r), g(s + 1, r), g(s + 1, r + 1)});
-            t.insert(t.end(), {g(s, r), g(s + 1, r + 1), g(s, r + 1)});
-        }
-    }
-    return m;
+    });
 }
 
 MeshGeometry Torus(float radius, float tube, int segments, int sides) {
