@@ -18,7 +18,8 @@ namespace {
 
 void BM_CutOrganicMeshThroughTheMiddle(benchmark::State& state) {
     const slicing::MeshGeometry mesh = bench::OrganicBlob();
-    const engine::Plane plane(engine::Vector3{0.3f, 1.0f, 0.2f}.normalized(), engine::Vector3{0.02f, 0.05f, 0.0f});
+    const engine::Plane plane(engine::Vector3{0.3f, 1.0f, 0.2f}.normalized(),
+                              engine::Vector3{0.02f, 0.05f, 0.0f});
     slicing::MeshCutter cutter;
     slicing::MeshGeometry negative, positive;
     for (auto _ : state) {
@@ -45,7 +46,8 @@ void BM_SlicePosedPlayer(benchmark::State& state) {
         slicing::RegisterSlicingTypes();
     };
     engine::test::Harness h(o);
-    engine::GameObject* body = engine::InstantiateModel(engine::Resources::Load<engine::Model>("Models/Player"));
+    engine::GameObject* body =
+        engine::InstantiateModel(engine::Resources::Load<engine::Model>("Models/Player"));
     auto* animator = body->AddComponent<engine::Animator>();
     animator->SetController(engine::Resources::Load<engine::AnimatorController>("Models/PlayerController"));
     animator->Play("Attack", 0, 0.4f);

@@ -19,7 +19,8 @@ namespace {
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using SurfaceMesh = CGAL::Surface_mesh<Kernel::Point_3>;
 
-const engine::Plane kPlane(engine::Vector3{0.3f, 1.0f, 0.2f}.normalized(), engine::Vector3{0.02f, 0.05f, 0.0f});
+const engine::Plane kPlane(engine::Vector3{0.3f, 1.0f, 0.2f}.normalized(),
+                           engine::Vector3{0.02f, 0.05f, 0.0f});
 
 // CGAL needs one vertex per place: the seam's copies are welded.
 SurfaceMesh ToSurfaceMesh(const slicing::MeshGeometry& m) {
@@ -32,7 +33,8 @@ SurfaceMesh ToSurfaceMesh(const slicing::MeshGeometry& m) {
         ids.push_back(it->second);
     }
     for (const auto& sub : m.subMeshes)
-        for (size_t t = 0; t + 2 < sub.size(); t += 3) out.add_face(ids[sub[t]], ids[sub[t + 1]], ids[sub[t + 2]]);
+        for (size_t t = 0; t + 2 < sub.size(); t += 3)
+            out.add_face(ids[sub[t]], ids[sub[t + 1]], ids[sub[t + 2]]);
     return out;
 }
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "engine/serialize/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/serialize/FieldVisitor.h"
 
 namespace slicing {
 
@@ -31,8 +31,10 @@ bool CharacterSlicer::Gather(MeshGeometry& mesh, std::vector<engine::Material*>&
         // Attributes one renderer lacks are filled in, so that they line up across renderers.
         for (const Vector3& p : baked.vertices()) mesh.positions.push_back(m.MultiplyPoint3x4(p));
         for (size_t i = 0; i < n; ++i)
-            mesh.normals.push_back(i < baked.normals().size() ? m.MultiplyVector(baked.normals()[i]).normalized() : Vector3::up);
-        for (size_t i = 0; i < n; ++i) mesh.uvs.push_back(i < baked.uv().size() ? baked.uv()[i] : engine::Vector2::zero);
+            mesh.normals.push_back(
+                i < baked.normals().size() ? m.MultiplyVector(baked.normals()[i]).normalized() : Vector3::up);
+        for (size_t i = 0; i < n; ++i)
+            mesh.uvs.push_back(i < baked.uv().size() ? baked.uv()[i] : engine::Vector2::zero);
         for (size_t i = 0; i < n; ++i)
             mesh.colors.push_back(i < baked.colors().size() ? baked.colors()[i] : engine::Color::white);
         const auto& mats = skin->sharedMaterials();

@@ -3,10 +3,10 @@
 #include <climits>
 #include <vector>
 
-#include "engine/serialize/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/serialize/FieldVisitor.h"
 #include "packages/slicing/SliceQueue.h"
 #include "packages/slicing/SliceTarget.h"
 
@@ -28,11 +28,17 @@ void Knife::BeginNewSlice() {
     }
 }
 
-Vector3 Knife::worldOrigin() const { return transform()->TransformPoint(origin); }
+Vector3 Knife::worldOrigin() const {
+    return transform()->TransformPoint(origin);
+}
 
-Vector3 Knife::worldBladeDirection() const { return transform()->TransformDirection(bladeDirection).normalized(); }
+Vector3 Knife::worldBladeDirection() const {
+    return transform()->TransformDirection(bladeDirection).normalized();
+}
 
-Vector3 Knife::motion() const { return m_Tracked ? m_Current - m_Previous : Vector3::zero; }
+Vector3 Knife::motion() const {
+    return m_Tracked ? m_Current - m_Previous : Vector3::zero;
+}
 
 engine::Plane Knife::CutPlane(const Vector3& contact) const {
     const Vector3 blade = worldBladeDirection();

@@ -9,7 +9,9 @@
 
 namespace slicing {
 
-void KnifeSweep::Start() { transform()->SetPosition(from); }
+void KnifeSweep::Start() {
+    transform()->SetPosition(from);
+}
 
 // In the fixed steps, so that the knife moves by the same amount between the steps that
 // measure its motion.

@@ -97,7 +97,8 @@ uint32_t MeshCutter::OutIndex(int side, Corner c) {
 
 int MeshCutter::NodeAt(const Vector3& p) {
     bool added;
-    const int id = m_NodeMap.FindOrAdd(uint64_t(Bits(p.x)) << 32 | Bits(p.y), Bits(p.z), int(m_NodePos.size()), added);
+    const int id =
+        m_NodeMap.FindOrAdd(uint64_t(Bits(p.x)) << 32 | Bits(p.y), Bits(p.z), int(m_NodePos.size()), added);
     if (added) m_NodePos.push_back(p);
     return id;
 }
@@ -131,7 +132,8 @@ MeshCutter::Corner MeshCutter::EdgeCorner(uint32_t a, uint32_t b) {
             out.normals.push_back(len > 1e-12f ? n / len : in.normals[a]);
         }
         if (!in.uvs.empty()) out.uvs.push_back(engine::Vector2::LerpUnclamped(in.uvs[a], in.uvs[b], t));
-        if (!in.colors.empty()) out.colors.push_back(engine::Color::LerpUnclamped(in.colors[a], in.colors[b], t));
+        if (!in.colors.empty())
+            out.colors.push_back(engine::Color::LerpUnclamped(in.colors[a], in.colors[b], t));
     }
     ev.node = NodeAt(p);
     m_EdgeVertices.push_back(ev);
@@ -243,7 +245,8 @@ CutReport MeshCutter::Cut(const MeshGeometry& mesh, const engine::Plane& cutPlan
                 const int side = pos ? kPos : kNeg;
                 Emit(side, sm, Corner(v[0]), Corner(v[1]), Corner(v[2]));
                 for (int i = 0; i < 3; ++i)
-                    if (s[i] == 0 && s[(i + 1) % 3] == 0) AddSegment(side, Corner(v[i]), Corner(v[(i + 1) % 3]));
+                    if (s[i] == 0 && s[(i + 1) % 3] == 0)
+                        AddSegment(side, Corner(v[i]), Corner(v[(i + 1) % 3]));
                 continue;
             }
             const int zeros = 3 - pos - neg;
@@ -422,7 +425,8 @@ void MeshCutter::BuildCaps(int side, CutReport& report) {
     }
     const size_t loops = m_LoopStarts.size() - 1;
     auto loop = [&](size_t i) {
-        return std::span<const uint32_t>(m_LoopNodes.data() + m_LoopStarts[i], m_LoopStarts[i + 1] - m_LoopStarts[i]);
+        return std::span<const uint32_t>(m_LoopNodes.data() + m_LoopStarts[i],
+                                         m_LoopStarts[i + 1] - m_LoopStarts[i]);
     };
     m_LoopArea.assign(loops, 0.0);
     for (size_t i = 0; i < loops; ++i) {
@@ -462,7 +466,8 @@ void MeshCutter::BuildCaps(int side, CutReport& report) {
 
     MeshGeometry& out = *m_Out[side];
     const Vector3 capNormal = side == kNeg ? n : -n;
-    const bool normals = !m_Mesh->normals.empty(), uvs = !m_Mesh->uvs.empty(), colors = !m_Mesh->colors.empty();
+    const bool normals = !m_Mesh->normals.empty(), uvs = !m_Mesh->uvs.empty(),
+               colors = !m_Mesh->colors.empty();
     m_CapVertex.assign(nodes, -1);
     auto& capTris = out.subMeshes[m_CapSubMesh];
     for (size_t o = 0; o < loops; ++o) {

@@ -90,7 +90,9 @@ private:
     int NodeAt(const engine::Vector3& p);
     int NodeOf(Corner c);
     void Emit(int side, size_t subMesh, Corner a, Corner b, Corner c);
-    void AddSegment(int side, Corner from, Corner to) { m_Segments[side].push_back({NodeOf(from), NodeOf(to)}); }
+    void AddSegment(int side, Corner from, Corner to) {
+        m_Segments[side].push_back({NodeOf(from), NodeOf(to)});
+    }
     void BuildCaps(int side, CutReport& report);
     void NetSegments(const std::vector<std::pair<int, int>>& segments);
     bool JoinNearEnds(std::vector<std::pair<int, int>>& segments);

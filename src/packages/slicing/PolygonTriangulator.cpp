@@ -126,8 +126,10 @@ bool PolygonTriangulator::IsEar(int ear) const {
     const Node& b = m_Nodes[size_t(ear)];
     const Node& a = m_Nodes[size_t(b.prev)];
     const Node& c = m_Nodes[size_t(b.next)];
-    const double ab = std::hypot(b.x - a.x, b.y - a.y), bc = std::hypot(c.x - b.x, c.y - b.y),
-                 ca = std::hypot(a.x - c.x, a.y - c.y);
+    auto length = [](const Node& p, const Node& q) {
+        return std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+    };
+    const double ab = length(a, b), bc = length(b, c), ca = length(c, a);
     // A tip within the tolerance of the line between its neighbours is a point on an edge.
     const double tol = m_Tolerance;
     if (Cross(a, b, c) <= tol * ca) return false;
@@ -135,7 +137,8 @@ bool PolygonTriangulator::IsEar(int ear) const {
     for (int p = c.next; p != b.prev; p = m_Nodes[size_t(p)].next) {
         const Node& v = m_Nodes[size_t(p)];
         if (SamePlace(v, a) || SamePlace(v, b) || SamePlace(v, c)) continue;
-        if (Cross(a, b, v) >= -tol * ab && Cross(b, c, v) >= -tol * bc && Cross(c, a, v) >= -tol * ca) return false;
+        if (Cross(a, b, v) >= -tol * ab && Cross(b, c, v) >= -tol * bc && Cross(c, a, v) >= -tol * ca)
+            return false;
     }
     return true;
 }

@@ -27,8 +27,10 @@ void QueueCut(SliceTarget* target, const engine::Plane& plane, int sliceId) {
     for (const PendingCut& p : pending)
         if (p.target.get() == target) return;
     pending.push_back({target, plane, sliceId});
-    if (auto* physics = engine::PhysicsSystem::Instance()) physics->AddStepListener(&FlushCuts);
-    else FlushCuts();
+    if (auto* physics = engine::PhysicsSystem::Instance())
+        physics->AddStepListener(&FlushCuts);
+    else
+        FlushCuts();
 }
 
 void FlushCuts() {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/serialize/FieldVisitor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/serialize/FieldVisitor.h"
 #include "packages/slicing/MeshConversion.h"
 #include "packages/slicing/MeshCutter.h"
 
@@ -53,8 +53,9 @@ engine::Plane ToLocal(const engine::Plane& world, const engine::Matrix4x4& toWor
 void HullPoints(const std::vector<Vector3>& positions, std::vector<Vector3>& out) {
     out.clear();
     if (positions.empty()) return;
-    static const Vector3 kDirs[13] = {{1, 0, 0}, {0, 1, 0},  {0, 0, 1},  {1, 1, 0},  {1, -1, 0}, {1, 0, 1},  {1, 0, -1},
-                                      {0, 1, 1}, {0, 1, -1}, {1, 1, 1},  {1, 1, -1}, {1, -1, 1}, {1, -1, -1}};
+    static const Vector3 kDirs[13] = {{1, 0, 0},  {0, 1, 0},  {0, 0, 1},  {1, 1, 0},  {1, -1, 0},
+                                      {1, 0, 1},  {1, 0, -1}, {0, 1, 1},  {0, 1, -1}, {1, 1, 1},
+                                      {1, 1, -1}, {1, -1, 1}, {1, -1, -1}};
     size_t lo[13] = {}, hi[13] = {};
     float loD[13], hiD[13];
     for (int d = 0; d < 13; ++d) loD[d] = hiD[d] = Vector3::Dot(kDirs[d], positions[0]);
@@ -126,7 +127,8 @@ GameObject* SliceTarget::BuildPiece(const MeshGeometry& geometry, const std::vec
     collider->SetSharedMesh(hull);
     auto* body = piece->AddComponent<engine::Rigidbody>();
     body->SetMass(mass);
-    if (auto* sourceBody = source->GetComponent<engine::Rigidbody>(); sourceBody && !sourceBody->isKinematic()) {
+    if (auto* sourceBody = source->GetComponent<engine::Rigidbody>();
+        sourceBody && !sourceBody->isKinematic()) {
         body->SetVelocity(sourceBody->velocity());
         body->SetAngularVelocity(sourceBody->angularVelocity());
     }
@@ -163,16 +165,19 @@ SliceResult SliceTarget::Slice(const engine::Plane& worldPlane, int sliceId) {
     options.capUVScale = capUVScale;
     const engine::Plane local = ToLocal(result.plane, source->transform()->localToWorldMatrix());
     if (!s.cutter.Cut(s.source, local, s.negative, s.positive, options).cut()) return result;
-    if (!recut) materials.push_back(insideMaterial ? insideMaterial.get() : (materials.empty() ? nullptr : materials[0]));
+    if (!recut)
+        materials.push_back(insideMaterial ? insideMaterial.get()
+                                           : (materials.empty() ? nullptr : materials[0]));
 
     const double vn = std::max(SignedVolume(s.negative), 0.0), vp = std::max(SignedVolume(s.positive), 0.0);
     auto* sourceBody = source->GetComponent<engine::Rigidbody>();
     const float total = sourceBody ? sourceBody->mass() : pieceMass;
     const double share = vn + vp > 0 ? vn / (vn + vp) : 0.5;
     const float minMass = total * 0.01f;
-    GameObject* negative = BuildPiece(s.negative, materials, " (negative)", std::max(float(total * share), minMass), sliceId);
-    GameObject* positive =
-        BuildPiece(s.positive, materials, " (positive)", std::max(float(total * (1 - share)), minMass), sliceId);
+    GameObject* negative =
+        BuildPiece(s.negative, materials, " (negative)", std::max(float(total * share), minMass), sliceId);
+    GameObject* positive = BuildPiece(s.positive, materials, " (positive)",
+                                      std::max(float(total * (1 - share)), minMass), sliceId);
     result.negative = negative;
     result.positive = positive;
     if (separationSpeed != 0) {
@@ -186,7 +191,8 @@ SliceResult SliceTarget::Slice(const engine::Plane& worldPlane, int sliceId) {
     if (MovesChildrenToPieces()) {
         const std::vector<engine::Transform*> children = source->transform()->children();
         for (engine::Transform* child : children)
-            child->SetParent((result.plane.GetSide(child->position()) ? positive : negative)->transform(), true);
+            child->SetParent((result.plane.GetSide(child->position()) ? positive : negative)->transform(),
+                             true);
     }
     source->SetActive(false);
 

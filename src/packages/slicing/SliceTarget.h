@@ -69,8 +69,9 @@ protected:
     virtual void CopySettingsTo(SliceTarget& piece) const;
 
 private:
-    engine::GameObject* BuildPiece(const MeshGeometry& geometry, const std::vector<engine::Material*>& materials,
-                                   const char* suffix, float mass, int sliceId);
+    engine::GameObject* BuildPiece(const MeshGeometry& geometry,
+                                   const std::vector<engine::Material*>& materials, const char* suffix,
+                                   float mass, int sliceId);
 
     bool m_Dead = false;
     int m_SliceCount = 0;

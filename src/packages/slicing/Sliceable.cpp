@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/serialize/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/serialize/FieldVisitor.h"
 
 namespace slicing {
 

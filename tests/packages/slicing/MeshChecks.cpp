@@ -64,8 +64,8 @@ std::string CheckClosed(const MeshGeometry& mesh, float weld) {
         if (forward != 1 || backward != 1) {
             const int first = int(edges[i].key >> 32);
             const Vector3 p = mesh.positions[size_t(std::find(id.begin(), id.end(), first) - id.begin())];
-            return fmt::format("edge at ({}, {}, {}) is used {} times one way and {} the other", p.x, p.y, p.z,
-                               forward, backward);
+            return fmt::format("edge at ({}, {}, {}) is used {} times one way and {} the other", p.x, p.y,
+                               p.z, forward, backward);
         }
         i = j;
     }
@@ -76,9 +76,11 @@ std::string CheckNoDegenerateTriangles(const MeshGeometry& mesh, double minRatio
     for (size_t s = 0; s < mesh.subMeshes.size(); ++s) {
         const auto& sub = mesh.subMeshes[s];
         for (size_t t = 0; t + 2 < sub.size(); t += 3) {
-            const Vector3 a = mesh.positions[sub[t]], b = mesh.positions[sub[t + 1]], c = mesh.positions[sub[t + 2]];
+            const Vector3 a = mesh.positions[sub[t]], b = mesh.positions[sub[t + 1]],
+                          c = mesh.positions[sub[t + 2]];
             const double area2 = Vector3::Cross(b - a, c - a).magnitude();
-            const double longest = std::max({(b - a).sqrMagnitude(), (c - b).sqrMagnitude(), (a - c).sqrMagnitude()});
+            const double longest =
+                std::max({(b - a).sqrMagnitude(), (c - b).sqrMagnitude(), (a - c).sqrMagnitude()});
             if (!(area2 > minRatio * longest))
                 return fmt::format("sub-mesh {} triangle {} is degenerate (area ratio {})", s, t / 3,
                                    longest > 0 ? area2 / longest : 0.0);
@@ -87,19 +89,21 @@ std::string CheckNoDegenerateTriangles(const MeshGeometry& mesh, double minRatio
     return {};
 }
 
-std::string CheckCap(const MeshGeometry& piece, size_t capSubMesh, const engine::Plane& plane, Vector3 outward,
-                     float tolerance) {
+std::string CheckCap(const MeshGeometry& piece, size_t capSubMesh, const engine::Plane& plane,
+                     Vector3 outward, float tolerance) {
     if (capSubMesh >= piece.subMeshes.size()) return "no cap sub-mesh";
     const auto& cap = piece.subMeshes[capSubMesh];
     for (size_t t = 0; t + 2 < cap.size(); t += 3) {
-        const Vector3 a = piece.positions[cap[t]], b = piece.positions[cap[t + 1]], c = piece.positions[cap[t + 2]];
+        const Vector3 a = piece.positions[cap[t]], b = piece.positions[cap[t + 1]],
+                      c = piece.positions[cap[t + 2]];
         for (const Vector3& p : {a, b, c})
             if (std::abs(plane.GetDistanceToPoint(p)) > tolerance)
                 return fmt::format("cap triangle {} is {} off the plane", t / 3, plane.GetDistanceToPoint(p));
         // In doubles: a float cross product of a small triangle far from the origin is noise.
         const double ux = double(b.x) - a.x, uy = double(b.y) - a.y, uz = double(b.z) - a.z;
         const double vx = double(c.x) - a.x, vy = double(c.y) - a.y, vz = double(c.z) - a.z;
-        const double facing = (uy * vz - uz * vy) * outward.x + (uz * vx - ux * vz) * outward.y + (ux * vy - uy * vx) * outward.z;
+        const double facing = (uy * vz - uz * vy) * outward.x + (uz * vx - ux * vz) * outward.y +
+                              (ux * vy - uy * vx) * outward.z;
         if (facing <= 0) return fmt::format("cap triangle {} faces into the piece", t / 3);
         for (int k = 0; k < 3; ++k)
             if (!piece.normals.empty() && Vector3::Dot(piece.normals[cap[t + size_t(k)]], outward) < 0.999f)

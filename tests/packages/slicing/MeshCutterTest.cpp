@@ -38,7 +38,8 @@ MeshGeometry PosedCharacter() {
         engine::InstallAnimation(e);
     };
     engine::test::Harness h(o);
-    engine::GameObject* go = engine::InstantiateModel(engine::Resources::Load<engine::Model>("Models/Player"));
+    engine::GameObject* go =
+        engine::InstantiateModel(engine::Resources::Load<engine::Model>("Models/Player"));
     auto* animator = go->AddComponent<engine::Animator>();
     animator->SetController(engine::Resources::Load<engine::AnimatorController>("Models/PlayerController"));
     animator->Play("Attack", 0, 0.4f);
@@ -52,7 +53,8 @@ MeshGeometry PosedCharacter() {
         std::vector<uint32_t> kept;
         for (size_t t = 0; t + 2 < sub.size(); t += 3) {
             const Vector3 a = m.positions[sub[t]], b = m.positions[sub[t + 1]], c = m.positions[sub[t + 2]];
-            if (Vector3::Cross(b - a, c - a).sqrMagnitude() > 1e-14f) kept.insert(kept.end(), {sub[t], sub[t + 1], sub[t + 2]});
+            if (Vector3::Cross(b - a, c - a).sqrMagnitude() > 1e-14f)
+                kept.insert(kept.end(), {sub[t], sub[t + 1], sub[t + 2]});
         }
         sub = kept;
     }
@@ -65,7 +67,10 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"cube", [] { return test::Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}); }},
+    {"cube",
+     [] {
+         return test::Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+     }},
     {"sphere", [] { return test::Sphere(1.0f, 24, 16); }},
     {"torus", [] { return test::Torus(1.0f, 0.35f, 32, 16); }},
     {"concave L-block", [] { return test::LBlock(); }},
@@ -101,7 +106,8 @@ TEST(MeshCutterProperties, RandomPlanesThroughClosedShapes) {
         int cuts = 0;
         for (int i = 0; i < 1000; ++i) {
             const Vector3 normal = Vector3{gauss(rng), gauss(rng), gauss(rng)}.normalized();
-            const Vector3 point = bounds.center + Vector3::Scale(bounds.size(), {unit(rng), unit(rng), unit(rng)});
+            const Vector3 point =
+                bounds.center + Vector3::Scale(bounds.size(), {unit(rng), unit(rng), unit(rng)});
             const Plane plane(normal, point);
             const CutReport r = cutter.Cut(mesh, plane, neg, pos);
             if (r.outcome == CutOutcome::Missed) continue;
@@ -146,16 +152,26 @@ TEST(MeshCutter, PlanesThroughVerticesEdgesAndFaces) {
     const float r2 = std::sqrt(0.5f);
     const double ringVolume = 8.0 - 0.96;
     const PlaneCase cases[] = {
-        {"cube along two edges", [] { return test::Box({-1, -1, -1}, {1, 1, 1}); }, Plane({r2, -r2, 0}, 0), 4, 4, 1, 1},
-        {"cube through a corner", [] { return test::Box({-1, -1, -1}, {1, 1, 1}); },
+        {"cube along two edges",
+         [] {
+             return test::Box({-1, -1, -1}, {1, 1, 1});
+         },
+         Plane({r2, -r2, 0}, 0), 4, 4, 1, 1},
+        {"cube through a corner",
+         [] {
+             return test::Box({-1, -1, -1}, {1, 1, 1});
+         },
          Plane(Vector3{1, 1, 1}.normalized(), Vector3{1, 1, -1}), 8 - 4.0 / 3, 4.0 / 3, 1, 1},
         {"L-block in the plane of its step", test::LBlock, Plane({0, 1, 0}, -1), 2, 1, 1, 1},
         {"L-block in the plane of its inner wall", test::LBlock, Plane({1, 0, 0}, -1), 2, 1, 1, 1},
-        {"L-block across both arms", test::LBlock, Plane(Vector3{1, 1, 0}.normalized(), Vector3{1.25f, 1.25f, 0}),
-         2.75, 0.25, 2, 2},
-        {"torus flat through the middle", [] { return test::Torus(1, 0.3f, 32, 16); }, Plane({0, 1, 0}, 0), 0, 0, 1, 1},
-        {"hollow box through the hollow", test::HollowBox, Plane({1, 0, 0}, 0), ringVolume / 2, ringVolume / 2, 1, 1},
-        {"hollow box past the hollow", test::HollowBox, Plane({0, 1, 0}, -0.8f), ringVolume - 0.2 * 4, 0.2 * 4, 1, 1},
+        {"L-block across both arms", test::LBlock,
+         Plane(Vector3{1, 1, 0}.normalized(), Vector3{1.25f, 1.25f, 0}), 2.75, 0.25, 2, 2},
+        {"torus flat through the middle", [] { return test::Torus(1, 0.3f, 32, 16); }, Plane({0, 1, 0}, 0), 0,
+         0, 1, 1},
+        {"hollow box through the hollow", test::HollowBox, Plane({1, 0, 0}, 0), ringVolume / 2,
+         ringVolume / 2, 1, 1},
+        {"hollow box past the hollow", test::HollowBox, Plane({0, 1, 0}, -0.8f), ringVolume - 0.2 * 4,
+         0.2 * 4, 1, 1},
     };
     MeshCutter cutter;
     for (const PlaneCase& c : cases) {
@@ -169,7 +185,8 @@ TEST(MeshCutter, PlanesThroughVerticesEdgesAndFaces) {
         EXPECT_EQ(r.caps[1], c.positiveCaps);
         const double whole = SignedVolume(mesh);
         // Zero in the table: the halves are equal.
-        const double n = c.negativeVolume ? c.negativeVolume : whole / 2, p = c.positiveVolume ? c.positiveVolume : whole / 2;
+        const double n = c.negativeVolume ? c.negativeVolume : whole / 2,
+                     p = c.positiveVolume ? c.positiveVolume : whole / 2;
         EXPECT_NEAR(SignedVolume(neg), n, 1e-4 * whole);
         EXPECT_NEAR(SignedVolume(pos), p, 1e-4 * whole);
         for (const MeshGeometry* piece : {&neg, &pos}) {
@@ -181,7 +198,8 @@ TEST(MeshCutter, PlanesThroughVerticesEdgesAndFaces) {
 
 TEST(MeshCutter, PlanesThatMissChangeNothing) {
     const MeshGeometry box = test::Box({-1, -1, -1}, {1, 1, 1});
-    const Plane planes[] = {Plane({1, 0, 0}, -5), Plane({0, 1, 0}, 5), Plane({1, 0, 0}, -1), Plane({0, 0, 1}, 1)};
+    const Plane planes[] = {Plane({1, 0, 0}, -5), Plane({0, 1, 0}, 5), Plane({1, 0, 0}, -1),
+                            Plane({0, 0, 1}, 1)};
     MeshCutter cutter;
     for (const Plane& plane : planes) {
         SCOPED_TRACE(testing::Message() << plane);
@@ -207,7 +225,10 @@ TEST(MeshCutter, OpenMeshIsCutWithoutCaps) {
         double a = 0;
         for (size_t t = 0; t < m.subMeshes[0].size(); t += 3) {
             const Vector3 p = m.positions[m.subMeshes[0][t]];
-            a += Vector3::Cross(m.positions[m.subMeshes[0][t + 1]] - p, m.positions[m.subMeshes[0][t + 2]] - p).magnitude() / 2;
+            a +=
+                Vector3::Cross(m.positions[m.subMeshes[0][t + 1]] - p, m.positions[m.subMeshes[0][t + 2]] - p)
+                    .magnitude() /
+                2;
         }
         return a;
     };

@@ -40,12 +40,14 @@ std::vector<PolygonCase> Cases() {
     cases.push_back({"square with a hole",
                      {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {1, 3}, {3, 3}, {3, 1}},
                      {{0, 1, 2, 3}, {4, 5, 6, 7}}});
-    cases.push_back({"two holes side by side",
-                     {{0, 0}, {6, 0}, {6, 3}, {0, 3}, {1, 1}, {1, 2}, {2, 2}, {2, 1}, {4, 1}, {4, 2}, {5, 2}, {5, 1}},
-                     {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}}});
-    cases.push_back({"hole sharing the bridge row with a notch",
-                     {{0, 0}, {5, 0}, {5, 2}, {4, 2}, {4, 3}, {5, 3}, {5, 5}, {0, 5}, {1, 2}, {1, 3}, {2, 3}, {2, 2}},
-                     {Range(0, 8), {8, 9, 10, 11}}});
+    cases.push_back(
+        {"two holes side by side",
+         {{0, 0}, {6, 0}, {6, 3}, {0, 3}, {1, 1}, {1, 2}, {2, 2}, {2, 1}, {4, 1}, {4, 2}, {5, 2}, {5, 1}},
+         {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}}});
+    cases.push_back(
+        {"hole sharing the bridge row with a notch",
+         {{0, 0}, {5, 0}, {5, 2}, {4, 2}, {4, 3}, {5, 3}, {5, 5}, {0, 5}, {1, 2}, {1, 3}, {2, 3}, {2, 2}},
+         {Range(0, 8), {8, 9, 10, 11}}});
     // A comb: slots cut up from the bottom edge, many reflex corners.
     PolygonCase comb{"comb", {}, {{}}};
     comb.points.push_back({0, 0});

@@ -31,7 +31,8 @@ MeshGeometry RoundShape(int segments, int rings, Surface surface) {
     const uint32_t top = add(at(0, 0), {0.5f, 1}), bottom = add(at(0, rings), {0.5f, 0});
     const uint32_t first = uint32_t(m.positions.size());
     for (int r = 1; r < rings; ++r)
-        for (int s = 0; s <= segments; ++s) add(at(s, r), {float(s) / float(segments), 1 - float(r) / float(rings)});
+        for (int s = 0; s <= segments; ++s)
+            add(at(s, r), {float(s) / float(segments), 1 - float(r) / float(rings)});
     auto g = [&](int s, int r) { return first + uint32_t((r - 1) * (segments + 1) + s); };
     auto& t = m.subMeshes[0];
     for (int s = 0; s < segments; ++s) {

@@ -12,8 +12,8 @@
 #include "engine/render/ModelInstance.h"
 #include "engine/resources/Resources.h"
 #include "packages/slicing/CharacterSlicer.h"
-#include "packages/slicing/MeshConversion.h"
 #include "packages/slicing/Knife.h"
+#include "packages/slicing/MeshConversion.h"
 #include "packages/slicing/Sliceable.h"
 
 namespace slicing::test {
@@ -43,7 +43,9 @@ public:
     void OnTriggerEnter(engine::Collider*) override { log->push_back("trigger"); }
 };
 
-float MassOf(GameObject* go) { return go->GetComponent<engine::Rigidbody>()->mass(); }
+float MassOf(GameObject* go) {
+    return go->GetComponent<engine::Rigidbody>()->mass();
+}
 
 using SliceableTest = SliceFixture;
 
@@ -154,7 +156,8 @@ TEST_F(SliceableTest, PiecesAreCutAgainUntilTheCountIsReached) {
     EXPECT_EQ(quarter->sliceCount(), 2);
     EXPECT_FALSE(quarter->Slice(Plane({0, 0, 1}, 0)).cut);
     const double whole = SignedVolume(GeometryFromMesh(*m_Cube));
-    const double part = SignedVolume(GeometryFromMesh(*second.negative->GetComponent<engine::MeshFilter>()->sharedMesh()));
+    const double part =
+        SignedVolume(GeometryFromMesh(*second.negative->GetComponent<engine::MeshFilter>()->sharedMesh()));
     EXPECT_NEAR(part, whole / 4, 1e-5);
 }
 

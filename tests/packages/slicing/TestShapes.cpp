@@ -53,8 +53,10 @@ MeshGeometry Prism(const std::vector<Vector2>& poly, float z0, float z1, size_t 
             const uint32_t a = base + uint32_t(fanFrom), b = base + uint32_t((fanFrom + k) % n),
                            c = base + uint32_t((fanFrom + k + 1) % n);
             // Counter-clockwise in x-y faces +z.
-            if (end) m.subMeshes[0].insert(m.subMeshes[0].end(), {a, b, c});
-            else m.subMeshes[0].insert(m.subMeshes[0].end(), {a, c, b});
+            if (end)
+                m.subMeshes[0].insert(m.subMeshes[0].end(), {a, b, c});
+            else
+                m.subMeshes[0].insert(m.subMeshes[0].end(), {a, c, b});
         }
     }
     return m;
@@ -77,17 +79,21 @@ MeshGeometry Box(Vector3 lo, Vector3 hi, bool inward) {
     MeshGeometry m = Empty();
     const Vector3 c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
                           {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 4, 7, 3}, {1, 2, 6, 5}, {0, 1, 5, 4}, {3, 7, 6, 2}};
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 4, 7, 3},
+                             {1, 2, 6, 5}, {0, 1, 5, 4}, {3, 7, 6, 2}};
     for (const auto& f : faces) {
-        if (inward) Quad(m, c[f[3]], c[f[2]], c[f[1]], c[f[0]]);
-        else Quad(m, c[f[0]], c[f[1]], c[f[2]], c[f[3]]);
+        if (inward)
+            Quad(m, c[f[3]], c[f[2]], c[f[1]], c[f[0]]);
+        else
+            Quad(m, c[f[0]], c[f[1]], c[f[2]], c[f[3]]);
     }
     return m;
 }
 
 MeshGeometry Sphere(float radius, int segments, int rings) {
     return RoundShape(segments, rings, [radius](float theta, float phi) {
-        return Vector3{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)} * radius;
+        return Vector3{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)} *
+               radius;
     });
 }
 
