@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/serialize/FieldVisitor.h"
 
@@ -55,9 +54,8 @@ void CharacterSlicer::HandlePieces(SliceResult& result) {
         if (bleeding) bleeding(piece);
         if (engine::GameObject* effect = bleedingEffect.get()) {
             engine::GameObject* e = engine::Instantiate(effect, piece->transform(), false);
-            const engine::Bounds b = piece->GetComponent<engine::MeshFilter>()->sharedMesh()->bounds();
-            e->transform()->SetLocalPosition(b.center);
-            e->transform()->SetPosition(result.plane.ClosestPointOnPlane(e->transform()->position()));
+            const engine::Vector3 centre = piece->GetComponent<engine::Renderer>()->bounds().center;
+            e->transform()->SetPosition(result.plane.ClosestPointOnPlane(centre));
         }
     }
 }

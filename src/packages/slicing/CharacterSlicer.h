@@ -1,7 +1,8 @@
 #pragma once
 // Cuts a skinned character: the current pose of every skinned renderer below this object is
 // baked into one mesh in this object's space, which is cut like any other. Each piece gets
-// its renderer, a convex collider and a rigid body; the slicer and both pieces are marked
+// a skinned renderer (without bones: it draws the piece as cut), a convex collider and a
+// rigid body; the slicer and both pieces are marked
 // dead; the optional ragdoll and bleeding hooks run per piece; then onSliced is called.
 // Pieces are siblings of this object, so switching off the character's parent hides them.
 #include <functional>
@@ -29,6 +30,7 @@ protected:
     bool Gather(MeshGeometry& mesh, std::vector<engine::Material*>& materials) override;
     void HandlePieces(SliceResult& result) override;
     bool MovesChildrenToPieces() const override { return false; }
+    bool SkinnedPieces() const override { return true; }
     void CopySettingsTo(SliceTarget& piece) const override;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "packages/slicing/MeshConversion.h"
 #include "packages/slicing/MeshCutter.h"
@@ -113,11 +114,21 @@ GameObject* SliceTarget::BuildPiece(const MeshGeometry& geometry, const std::vec
     t->SetLocalScale(from->localScale());
 
     engine::Engine& engine = engine::Engine::Get();
-    // The filter's own mesh goes with the piece.
-    Mesh* mesh = piece->AddComponent<engine::MeshFilter>()->mesh();
+    Mesh* mesh = nullptr;
+    if (SkinnedPieces()) {
+        // A skinned renderer without bones draws its mesh as it is; character code that looks
+        // for skinned renderers on the pieces finds them.
+        mesh = engine.CreateAsset<Mesh>();
+        auto* skin = piece->AddComponent<engine::SkinnedMeshRenderer>();
+        skin->SetSharedMesh(mesh);
+        skin->SetSharedMaterials(materials);
+    } else {
+        // The filter's own mesh goes with the piece.
+        mesh = piece->AddComponent<engine::MeshFilter>()->mesh();
+        piece->AddComponent<engine::MeshRenderer>()->SetSharedMaterials(materials);
+    }
     mesh->SetName(piece->name());
     GeometryToMesh(geometry, *mesh);
-    piece->AddComponent<engine::MeshRenderer>()->SetSharedMaterials(materials);
 
     Mesh* hull = engine.CreateAsset<Mesh>();
     HullPoints(geometry.positions, Scratch().hull);
@@ -138,6 +149,7 @@ GameObject* SliceTarget::BuildPiece(const MeshGeometry& geometry, const std::vec
         target->m_SliceCount = m_SliceCount + 1;
         target->m_SliceId = sliceId;
         target->m_OwnedHull = hull;
+        if (SkinnedPieces()) target->m_OwnedMesh = mesh;
     } else {
         engine::Debug::LogErrorFormat("{}: {} is not a registered component type; its pieces cannot be cut",
                                       source->name(), TypeName());
@@ -207,6 +219,7 @@ SliceResult SliceTarget::Slice(const engine::Plane& worldPlane, int sliceId) {
 
 void SliceTarget::OnDestroy() {
     if (Mesh* m = m_OwnedHull.get()) engine::Object::Destroy(m);
+    if (Mesh* m = m_OwnedMesh.get()) engine::Object::Destroy(m);
 }
 
 void SliceTarget::VisitFields(engine::FieldVisitor& v) {

@@ -63,6 +63,8 @@ protected:
     virtual bool Gather(MeshGeometry& mesh, std::vector<engine::Material*>& materials);
     // The kind's own handling of the two new pieces, before the target is marked dead.
     virtual void HandlePieces(SliceResult& result) = 0;
+    // Whether pieces draw with a skinned renderer (without bones) rather than a mesh renderer.
+    virtual bool SkinnedPieces() const { return false; }
     // Whether child objects of the source go with the piece on their side.
     virtual bool MovesChildrenToPieces() const { return true; }
     // Copies this target's settings to the component of a new piece.
@@ -76,8 +78,8 @@ private:
     bool m_Dead = false;
     int m_SliceCount = 0;
     int m_SliceId = 0;
-    // The collider's points of a piece, destroyed with it.
-    engine::Ref<engine::Mesh> m_OwnedHull;
+    // A piece's collider points and skinned renderer's mesh, destroyed with it.
+    engine::Ref<engine::Mesh> m_OwnedHull, m_OwnedMesh;
 };
 
 }  // namespace slicing

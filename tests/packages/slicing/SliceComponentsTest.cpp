@@ -10,6 +10,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/ModelInstance.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "packages/slicing/CharacterSlicer.h"
 #include "packages/slicing/Knife.h"
@@ -251,6 +252,8 @@ TEST_F(CharacterSlicerTest, CutsThePosedCharacterIntoPhysicalPieces) {
     GameObject* body = engine::InstantiateModel(engine::Resources::Load<engine::Model>("Models/Player"),
                                                 holder->transform(), "Body");
     auto* slicer = body->AddComponent<CharacterSlicer>();
+    m_Inside = engine::Engine::Get().CreateAsset<engine::Material>();
+    slicer->insideMaterial = m_Inside;
     int ragdolls = 0, bleeds = 0, calls = 0;
     slicer->ragdoll = [&](GameObject*) { ++ragdolls; };
     slicer->bleeding = [&](GameObject*) { ++bleeds; };
@@ -270,14 +273,19 @@ TEST_F(CharacterSlicerTest, CutsThePosedCharacterIntoPhysicalPieces) {
         SCOPED_TRACE(piece->name());
         EXPECT_EQ(piece->transform()->parent(), holder->transform());
         EXPECT_TRUE(piece->GetComponent<CharacterSlicer>()->IsDead());
-        EXPECT_TRUE(piece->GetComponent<engine::MeshRenderer>());
-        EXPECT_GT(piece->GetComponent<engine::MeshFilter>()->sharedMesh()->indexCount(), 100u);
+        const auto* skin = piece->GetComponent<engine::SkinnedMeshRenderer>();
+        ASSERT_TRUE(skin);
+        EXPECT_GT(skin->sharedMesh()->indexCount(), 100u);
+        EXPECT_EQ(skin->sharedMaterials().back().get(), m_Inside);
         EXPECT_TRUE(piece->GetComponent<engine::MeshCollider>()->convex());
         EXPECT_GT(MassOf(piece), 0.0f);
     }
     // The legs' piece lies below the waist, the rest above.
-    EXPECT_LT(r.negative->GetComponent<engine::MeshRenderer>()->bounds().center.y, 1.0f);
-    EXPECT_GT(r.positive->GetComponent<engine::MeshRenderer>()->bounds().center.y, 1.0f);
+    EXPECT_LT(r.negative->GetComponent<engine::Renderer>()->bounds().center.y, 1.0f);
+    EXPECT_GT(r.positive->GetComponent<engine::Renderer>()->bounds().center.y, 1.0f);
+    // A piece is cut again from what its skinned renderer draws.
+    const SliceResult again = r.positive->GetComponent<CharacterSlicer>()->Slice(Plane({1, 0, 0}, 0));
+    EXPECT_TRUE(again.cut);
 }
 
 }  // namespace
