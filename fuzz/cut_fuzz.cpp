@@ -1,5 +1,4 @@
-// libFuzzer target for the mesh cutter: cmake -DLS_FUZZ=ON with clang, then
-// build/…/fuzz/fuzz_cut (no corpus needed; every input is a mesh and a plane).
+// The mesh cutter: every input is a small mesh and two planes (see CutFuzzEntry.h).
 #include "CutFuzzEntry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
