@@ -2,6 +2,7 @@
 #include "roles/RolesTypes.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "roles/AnimActionEvent.h"
 #include "roles/ColliderOverlapChecker.h"
 #include "roles/ColliderTrigger.h"
 #include "roles/Player.h"
@@ -20,6 +21,7 @@ void RegisterRolesTypes() {
     r.Register<ColliderOverlapChecker>();
     r.Register<RoleEntity>();
     r.Register<WeaponEntity>();
+    r.Register<AnimActionEvent>();
     r.Register<Player>().Method("OnWinPrepare", &Player::OnWinPrepare).Method("LongerDraw", &Player::LongerDraw);
 }
 

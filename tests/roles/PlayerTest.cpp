@@ -4,8 +4,9 @@
 #include "engine/core/Prefs.h"
 #include "packages/haptics/Haptics.h"
 #include "packages/haptics/RecordingHapticBackend.h"
-#include "roles/ActionStateType.h"
 #include "roles/ActionState.h"
+#include "roles/ActionStateType.h"
+#include "roles/AnimActionEvent.h"
 
 namespace blade_test {
 namespace {
@@ -109,6 +110,12 @@ TEST_F(PlayerTest, AHigherMultiplierShowersCoinsOnceWithASuccessPulse) {
     EXPECT_EQ(player->multi(), 3);
     EXPECT_EQ(haptic.played().size(), 1u);
     EXPECT_TRUE(player->win());
+}
+
+TEST_F(PlayerTest, TheModelsEventReceiverKnowsItsPlayer) {
+    auto* receiver = player->GetComponentInChildren<game::AnimActionEvent>();
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_EQ(receiver->player(), player);
 }
 
 }  // namespace
