@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Headless real-time ratio per scene: seconds of simulated time per second of wall time.
+"""Headless real-time ratio per scene: seconds of simulated time per second of run time.
 
 Each scene runs headless twice, for a few frames and for many more; the difference of the two
-wall times is the cost of the extra frames alone, without start-up and scene loading. The
-median of several repeats is reported.
+run times is the cost of the extra frames alone, without start-up and scene loading. The
+median of several repeats is reported. Run time is the CPU time of the (single-threaded) run,
+so that other work on a shared machine does not count; --wall uses the wall clock instead.
 
     tools/realtime_ratio.py [--binary build/default/lightstroke] [--frames 1200] [SCENE ...]
 """
@@ -15,15 +16,20 @@ import sys
 import tempfile
 import time
 
-GALLERIES = ["UIGallery", "CharacterGallery", "RenderTest", "UIDemo", "AdGallery"]
+USE_WALL = False
+
+GALLERIES = ["UIGallery", "CharacterGallery", "SliceGallery", "RenderTest", "UIDemo", "AdGallery"]
 FRAME_SECONDS = 1.0 / 60.0  # the headless clock's step
 
 
-def wall_seconds(binary, scene, frames, data_dir):
+def run_seconds(binary, scene, frames, data_dir):
     start = time.perf_counter()
-    subprocess.run([binary, "--headless", "--scene", scene, "--frames", str(frames), "--data-dir", data_dir],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return time.perf_counter() - start
+    p = subprocess.Popen([binary, "--headless", "--scene", scene, "--frames", str(frames), "--data-dir", data_dir],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(p.pid, 0)
+    if status != 0:
+        raise SystemExit(f"{scene}: the run failed (status {status})")
+    return time.perf_counter() - start if USE_WALL else usage.ru_utime + usage.ru_stime
 
 
 def main():
@@ -33,8 +39,11 @@ def main():
     ap.add_argument("--frames", type=int, default=1200, help="extra frames timed per run")
     ap.add_argument("--repeats", type=int, default=3)
     ap.add_argument("--minimum", type=float, default=200.0, help="ratio below which the scene is flagged")
+    ap.add_argument("--wall", action="store_true", help="time by the wall clock, not CPU time")
     ap.add_argument("scenes", nargs="*", default=GALLERIES)
     args = ap.parse_args()
+    global USE_WALL
+    USE_WALL = args.wall
 
     short = 30
     failed = False
@@ -43,9 +52,9 @@ def main():
         ratios = []
         for _ in range(args.repeats):
             with tempfile.TemporaryDirectory() as data:
-                base = wall_seconds(args.binary, scene, short, data)
+                base = run_seconds(args.binary, scene, short, data)
             with tempfile.TemporaryDirectory() as data:
-                full = wall_seconds(args.binary, scene, short + args.frames, data)
+                full = run_seconds(args.binary, scene, short + args.frames, data)
             ratios.append(args.frames * FRAME_SECONDS / max(full - base, 1e-6))
         ratio = statistics.median(ratios)
         flag = "" if ratio >= args.minimum else f"  below {args.minimum:g}x"

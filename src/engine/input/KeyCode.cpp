@@ -65,15 +65,16 @@ constexpr NamedKey kAliases[] = {
 struct GeneratedNames {
     std::array<std::string, kKeyCodeLimit> names;
     GeneratedNames() {
+        // Appended, not "text" + string: GCC 12 at -O3 warns falsely of an overlap in the latter.
+        auto numbered = [](const char* prefix, int n) { return std::string(prefix).append(std::to_string(n)); };
         for (int c = 'A'; c <= 'Z'; ++c)
             names[static_cast<int>(KeyCode::A) + c - 'A'] = std::string(1, char(c));
         for (int d = 0; d <= 9; ++d) {
-            names[static_cast<int>(KeyCode::Alpha0) + d] = "Alpha" + std::to_string(d);
-            names[static_cast<int>(KeyCode::Keypad0) + d] = "Keypad" + std::to_string(d);
+            names[static_cast<int>(KeyCode::Alpha0) + d] = numbered("Alpha", d);
+            names[static_cast<int>(KeyCode::Keypad0) + d] = numbered("Keypad", d);
         }
-        for (int f = 1; f <= 12; ++f) names[static_cast<int>(KeyCode::F1) + f - 1] = "F" + std::to_string(f);
-        for (int m = 0; m <= 4; ++m)
-            names[static_cast<int>(KeyCode::Mouse0) + m] = "Mouse" + std::to_string(m);
+        for (int f = 1; f <= 12; ++f) names[static_cast<int>(KeyCode::F1) + f - 1] = numbered("F", f);
+        for (int m = 0; m <= 4; ++m) names[static_cast<int>(KeyCode::Mouse0) + m] = numbered("Mouse", m);
         for (const NamedKey& k : kNamedKeys) names[static_cast<int>(k.key)] = k.name;
     }
 };

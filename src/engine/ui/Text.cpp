@@ -23,7 +23,11 @@ void Text::VisitFields(FieldVisitor& v) {
 
 Font* Text::resolvedFont() const {
     if (Font* f = font.get()) return f;
-    return Font::Default();
+    // The default font is a resource look-up by path; texts ask for it several times a frame.
+    if (Font* f = m_DefaultFont.get()) return f;
+    Font* f = Font::Default();
+    m_DefaultFont = f;
+    return f;
 }
 
 Text::LayoutKey Text::KeyFor(bool inBox) const {

@@ -61,6 +61,7 @@ private:
     mutable TextLayoutResult m_FreeLayout;  // unbounded, for preferred sizes
     mutable LayoutKey m_LayoutKey, m_FreeLayoutKey;
     mutable bool m_HasLayout = false, m_HasFreeLayout = false;
+    mutable Ref<Font> m_DefaultFont;
 };
 
 }  // namespace engine
