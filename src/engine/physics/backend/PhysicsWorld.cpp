@@ -309,8 +309,9 @@ void PhysicsWorld::Impl::ApplyDamping(BodyRec& b, float dt) {
 }
 
 // Puts the body into the world, or updates it there, with its current type, shape and layers.
-// Bullet files a body by whether it is static (ours never are) when it is added; the rest can
-// change in place, which spares the world a removal and a new broadphase entry.
+// Bullet files a body as moving or fixed when it is added (a kinematic body of mass 0 counts as
+// fixed; FileAsMoving mends that); the rest can change in place, which spares the world a
+// removal and a new broadphase entry.
 void PhysicsWorld::Impl::ReAddBody(BodyRec& b) {
     btRigidBody* rb = b.rb.get();
     int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
