@@ -1,8 +1,8 @@
 #include "ads/AdManager.h"
 
 #include "ads/MainThreadQueue.h"
-#include "app/DoActionDelay.h"
-#include "app/GameDebug.h"
+#include "base/DoActionDelay.h"
+#include "base/GameDebug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"

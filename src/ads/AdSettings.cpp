@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "engine/core/JsonInput.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/Resources.h"

@@ -4,8 +4,8 @@
 
 #include "ads/MainThreadQueue.h"
 #include "ads/MediationAdListeners.h"
-#include "app/DoActionDelay.h"
-#include "app/GameDebug.h"
+#include "base/DoActionDelay.h"
+#include "base/GameDebug.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

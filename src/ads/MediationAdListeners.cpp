@@ -1,7 +1,7 @@
 #include "ads/MediationAdListeners.h"
 
 #include "ads/MainThreadQueue.h"
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "packages/adsdk/AdNetwork.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <set>
 
-#include "app/DoActionDelay.h"
+#include "base/DoActionDelay.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

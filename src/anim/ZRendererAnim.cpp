@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 

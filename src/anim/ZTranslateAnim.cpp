@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "app/DoActionDelay.h"
-#include "app/GameDebug.h"
+#include "base/DoActionDelay.h"
+#include "base/GameDebug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"

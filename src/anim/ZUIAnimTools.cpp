@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "engine/core/Time.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/Graphic.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "anim/Easing.h"
-#include "app/DoActionDelay.h"
+#include "base/DoActionDelay.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/AnimationCurve.h"

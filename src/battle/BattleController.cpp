@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "battle/BattleResult.h"
 #include "battle/IBattleControllerView.h"
 #include "battle/records/BattleData.h"

@@ -1,7 +1,7 @@
 #include "battle/BlockRound.h"
 
-#include "app/DoActionDelay.h"
-#include "app/GameDebug.h"
+#include "base/DoActionDelay.h"
+#include "base/GameDebug.h"
 #include "battle/Block.h"
 #include "battle/MBattleController.h"
 #include "blade/KnifeLightPlayer.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Localization.h"
-#include "app/ScreenshotHelper.h"
+#include "base/Localization.h"
+#include "base/ScreenshotHelper.h"
 #include "app/root/Game.h"
 #include "app/settings/GameSetting.h"
 #include "battle/AchievedBattleResultChecker.h"

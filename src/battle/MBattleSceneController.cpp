@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "app/root/MGame.h"
 #include "app/user/LocalUserData.h"
 #include "app/user/MGameUser.h"

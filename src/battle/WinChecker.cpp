@@ -1,6 +1,6 @@
 #include "battle/WinChecker.h"
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/serialize/FieldVisitor.h"

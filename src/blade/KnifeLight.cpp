@@ -1,7 +1,7 @@
 #include "blade/KnifeLight.h"
 
-#include "app/DoActionDelay.h"
-#include "app/ResourceManager.h"
+#include "base/DoActionDelay.h"
+#include "base/ResourceManager.h"
 #include "app/audio/AudioController.h"
 #include "battle/MBattleController.h"
 #include "blade/StripMesh.h"

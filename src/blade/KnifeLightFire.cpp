@@ -1,6 +1,6 @@
 #include "blade/KnifeLightFire.h"
 
-#include "app/ResourceManager.h"
+#include "base/ResourceManager.h"
 #include "blade/KnifeLightPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"

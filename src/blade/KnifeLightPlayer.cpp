@@ -1,8 +1,8 @@
 #include "blade/KnifeLightPlayer.h"
 
-#include "app/DoActionDelay.h"
-#include "app/GameDebug.h"
-#include "app/ResourceManager.h"
+#include "base/DoActionDelay.h"
+#include "base/GameDebug.h"
+#include "base/ResourceManager.h"
 #include "app/audio/AudioController.h"
 #include "battle/BlockRound.h"
 #include "battle/MBattleController.h"

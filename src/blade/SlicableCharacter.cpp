@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "battle/MBattleController.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"

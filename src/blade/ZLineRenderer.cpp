@@ -1,6 +1,6 @@
 #include "blade/ZLineRenderer.h"
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "blade/StripMesh.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,6 @@
 #include "props/BoxesWall.h"
 
-#include "app/ResourceManager.h"
+#include "base/ResourceManager.h"
 #include "app/audio/AudioController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

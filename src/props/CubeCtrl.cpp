@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "app/DoActionDelay.h"
-#include "app/GameDebug.h"
-#include "app/RealRandom.h"
-#include "app/ResourceManager.h"
+#include "base/DoActionDelay.h"
+#include "base/GameDebug.h"
+#include "base/RealRandom.h"
+#include "base/ResourceManager.h"
 #include "blade/BladeContact.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "battle/MBattleController.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"

@@ -1,7 +1,7 @@
 #include "props/Tree.h"
 
-#include "app/GameDebug.h"
-#include "app/ResourceManager.h"
+#include "base/GameDebug.h"
+#include "base/ResourceManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/ProjectSettings.h"

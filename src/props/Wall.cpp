@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ResourceManager.h"
+#include "base/ResourceManager.h"
 #include "app/audio/AudioController.h"
 #include "battle/BlockRound.h"
 #include "blade/BladeContact.h"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "battle/BattleController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "engine/core/Time.h"
 #include "roles/RoleEntity.h"
 #include "roles/ZRoleAnim.h"

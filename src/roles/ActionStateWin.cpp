@@ -1,6 +1,6 @@
 #include "roles/ActionStateWin.h"
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "battle/MBattleController.h"
 #include "engine/core/GameObject.h"
 #include "roles/Player.h"

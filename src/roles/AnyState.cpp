@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "roles/FSMState.h"
 #include "roles/FSMTransition.h"
 

@@ -1,6 +1,6 @@
 #include "roles/FSMState.h"
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "roles/FSMController.h"
 #include "roles/FSMTransition.h"
 

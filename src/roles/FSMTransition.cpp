@@ -1,6 +1,6 @@
 #include "roles/FSMTransition.h"
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "roles/FSMState.h"
 
 namespace game {

@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 
 #include "anim/ZTransformAnim.h"
-#include "app/DelayDestroy.h"
-#include "app/DoActionDelay.h"
-#include "app/GameDebug.h"
-#include "app/ResourceManager.h"
+#include "base/DelayDestroy.h"
+#include "base/DoActionDelay.h"
+#include "base/GameDebug.h"
+#include "base/ResourceManager.h"
 #include "app/audio/AudioController.h"
 #include "app/root/Game.h"
 #include "app/settings/GameSetting.h"

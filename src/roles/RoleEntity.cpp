@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "battle/BattleController.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"

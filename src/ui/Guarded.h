@@ -3,7 +3,7 @@
 // logged with its stack trace and the caller goes on as if the step had ended normally.
 #include <exception>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 
 namespace game {
 

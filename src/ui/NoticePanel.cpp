@@ -1,5 +1,5 @@
 #include "ui/NoticePanel.h"
-#include "app/DoActionDelay.h"
+#include "base/DoActionDelay.h"
 #include "app/audio/Audio.h"
 #include "app/audio/AudioController.h"
 

@@ -1,6 +1,6 @@
 #include "ui/NoticePanelData.h"
 
-#include "app/Localization.h"
+#include "base/Localization.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "anim/ZTransformAnim.h"
 #include "anim/ZUIAnimTools.h"
-#include "app/DoActionDelay.h"
+#include "base/DoActionDelay.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "engine/serialize/FieldVisitor.h"

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "app/LoadingSceneController.h"
-#include "app/Localization.h"
-#include "app/ResourceManager.h"
+#include "base/Localization.h"
+#include "base/ResourceManager.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"

@@ -1,6 +1,6 @@
 #include "ui/UITemplate.h"
 
-#include "app/ResourceManager.h"
+#include "base/ResourceManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 

@@ -10,7 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/DoActionDelay.h"
+#include "base/DoActionDelay.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "ui/ViewController.h"

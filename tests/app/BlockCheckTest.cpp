@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/EngineFunctions.h"
+#include "base/EngineFunctions.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/InstallPhysics.h"

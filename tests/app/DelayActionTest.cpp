@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DoActionDelay.h"
+#include "base/DoActionDelay.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "harness/Harness.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/LoadingSceneController.h"
-#include "app/Pool.h"
+#include "base/Pool.h"
 #include "app/SceneLoadingAnimation.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"

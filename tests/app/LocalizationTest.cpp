@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppBuildInfo.h"
-#include "app/Localization.h"
+#include "base/AppBuildInfo.h"
+#include "base/Localization.h"
 #include "engine/core/Application.h"
 #include "engine/core/Prefs.h"
 #include "engine/resources/Resources.h"

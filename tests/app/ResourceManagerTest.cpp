@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ResourceManager.h"
+#include "base/ResourceManager.h"
 #include "harness/Harness.h"
 #include "TestPaths.h"
 

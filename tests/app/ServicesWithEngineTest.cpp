@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ResourceManager.h"
-#include "app/ScreenshotHelper.h"
+#include "base/ResourceManager.h"
+#include "base/ScreenshotHelper.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioInstall.h"
 #include "engine/core/Application.h"
@@ -65,8 +65,8 @@ TEST(Screenshots, NumberedFilesNextToTheAssetsFolder) {
 
 }  // namespace
 
-#include "app/Localization.h"
-#include "app/LocalizationText.h"
+#include "base/Localization.h"
+#include "base/LocalizationText.h"
 #include "engine/core/Prefs.h"
 #include "engine/ui/Text.h"
 

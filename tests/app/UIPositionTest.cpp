@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Extensions.h"
+#include "base/Extensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "harness/Harness.h"

@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DelayDestroy.h"
-#include "app/EngineFunctions.h"
-#include "app/FloatExt.h"
-#include "app/GameDebug.h"
-#include "app/IEnumerableExt.h"
-#include "app/MultiKeyDictionary.h"
-#include "app/RealRandom.h"
-#include "app/Set60Fps.h"
+#include "base/DelayDestroy.h"
+#include "base/EngineFunctions.h"
+#include "base/FloatExt.h"
+#include "base/GameDebug.h"
+#include "base/IEnumerableExt.h"
+#include "base/MultiKeyDictionary.h"
+#include "base/RealRandom.h"
+#include "base/Set60Fps.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "harness/Harness.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/DoActionDelay.h"
+#include "base/DoActionDelay.h"
 #include "blade/BladeFixture.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"

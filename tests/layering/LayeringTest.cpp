@@ -1,6 +1,7 @@
 // The layers, checked on every include line under src/: the engine knows nothing of packages
-// or the game, packages know nothing of the game, and the platform libraries (SDL, GL, EGL,
-// epoxy, Bullet) stay inside the engine's backend folders, whose headers stay in the engine.
+// or the game, packages know nothing of the game, the game's low services (base/) know no
+// other game folder, and the platform libraries (SDL, GL, EGL, epoxy, Bullet) stay inside the
+// engine's backend folders, whose headers stay in the engine.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,8 @@ enum class Area { Engine, Package, Game };
 
 struct Place {
     Area area;
-    bool backend;  // below src/engine/<folder>/backend/
+    bool backend;      // below src/engine/<folder>/backend/
+    bool base = false;  // below src/base/, the game's low services
 };
 
 // Paths relative to src/, as every quoted include is written.
@@ -32,7 +34,7 @@ Place PlaceOf(std::string_view path) {
         return {Area::Engine, backend};
     }
     if (path.starts_with("packages/")) return {Area::Package, false};
-    return {Area::Game, false};
+    return {Area::Game, false, path.starts_with("base/")};
 }
 
 bool IsPlatformLibraryHeader(std::string_view header) {
@@ -73,6 +75,7 @@ std::string Violation(std::string_view file, const Include& include) {
     const Place to = PlaceOf(include.path);
     if (from.area == Area::Engine && to.area != Area::Engine) return "the engine includes no package or game header";
     if (from.area == Area::Package && to.area == Area::Game) return "a package includes no game header";
+    if (from.base && to.area == Area::Game && !to.base) return "base/ sits below every other game folder";
     if (to.backend && from.area != Area::Engine) return "backend headers are the engine's own";
     return "";
 }
@@ -103,6 +106,12 @@ TEST(Layering, TheRulesCatchWhatTheyShould) {
         {"app/Pool.cpp", "#include <SDL2/SDL_haptic.h>", false},
         {"packages/haptics/Haptics.cpp", "#include <EGL/egl.h>", false},
         {"app/Pool.cpp", "#include <vector>", true},
+        {"base/Pool.cpp", "#include \"base/GameDebug.h\"", true},
+        {"base/Pool.cpp", "#include \"engine/core/Instantiate.h\"", true},
+        {"base/Pool.cpp", "#include \"packages/adsdk/AdNetwork.h\"", true},
+        {"base/Localization.cpp", "#include \"app/root/Game.h\"", false},
+        {"base/Localization.cpp", "#include \"RegisterGameTypes.h\"", false},
+        {"roles/RoleEntity.cpp", "#include \"base/GameDebug.h\"", true},
     };
     for (const Case& c : cases) {
         const std::optional<Include> inc = ParseInclude(c.line);

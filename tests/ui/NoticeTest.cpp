@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "app/Localization.h"
+#include "base/Localization.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

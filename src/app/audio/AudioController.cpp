@@ -1,8 +1,8 @@
 #include "app/audio/AudioController.h"
 
-#include "app/GameDebug.h"
-#include "app/Pool.h"
-#include "app/ResourceManager.h"
+#include "base/GameDebug.h"
+#include "base/Pool.h"
+#include "base/ResourceManager.h"
 #include "app/root/Game.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

@@ -1,7 +1,7 @@
 #include "app/audio/ButtonSFX.h"
 
-#include "app/DoActionDelay.h"
-#include "app/ResourceManager.h"
+#include "base/DoActionDelay.h"
+#include "base/ResourceManager.h"
 #include "app/audio/Audio.h"
 #include "app/audio/AudioController.h"
 #include "engine/audio/AudioClip.h"

@@ -4,7 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "app/LoadingSceneController.h"
-#include "app/Localization.h"
+#include "base/Localization.h"
 #include "app/audio/AudioController.h"
 #include "app/user/LocalUserData.h"
 #include "battle/records/BattleData.h"

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "AudioFixture.h"
-#include "app/Pool.h"
-#include "app/ResourceManager.h"
+#include "base/Pool.h"
+#include "base/ResourceManager.h"
 #include "app/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

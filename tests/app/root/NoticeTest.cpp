@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "RootFixture.h"
-#include "app/Localization.h"
+#include "base/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"

@@ -1,10 +1,10 @@
-#include "app/ScreenshotHelper.h"
+#include "base/ScreenshotHelper.h"
 
 #include <filesystem>
 
 #include <fmt/format.h>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "engine/core/Application.h"
 #include "engine/render/Screenshot.h"
 

@@ -1,6 +1,6 @@
-#include "app/DoActionDelay.h"
+#include "base/DoActionDelay.h"
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

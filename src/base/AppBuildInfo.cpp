@@ -1,4 +1,4 @@
-#include "app/AppBuildInfo.h"
+#include "base/AppBuildInfo.h"
 
 #include <charconv>
 #include <fstream>
@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "app/GameDebug.h"
-#include "app/ResourceManager.h"
+#include "base/GameDebug.h"
+#include "base/ResourceManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 

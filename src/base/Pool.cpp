@@ -1,8 +1,8 @@
-#include "app/Pool.h"
+#include "base/Pool.h"
 
 #include <algorithm>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "engine/core/Instantiate.h"
 #include "engine/serialize/FieldVisitor.h"
 

@@ -1,8 +1,8 @@
-#include "app/ResourceManager.h"
+#include "base/ResourceManager.h"
 
 #include <fmt/format.h>
 
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"

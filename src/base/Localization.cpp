@@ -1,12 +1,12 @@
-#include "app/Localization.h"
+#include "base/Localization.h"
 
 #include <memory>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "app/GameDebug.h"
-#include "app/ResourceManager.h"
+#include "base/GameDebug.h"
+#include "base/ResourceManager.h"
 #include "engine/core/JsonInput.h"
 #include "engine/core/Prefs.h"
 

@@ -1,4 +1,4 @@
-#include "app/Extensions.h"
+#include "base/Extensions.h"
 
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"

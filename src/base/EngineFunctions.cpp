@@ -1,4 +1,4 @@
-#include "app/EngineFunctions.h"
+#include "base/EngineFunctions.h"
 
 #include <cmath>
 #include <cstdint>

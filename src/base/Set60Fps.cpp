@@ -1,4 +1,4 @@
-#include "app/Set60Fps.h"
+#include "base/Set60Fps.h"
 
 #include "engine/core/Application.h"
 

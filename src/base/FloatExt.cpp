@@ -1,4 +1,4 @@
-#include "app/FloatExt.h"
+#include "base/FloatExt.h"
 
 #include <cmath>
 

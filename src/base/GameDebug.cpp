@@ -1,4 +1,4 @@
-#include "app/GameDebug.h"
+#include "base/GameDebug.h"
 
 #include "engine/core/Debug.h"
 

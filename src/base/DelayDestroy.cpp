@@ -1,4 +1,4 @@
-#include "app/DelayDestroy.h"
+#include "base/DelayDestroy.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

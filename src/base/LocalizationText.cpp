@@ -1,7 +1,7 @@
-#include "app/LocalizationText.h"
+#include "base/LocalizationText.h"
 
-#include "app/Localization.h"
-#include "app/ResourceManager.h"
+#include "base/Localization.h"
+#include "base/ResourceManager.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/Text.h"
 

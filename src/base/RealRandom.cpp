@@ -1,4 +1,4 @@
-#include "app/RealRandom.h"
+#include "base/RealRandom.h"
 
 #include <cstdint>
 
