@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/InstallPhysics.h"
+#include "engine/physics/PhysicsInstall.h"
 #include "engine/physics/Rigidbody.h"
 #include "harness/Harness.h"
 #include "packages/rope/Rope.h"

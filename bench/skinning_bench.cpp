@@ -7,7 +7,7 @@
 #include "engine/animation/AnimationInstall.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
-#include "engine/render/InstallRender.h"
+#include "engine/render/RenderInstall.h"
 #include "engine/render/ModelInstance.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"

@@ -1,6 +1,6 @@
 // Localisation tables, through the parser the localisation service loads them with.
 #include "FuzzSupport.h"
-#include "app/Localization.h"
+#include "base/Localization.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::StartQuietEngine();

@@ -3,7 +3,7 @@
 #include "anim/ZTranslateAnim.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/physics/InstallPhysics.h"
+#include "engine/physics/PhysicsInstall.h"
 #include "engine/physics/Rigidbody.h"
 #include "harness/Harness.h"
 

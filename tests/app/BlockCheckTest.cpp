@@ -3,7 +3,7 @@
 #include "base/EngineFunctions.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/InstallPhysics.h"
+#include "engine/physics/PhysicsInstall.h"
 #include "engine/physics/RaycastHit.h"
 #include "harness/Harness.h"
 

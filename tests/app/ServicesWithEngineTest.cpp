@@ -11,7 +11,7 @@
 #include "engine/audio/AudioInstall.h"
 #include "engine/core/Application.h"
 #include "engine/render/Font.h"
-#include "engine/render/InstallRender.h"
+#include "engine/render/RenderInstall.h"
 #include "harness/Harness.h"
 
 using game::GameResourceManager;

@@ -10,7 +10,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/platform/Window.h"
-#include "engine/render/InstallRender.h"
+#include "engine/render/RenderInstall.h"
 #include "harness/Harness.h"
 
 namespace engine::test {

@@ -8,7 +8,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/backend/null/NullAudioBackend.h"
 #include "engine/audio/backend/SdlAudioBackend.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/ComponentRegistry.h"

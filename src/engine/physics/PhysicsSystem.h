@@ -8,7 +8,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
-#include "engine/physics/backend/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 

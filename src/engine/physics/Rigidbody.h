@@ -11,7 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
-#include "engine/physics/backend/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include "engine/animation/AnimationInstall.h"
 #include "engine/audio/AudioInstall.h"
 #include "engine/input/InputInstall.h"
-#include "engine/physics/InstallPhysics.h"
-#include "engine/render/InstallRender.h"
+#include "engine/physics/PhysicsInstall.h"
+#include "engine/render/RenderInstall.h"
 #include "engine/ui/UIInstall.h"
 
 namespace engine {

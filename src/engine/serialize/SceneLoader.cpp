@@ -2,11 +2,9 @@
 
 #include <set>
 
-#include "engine/core/AtomicFile.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/JsonInput.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Scene.h"
@@ -15,15 +13,6 @@
 #include "engine/serialize/TreeContext.h"
 
 namespace engine {
-
-bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
-    auto text = ReadFile(path, &error);
-    if (!text) return false;
-    JsonError e;
-    if (ParseJsonText(*text, out, &e)) return true;
-    error = path + ": not valid JSON: " + e.Describe();
-    return false;
-}
 
 namespace detail {
 

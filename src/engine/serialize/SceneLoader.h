@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/serialize/JsonFile.h"
+
 namespace engine {
 
 class GameObject;
@@ -28,9 +30,6 @@ struct LoadReport {
     std::vector<std::string> errors;
     bool ok() const { return errors.empty(); }
 };
-
-// Parses a file; a syntax error is reported with its position.
-bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
 
 // Builds every object of a scene document into `scene` without sending callbacks; the caller
 // activates the roots (detail::ActivateTree) when the scene goes live.

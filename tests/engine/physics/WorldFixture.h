@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/backend/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine::physics::test {
 

@@ -11,7 +11,7 @@
 #include "TestShapes.h"
 #include "engine/animation/AnimationInstall.h"
 #include "engine/animation/Animator.h"
-#include "engine/render/InstallRender.h"
+#include "engine/render/RenderInstall.h"
 #include "engine/render/ModelInstance.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"

@@ -9,7 +9,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/backend/ObjectPool.h"
-#include "engine/physics/backend/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine::physics {
 

@@ -1,5 +1,5 @@
 // World set-up, bodies and colliders.
-#include "engine/physics/backend/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>

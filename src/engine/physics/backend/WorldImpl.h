@@ -19,7 +19,7 @@
 #include "engine/physics/backend/ColliderShape.h"
 #include "engine/physics/backend/EngineDynamicsWorld.h"
 #include "engine/physics/backend/IndexedPairCache.h"
-#include "engine/physics/backend/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine::physics {
 

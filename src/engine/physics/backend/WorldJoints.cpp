@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/backend/BulletConvert.h"
-#include "engine/physics/backend/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/backend/WorldImpl.h"
 
 namespace engine::physics {

@@ -10,7 +10,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include "engine/physics/backend/BulletConvert.h"
-#include "engine/physics/backend/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/backend/WorldImpl.h"
 
 namespace engine::physics {

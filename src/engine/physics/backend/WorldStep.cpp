@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "engine/physics/backend/BulletConvert.h"
-#include "engine/physics/backend/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/backend/WorldImpl.h"
 
 namespace engine::physics {

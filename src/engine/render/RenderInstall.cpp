@@ -1,4 +1,4 @@
-#include "engine/render/InstallRender.h"
+#include "engine/render/RenderInstall.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Debug.h"

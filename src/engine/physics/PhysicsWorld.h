@@ -18,7 +18,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ForceMode.h"
-#include "engine/physics/backend/SlotMap.h"
+#include "engine/physics/SlotMap.h"
 
 namespace engine::physics {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/InstallPhysics.h"
+#include "engine/physics/PhysicsInstall.h"
 
 #include <memory>
 
