@@ -1,7 +1,7 @@
 #include "roles/WeaponEntity.h"
 
-#include "app/DelayDestroy.h"
-#include "app/ResourceManager.h"
+#include "base/DelayDestroy.h"
+#include "base/ResourceManager.h"
 #include "app/audio/AudioController.h"
 #include "battle/MBattleController.h"
 #include "engine/core/GameObject.h"
