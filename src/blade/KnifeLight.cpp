@@ -18,6 +18,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/serialize/FieldVisitor.h"
+#include "props/Stay.h"
 #include "roles/BladeKillable.h"
 #include "roles/Player.h"
 #include "roles/RoleEntity.h"
@@ -119,6 +120,7 @@ void KnifeLight::OnTriggerEnter(engine::Collider* other) {
         if (parent && !parent->gameObject()->GetComponent<engine::Rigidbody>()) {
             parent->gameObject()->AddComponent<engine::Rigidbody>();
             parent->gameObject()->AddComponent<engine::BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+            parent->gameObject()->AddComponent<Stay>();
         }
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "blade/BladeFixture.h"
 #include "blade/KnifeLight.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "props/Stay.h"
 
 namespace blade_test {
 namespace {
@@ -84,6 +86,22 @@ TEST_F(EnemyBlade, OnlyAFlyingBladeHits) {
     blade->OnTriggerEnter(player->capsuleCollider());
     h.StepSeconds(0.2);
     EXPECT_FALSE(player->dead());
+}
+
+TEST_F(EnemyBlade, KnocksAVoxelOutAndLetsItsParentFallAndStay) {
+    GameObject* wall = GameObject::Create("Wall");
+    GameObject* voxel = GameObject::Create("Voxel");
+    voxel->transform()->SetParent(wall->transform(), false);
+    voxel->SetLayer(engine::LayerMask::NameToLayer("Voxels"));
+    auto* box = voxel->AddComponent<engine::BoxCollider>();
+    DrawAndShoot();
+    blade->OnTriggerEnter(box);
+    EXPECT_FALSE(voxel->activeSelf());
+    ASSERT_NE(wall->GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_FALSE(wall->GetComponent<engine::Rigidbody>()->isKinematic());
+    ASSERT_NE(wall->GetComponent<engine::BoxCollider>(), nullptr);
+    EXPECT_EQ(wall->GetComponent<engine::BoxCollider>()->size(), (Vector3{0.4f, 0.4f, 0.4f}));
+    EXPECT_NE(wall->GetComponent<game::Stay>(), nullptr);
 }
 
 }  // namespace
