@@ -84,6 +84,7 @@ uint32_t MeshCutter::OutIndex(int side, Corner c) {
     if (c < 0) return m_EdgeVertices[size_t(~c)].out[side];
     int& slot = m_Map[side][size_t(c)];
     if (slot < 0) {
+        // A vertex in the plane, first used by this piece.
         const MeshGeometry& in = *m_Mesh;
         MeshGeometry& out = *m_Out[side];
         slot = int(out.positions.size());
@@ -215,7 +216,31 @@ CutReport MeshCutter::Cut(const MeshGeometry& mesh, const engine::Plane& cutPlan
         out->subMeshes.resize(outSubMeshes);
         out->positions.reserve(vertexCount / 2 + 64);
     }
-    for (auto& map : m_Map) map.assign(vertexCount, -1);
+    // Vertices strictly on one side go to that piece up front, one pass per attribute; those in
+    // the plane are added to a piece when one of its triangles uses them (OutIndex).
+    for (int side = 0; side < 2; ++side) {
+        auto& map = m_Map[side];
+        map.resize(vertexCount);
+        const int8_t here = side == kPos ? 1 : -1;
+        int next = 0;
+        for (size_t i = 0; i < vertexCount; ++i) map[i] = m_Side[i] == here ? next++ : -1;
+        MeshGeometry& out = *m_Out[side];
+        out.positions.resize(size_t(next));
+        out.normals.resize(mesh.normals.empty() ? 0 : size_t(next));
+        out.uvs.resize(mesh.uvs.empty() ? 0 : size_t(next));
+        out.colors.resize(mesh.colors.empty() ? 0 : size_t(next));
+        for (size_t i = 0; i < vertexCount; ++i)
+            if (map[i] >= 0) out.positions[size_t(map[i])] = mesh.positions[i];
+        if (!mesh.normals.empty())
+            for (size_t i = 0; i < vertexCount; ++i)
+                if (map[i] >= 0) out.normals[size_t(map[i])] = mesh.normals[i];
+        if (!mesh.uvs.empty())
+            for (size_t i = 0; i < vertexCount; ++i)
+                if (map[i] >= 0) out.uvs[size_t(map[i])] = mesh.uvs[i];
+        if (!mesh.colors.empty())
+            for (size_t i = 0; i < vertexCount; ++i)
+                if (map[i] >= 0) out.colors[size_t(map[i])] = mesh.colors[i];
+    }
     m_EdgeVertices.clear();
     m_NodePos.clear();
     m_Segments[0].clear();

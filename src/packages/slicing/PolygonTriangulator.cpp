@@ -134,8 +134,11 @@ bool PolygonTriangulator::IsEar(int ear) const {
     const double tol = m_Tolerance;
     if (Cross(a, b, c) <= tol * ca) return false;
     // Anything on or near the ear (a vertex on its diagonal included) keeps it.
+    const double minX = std::min({a.x, b.x, c.x}) - tol, maxX = std::max({a.x, b.x, c.x}) + tol;
+    const double minY = std::min({a.y, b.y, c.y}) - tol, maxY = std::max({a.y, b.y, c.y}) + tol;
     for (int p = c.next; p != b.prev; p = m_Nodes[size_t(p)].next) {
         const Node& v = m_Nodes[size_t(p)];
+        if (v.x < minX || v.x > maxX || v.y < minY || v.y > maxY) continue;
         if (SamePlace(v, a) || SamePlace(v, b) || SamePlace(v, c)) continue;
         if (Cross(a, b, v) >= -tol * ab && Cross(b, c, v) >= -tol * bc && Cross(c, a, v) >= -tol * ca)
             return false;
