@@ -23,7 +23,9 @@ void SetCurrentWait(WaitKind kind, double until, std::function<bool()> pred) {
 }
 
 void SetCurrentLeaf(std::coroutine_handle<> h) {
-    if (t_Current) t_Current->leaf = h;
+    if (!t_Current) return;
+    t_Current->leaf = h;
+    t_Current->handoff = true;
 }
 
 void CoroutineFinished() {

@@ -9,7 +9,11 @@
 //   co_await WaitForFixedUpdate{};         after the next physics step
 //   co_await OtherMethod();                runs another coroutine to its end
 // It is stopped when its behaviour is destroyed or its object deactivated.
-#include <coroutine>
+//
+// A coroutine awaiting another, and one ending into its parent, hand over through the engine's
+// resume loop rather than by symmetric transfer: the stack does not grow with each hand-over,
+// and no tail calls are needed (the web toolchain cannot mix them with its exceptions).
+#include "engine/core/StdCoroutine.h"
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -23,6 +27,7 @@ struct CoroutineTask;
 CoroutineTask* CurrentCoroutineTask();
 enum class WaitKind { None, NextFrame, ScaledTime, RealTime, Until, EndOfFrame, FixedUpdate };
 void SetCurrentWait(WaitKind kind, double until, std::function<bool()> pred);
+// The frame the running task resumes next, right away (a hand-over between nested coroutines).
 void SetCurrentLeaf(std::coroutine_handle<> h);
 void CoroutineFinished();
 void CoroutineThrew();
@@ -37,14 +42,9 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                auto cont = h.promise().continuation;
-                if (cont) {
-                    detail::SetCurrentLeaf(cont);
-                    return cont;
-                }
-                detail::CoroutineFinished();
-                return std::noop_coroutine();
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                if (auto cont = h.promise().continuation) detail::SetCurrentLeaf(cont);
+                else detail::CoroutineFinished();
             }
             void await_resume() noexcept {}
         };
@@ -69,10 +69,9 @@ public:
 
     // Awaiting a coroutine inside another runs it to its end first.
     bool await_ready() const noexcept { return !m_Handle || m_Handle.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
+    void await_suspend(std::coroutine_handle<> parent) noexcept {
         m_Handle.promise().continuation = parent;
         detail::SetCurrentLeaf(m_Handle);
-        return m_Handle;
     }
     void await_resume() const noexcept {}
 

@@ -1,9 +1,9 @@
 #pragma once
-#include <coroutine>
 #include <functional>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/StdCoroutine.h"
 
 namespace engine::detail {
 
@@ -22,6 +22,7 @@ struct CoroutineTask {
     bool done = false;
     bool cancelled = false;
     bool running = false;
+    bool handoff = false;  // leaf changed without a wait: resume it in the same loop
 
     ~CoroutineTask() {
         if (root) root.destroy();

@@ -230,7 +230,10 @@ void Engine::ResumeTask(detail::CoroutineTask& t) {
     t.wait = detail::WaitKind::None;
     t.predicate = nullptr;
     t.running = true;
-    t.leaf.resume();
+    do {
+        t.handoff = false;
+        t.leaf.resume();
+    } while (t.handoff && !t.done && !t.cancelled);
     t.running = false;
     detail::SetCurrentCoroutineTaskInternal(prev);
     if ((t.done || t.cancelled) && t.root) {

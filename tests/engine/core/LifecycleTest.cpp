@@ -215,6 +215,61 @@ TEST_F(Lifecycle, CoroutineWaitsAndNesting) {
     EXPECT_EQ(seen.back(), "after-until");
 }
 
+// Hand-overs between nested coroutines go through the engine's loop: a chain that never waits
+// runs to its end at once, however long, and a child that throws or is stopped mid-wait lets
+// its parent go on or takes the whole chain down with it.
+TEST_F(Lifecycle, NestedCoroutinesHandOverWithoutGrowingTheStack) {
+    Probe* p = AddProbe(GameObject::Create("A"), "a");
+    std::vector<std::string> seen;
+    struct Chain {
+        static Coroutine Depth(std::vector<std::string>& s, int& leaves, int depth) {
+            if (depth == 0) {
+                ++leaves;
+                co_return;
+            }
+            co_await Depth(s, leaves, depth - 1);
+            s.push_back("back at " + std::to_string(depth));
+        }
+        static Coroutine Throws() {
+            throw std::runtime_error("boom in a child");
+            co_return;
+        }
+    };
+    int leaves = 0;
+    auto outer = [](std::vector<std::string>& s, int& leaves) -> Coroutine {
+        co_await Chain::Depth(s, leaves, 3);
+        s.push_back("chain done");
+        // Far more hand-overs than a stack of nested resumes would survive.
+        for (int i = 0; i < 200000; ++i) co_await Chain::Depth(s, leaves, 0);
+        co_await Chain::Throws();
+        s.push_back("after the throw");
+        co_await NextFrame{};
+        s.push_back("next frame");
+    };
+    p->StartCoroutine(outer(seen, leaves));
+    EXPECT_EQ(leaves, 200001);
+    EXPECT_THAT(seen, ElementsAre("back at 1", "back at 2", "back at 3", "chain done", "after the throw"));
+    EXPECT_TRUE(h.log().Contains(LogLevel::Error, "boom in a child"));
+    h.Step(2);
+    EXPECT_EQ(seen.back(), "next frame");
+    EXPECT_EQ(h.engine().runningCoroutines(), 0u);
+
+    // Stopped while its innermost child waits: every frame of the chain is let go.
+    auto waiting = []() -> Coroutine { co_await WaitForSeconds{10.0f}; };
+    auto parent = [](Coroutine child, bool& after) -> Coroutine {
+        co_await std::move(child);
+        after = true;
+    };
+    bool after = false;
+    auto handle = p->StartCoroutine(parent(waiting(), after));
+    h.Step(1);
+    EXPECT_EQ(h.engine().runningCoroutines(), 1u);
+    p->StopCoroutine(handle);
+    h.StepSeconds(11);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(h.engine().runningCoroutines(), 0u);
+}
+
 TEST_F(Lifecycle, ExceptionsInUpdateAndCoroutinesAreLoggedAndTheFrameGoesOn) {
     Probe* a = AddProbe(GameObject::Create("A"), "a");
     AddProbe(GameObject::Create("B"), "b");
