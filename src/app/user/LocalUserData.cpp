@@ -1,6 +1,5 @@
 #include "app/user/LocalUserData.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -9,6 +8,7 @@
 #include "app/user/ConstantData.h"
 #include "app/user/MGameUser.h"
 #include "engine/core/JsonInput.h"
+#include "engine/core/ParseNumber.h"
 
 namespace game {
 namespace {
@@ -19,9 +19,7 @@ using Json = nlohmann::ordered_json;
 // "0.10000000149011612".
 double ShortestDouble(float f) {
     std::string text = fmt::format("{}", f);
-    double d = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), d);
-    return r.ec == std::errc() ? d : static_cast<double>(f);
+    return engine::ParseDouble(text).value_or(static_cast<double>(f));
 }
 
 Json IntList(const std::optional<std::vector<int>>& list) {
