@@ -20,6 +20,13 @@ struct PumpResult {
     bool enteredBackground = false;    // minimised, hidden, or the phone app went away
     bool enteredForeground = false;
     bool resized = false;
+
+    // Of a hide and a show in the same pump, the later one holds (a page hidden and shown
+    // again between two frames is in the foreground).
+    void SetBackground(bool background) {
+        enteredBackground = background;
+        enteredForeground = !background;
+    }
 };
 
 class PlatformWindow {
