@@ -81,36 +81,41 @@ namespace {
 
 using namespace detail;
 
+// With the mutex held: runs the network's tasks that are due, letting the mutex go around each.
+void DeliverNetworkTasks(Network& n, std::unique_lock<std::mutex>& lock) {
+    while (!n.stop) {
+        auto it = n.tasks.begin();
+        while (it != n.tasks.end() && it->first.first <= n.clock && it->second.where != Where::Network) ++it;
+        if (it == n.tasks.end() || it->first.first > n.clock) break;
+        std::function<void()> fn = std::move(it->second.fn);
+        ApplyEffectLocked(n, it->second.showId, it->second.effect);
+        n.tasks.erase(it);
+        n.busy = true;
+        lock.unlock();
+        std::string failure;
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        } catch (...) {
+            failure = "unknown exception";
+        }
+        lock.lock();
+        // The log belongs to the main thread: the report waits for the next tick there.
+        if (!failure.empty())
+            ScheduleLocked(n, Where::Main, 0, [failure] {
+                engine::Debug::LogErrorFormat("ad network: a listener threw: {}", failure);
+            });
+        n.busy = false;
+    }
+}
+
 void WorkerLoop() {
     Network& n = N();
     std::unique_lock lock(n.mutex);
     while (!n.stop) {
         n.wake.wait(lock, [&] { return n.stop || n.NetworkTaskDue(); });
-        while (!n.stop) {
-            auto it = n.tasks.begin();
-            while (it != n.tasks.end() && it->first.first <= n.clock && it->second.where != Where::Network) ++it;
-            if (it == n.tasks.end() || it->first.first > n.clock) break;
-            std::function<void()> fn = std::move(it->second.fn);
-            ApplyEffectLocked(n, it->second.showId, it->second.effect);
-            n.tasks.erase(it);
-            n.busy = true;
-            lock.unlock();
-            std::string failure;
-            try {
-                fn();
-            } catch (const std::exception& e) {
-                failure = e.what();
-            } catch (...) {
-                failure = "unknown exception";
-            }
-            lock.lock();
-            // The log belongs to the main thread: the report waits for the next tick there.
-            if (!failure.empty())
-                ScheduleLocked(n, Where::Main, 0, [failure] {
-                    engine::Debug::LogErrorFormat("ad network: a listener threw: {}", failure);
-                });
-            n.busy = false;
-        }
+        DeliverNetworkTasks(n, lock);
         n.idle.notify_all();
     }
 }
@@ -138,8 +143,9 @@ void AdNetwork::Start(TestNetworkConfig config, double now) {
         for (int i = 0; i < 4; ++i) n.loads[i] = n.shows[i] = 0;
         n.open.clear();
     }
-    n.thread = std::thread(WorkerLoop);
     std::lock_guard lock(n.mutex);
+    if (!n.config.ownThread) return;
+    n.thread = std::thread(WorkerLoop);
     n.threadId = n.thread.get_id();
 }
 
@@ -185,8 +191,12 @@ void AdNetwork::Tick(double now) {
         std::unique_lock lock(n.mutex);
         if (!n.running) return;
         n.clock = std::max(n.clock, now);
-        n.wake.notify_all();
-        n.idle.wait(lock, [&] { return n.stop || (!n.busy && !n.NetworkTaskDue()); });
+        if (n.thread.joinable()) {
+            n.wake.notify_all();
+            n.idle.wait(lock, [&] { return n.stop || (!n.busy && !n.NetworkTaskDue()); });
+        } else {
+            DeliverNetworkTasks(n, lock);
+        }
         for (auto it = n.tasks.begin(); it != n.tasks.end() && it->first.first <= n.clock;) {
             if (it->second.where == Where::Main) {
                 mainTasks.push_back(std::move(it->second.fn));

@@ -1,7 +1,8 @@
 #pragma once
 // The ad network the game talks to. Here it is the local test network: ad units by id with a
 // configured fill, load latency, ad length and user behaviour, and a thread of its own on
-// which it reports shows, closes, rewards and splash events, as a phone SDK does. A phone
+// which it reports shows, closes, rewards and splash events, as a phone SDK does (where the
+// platform has no threads, Tick runs those reports first, then the main thread's). A phone
 // build puts a real SDK behind the same calls.
 //
 // Its clock is the engine's real time, advanced by Tick once a frame (InstallTestNetwork
@@ -74,7 +75,7 @@ struct AdError {
 
 class AdNetwork {
 public:
-    // Starts the network's thread with these units and its clock at `now` (a running network
+    // Starts the network (and its thread, when config.ownThread) with these units and its clock at `now` (a running network
     // is restarted).
     static void Start(TestNetworkConfig config, double now = 0);
     static void Stop();
@@ -84,6 +85,7 @@ public:
     // what fell due: on the network's thread first, then the main-thread events here.
     static void Tick(double now);
     static double now();
+    // The network's thread; no id when it runs without one.
     static std::thread::id networkThreadId();
 
     static void LoadSplashAd(const AdSlot& slot, std::shared_ptr<SplashAdListener> listener, float timeoutSeconds);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Threading.h"
+
 namespace adsdk {
 
 enum class AdKind { Splash, RewardedVideo, FullScreenVideo, Banner };
@@ -77,6 +79,9 @@ struct TestNetworkConfig {
     std::string appId;
     std::uint32_t seed = 1;
     std::vector<TestAdUnit> units;
+    // Where the network's own events come from: its thread, or, where the platform has no
+    // threads, a queue that Tick works through before it hands on the main thread's events.
+    bool ownThread = engine::kPlatformHasThreads;
 };
 
 }  // namespace adsdk

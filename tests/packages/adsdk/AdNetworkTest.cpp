@@ -60,7 +60,8 @@ struct VideoShow : RewardAdInteractionListener {
 
 class AdNetworkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { AdNetwork::Start(VideoConfig()); }
+    static TestNetworkConfig VideoConfig() {
         TestNetworkConfig c;
         TestAdUnit u;
         u.unitId = "video";
@@ -68,7 +69,7 @@ protected:
         u.loadLatency = 0.5f;
         u.watchSeconds = 4.0f;
         c.units = {u};
-        AdNetwork::Start(c);
+        return c;
     }
     void TearDown() override { AdNetwork::Stop(); }
     // Asks for the rewarded video "video" with a reward of 3 coins.
@@ -109,6 +110,38 @@ TEST_F(AdNetworkTest, LoadsReportOnTheMainThreadShowsOnTheNetworksThread) {
     load->ad->ShowRewardVideoAd(std::make_shared<VideoShow>(j));
     RunUntil(5.5);
     EXPECT_EQ(j.Names(), std::vector<std::string> {"show fail " + std::to_string(AdError::AlreadyShown)});
+}
+
+// Where the platform has no threads (a browser page), the network's own events come from the
+// queue Tick works through: the same events in the same ticks, all on the main thread.
+TEST_F(AdNetworkTest, WithoutAThreadTheSameEventsComeInTheSameTicks) {
+    auto timeline = [&](bool ownThread) {
+        AdNetwork::Stop();
+        TestNetworkConfig c = VideoConfig();
+        c.ownThread = ownThread;
+        AdNetwork::Start(c);
+        j.events.clear();
+        std::vector<std::string> seen;
+        auto load = RequestVideo();
+        bool shown = false;
+        for (int tick = 0; tick <= 60; ++tick) {
+            AdNetwork::Tick(tick * 0.1);
+            if (load->ad && !shown) {
+                shown = true;
+                load->ad->ShowRewardVideoAd(std::make_shared<VideoShow>(j));
+            }
+            for (size_t i = seen.size(); i < j.events.size(); ++i)
+                seen.push_back(std::to_string(tick) + " " + j.events[i].first);
+            for (auto& e : j.events)
+                if (!ownThread) EXPECT_EQ(e.second, std::this_thread::get_id()) << e.first;
+        }
+        return seen;
+    };
+    const std::vector<std::string> threaded = timeline(true);
+    const std::vector<std::string> queued = timeline(false);
+    EXPECT_EQ(AdNetwork::networkThreadId(), std::thread::id());
+    EXPECT_EQ(queued, threaded);
+    EXPECT_EQ(queued.size(), 6u) << "load, cached, show, complete, verify, close";
 }
 
 TEST_F(AdNetworkTest, UnknownUnitsAndNoFillAreLoadErrors) {
