@@ -19,6 +19,7 @@ namespace {
 std::mutex g_HookMutex;
 std::function<void(AtomicWriteStage)> g_Hook;
 std::function<void(RecoveryStage)> g_RecoveryHook;
+std::function<void(const std::string&)> g_DurableListener;
 
 std::string ErrnoMessage(const char* what, const std::string& path, int err) {
     return fmt::format("cannot {} '{}': {}", what, path, std::strerror(err));
@@ -313,7 +314,18 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
         message = fmt::format("writing '{}' failed: {}", path, e.what());
         return fail();
     }
+    std::function<void(const std::string&)> listener;
+    {
+        std::lock_guard lock(g_HookMutex);
+        listener = g_DurableListener;
+    }
+    if (listener) listener(path);
     return true;
+}
+
+void SetDurableWriteListener(std::function<void(const std::string& path)> listener) {
+    std::lock_guard lock(g_HookMutex);
+    g_DurableListener = std::move(listener);
 }
 
 std::optional<std::string> ReadFile(const std::string& path, std::string* error) {

@@ -28,6 +28,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
 // makes the write fail at that step, cleaned up as any other failure.
 void SetAtomicWriteFaultHook(std::function<void(AtomicWriteStage)> hook);
 
+// Called with the path after each WriteFileAtomic that succeeded (pass nullptr to remove):
+// where the file system is only a copy of the real storage (a browser page), the platform
+// hands the change on from here.
+void SetDurableWriteListener(std::function<void(const std::string& path)> listener);
+
 // Points between the durable steps of a recovery in LoadWithRecovery, for the same kind of tests.
 enum class RecoveryStage {
     AfterSetAside,        // the damaged file is copied aside; it is still in place

@@ -1,5 +1,7 @@
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -126,6 +128,26 @@ TEST_F(AtomicFileTest, FailureAtAStepBeforeRenameKeepsTheOldFile) {
         EXPECT_EQ(ReadText(path()), "old");
         EXPECT_FALSE(lstest::fs::exists(path() + ".tmp"));
     }
+}
+
+// The browser's storage is updated from this listener: it hears of every write that took
+// effect, once, after the file holds the new data, and of no write that failed.
+TEST_F(AtomicFileTest, DurableWriteListenerHearsOnlyOfWritesThatTookEffect) {
+    std::vector<std::string> heard;
+    engine::SetDurableWriteListener([&](const std::string& p) {
+        EXPECT_EQ(ReadText(p), "new") << "told before the file holds the new data";
+        heard.push_back(p);
+    });
+    ASSERT_TRUE(engine::WriteFileAtomic(path(), "new"));
+    engine::SetAtomicWriteFaultHook([](AtomicWriteStage s) {
+        if (s == AtomicWriteStage::BeforeRename) throw std::runtime_error("disk pulled out");
+    });
+    EXPECT_FALSE(engine::WriteFileAtomic(path(), "lost"));
+    engine::SetAtomicWriteFaultHook(nullptr);
+    EXPECT_FALSE(engine::WriteFileAtomic(File("no/such/folder/x.dat"), "lost"));
+    engine::SetDurableWriteListener(nullptr);
+    ASSERT_TRUE(engine::WriteFileAtomic(path(), "unheard"));
+    EXPECT_EQ(heard, std::vector<std::string>{path()});
 }
 
 TEST_F(AtomicFileTest, UnwritableFolderReportsFalseAndKeepsOldFile) {
