@@ -1,4 +1,8 @@
 # Every dependency is a Debian 12 -dev package (scripts/install-deps.sh installs them).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
@@ -6,6 +10,9 @@ find_package(fmt REQUIRED)
 find_package(Bullet REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# GL ES 3.0: epoxy resolves its entry points on the desktop.
+add_library(ls_gl INTERFACE)
+target_link_libraries(ls_gl INTERFACE PkgConfig::EPOXY)
 if(LS_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the game need.
-# Idempotent: asks apt only for what is missing.
+# Idempotent: asks apt only for what is missing. --web adds the web build's toolchain, the
+# browser of its smoke test and what fetches the sources it builds (scripts/web.sh).
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,11 @@ packages=(
   fonts-quicksand fonts-wqy-microhei fonts-material-design-icons-iconfont
   xvfb
 )
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten chromium dpkg-dev)
+  # A node that came from elsewhere brings its own npm.
+  command -v npm >/dev/null || packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,8 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <execinfo.h>
+#endif
 #include <memory>
 #include <mutex>
 
@@ -80,6 +85,22 @@ void Debug::RemoveSink(int id) {
 void Debug::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
 void Debug::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
 
+#ifdef __EMSCRIPTEN__
+// A browser has no back trace of native frames; its own call stack names the wasm functions.
+std::string Debug::StackTrace(int skipFrames) {
+    char text[8192];
+    const int n = emscripten_get_callstack(EM_LOG_C_STACK | EM_LOG_DEMANGLE, text, sizeof text);
+    std::string out;
+    std::string_view rest(text, n > 0 ? std::strlen(text) : 0);
+    for (int line = 0; !rest.empty(); ++line) {
+        const size_t end = rest.find('\n');
+        std::string_view frame = rest.substr(0, end);
+        if (line > skipFrames && !frame.empty()) out += "  at " + std::string(frame) + "\n";
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return out;
+}
+#else
 std::string Debug::StackTrace(int skipFrames) {
     void* frames[48];
     int n = backtrace(frames, 48);
@@ -101,6 +122,7 @@ std::string Debug::StackTrace(int skipFrames) {
     }
     return out;
 }
+#endif
 
 LogCapture::LogCapture(bool silenceConsole) {
     m_SinkId = Debug::AddSink(

@@ -3,7 +3,6 @@
 // window system at all.
 #include <SDL.h>
 #include <dlfcn.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <string_view>
@@ -12,6 +11,8 @@
 #include "engine/core/Debug.h"
 #include "engine/input/backend/SdlInput.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/backend/web/CanvasFit.h"
+#include "engine/render/backend/gles/GlApi.h"
 
 namespace engine {
 
@@ -79,8 +80,12 @@ public:
         Uint32 flags = SDL_WINDOW_OPENGL;
         if (!cfg.offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         const std::string title = cfg.title.empty() ? Application::productName() : cfg.title;
-        m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width,
-                                    cfg.height, flags);
+        int width = cfg.width, height = cfg.height;
+#ifdef __EMSCRIPTEN__
+        CanvasBoxSize(&width, &height);  // a page's canvas has the size of its box
+#endif
+        m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    flags);
         if (!m_Window) {
             *error = std::string("cannot create the window: ") + SDL_GetError();
             return false;
@@ -92,7 +97,7 @@ public:
         }
         SDL_GL_MakeCurrent(m_Window, m_Context);
         WatchTheX11Connection();
-        if (epoxy_gl_version() < 30) {
+        if (gles::ContextGlVersion() < 30) {
             *error = "the GL context is older than ES 3.0";
             return false;
         }
@@ -103,6 +108,9 @@ public:
         } else {
             SDL_GL_SetSwapInterval(0);
         }
+#ifdef __EMSCRIPTEN__
+        FitCanvasToBox(m_Window);
+#endif
         ++g_WindowsCreated;
         ResetSdlInput();
         if (!cfg.offscreen) DetectSdlTouchSupport();
@@ -127,14 +135,14 @@ public:
             switch (e.type) {
                 case SDL_QUIT: r.quit = true; break;
                 case SDL_APP_WILLENTERBACKGROUND:
-                case SDL_APP_DIDENTERBACKGROUND: r.enteredBackground = true; break;
-                case SDL_APP_DIDENTERFOREGROUND: r.enteredForeground = true; break;
+                case SDL_APP_DIDENTERBACKGROUND: r.SetBackground(true); break;
+                case SDL_APP_DIDENTERFOREGROUND: r.SetBackground(false); break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_HIDDEN: r.enteredBackground = true; break;
+                        case SDL_WINDOWEVENT_HIDDEN: r.SetBackground(true); break;
                         case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_SHOWN: r.enteredForeground = true; break;
+                        case SDL_WINDOWEVENT_SHOWN: r.SetBackground(false); break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                         case SDL_WINDOWEVENT_RESIZED: r.resized = true; break;
                         case SDL_WINDOWEVENT_CLOSE: r.quit = true; break;
@@ -145,6 +153,9 @@ public:
             }
             FeedSdlEventToInput(e);
         }
+#ifdef __EMSCRIPTEN__
+        if (FitCanvasToBox(m_Window)) r.resized = true;
+#endif
         return r;
     }
 
@@ -183,6 +194,7 @@ std::unique_ptr<PlatformWindow> PlatformWindow::Create(const WindowConfig& confi
     return w;
 }
 
+#ifndef __EMSCRIPTEN__  // a page has its own (backend/web/BrowserStorage.cpp)
 std::string PlatformPreferencePath() {
     char* p = SDL_GetPrefPath("", Application::productName().c_str());
     if (!p) return {};
@@ -191,6 +203,7 @@ std::string PlatformPreferencePath() {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
 }
+#endif
 
 int PlatformWindowsCreated() { return g_WindowsCreated; }
 

@@ -1,7 +1,7 @@
-// The GL ES 3.0 device. Runs on a current context made by the platform layer (an SDL window, or
-// SDL's offscreen driver with EGL); epoxy resolves the entry points. Desktop GL 3.3 cores
-// accept the same calls, so the shaders are written for ES 3.00 only.
-#include <epoxy/gl.h>
+// The GL ES 3.0 device. Runs on a current context made by the platform layer (an SDL window,
+// SDL's offscreen driver with EGL, or a WebGL 2 canvas). Desktop GL 3.3 cores accept the same
+// calls, so the shaders are written for ES 3.00 only.
+#include "engine/render/backend/gles/GlApi.h"
 
 #include <algorithm>
 #include <array>
@@ -205,7 +205,7 @@ GlesDevice* GlesDevice::s_Current = nullptr;
 
 bool GlesDevice::Init(std::string* error) {
     ++g_Activity;
-    if (epoxy_gl_version() < 30) {
+    if (gles::ContextGlVersion() < 30) {
         if (error) *error = "no current GL context with version 3.0 or later";
         return false;
     }
