@@ -132,8 +132,9 @@ TEST_F(AdNetworkTest, WithoutAThreadTheSameEventsComeInTheSameTicks) {
             }
             for (size_t i = seen.size(); i < j.events.size(); ++i)
                 seen.push_back(std::to_string(tick) + " " + j.events[i].first);
-            for (auto& e : j.events)
-                if (!ownThread) EXPECT_EQ(e.second, std::this_thread::get_id()) << e.first;
+            if (!ownThread) {
+                for (auto& e : j.events) EXPECT_EQ(e.second, std::this_thread::get_id()) << e.first;
+            }
         }
         return seen;
     };
