@@ -42,8 +42,12 @@ add_link_options(-fexceptions)
 # this clang accepts with a warning.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
+find_program(LS_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+
 # Links `target` into a page: target.html + .js + .wasm, and target.data with the assets and
-# the fonts the game's .font files name (preloaded at the same paths as on the desktop).
+# the fonts the game's .font files name, preloaded at the same paths as on the desktop. A face
+# of more than a megabyte (the CJK collection) goes in cut down to the characters the game's
+# texts use.
 function(ls_web_page target)
   set(web ${PROJECT_SOURCE_DIR}/src/engine/platform/backend/web)
   file(GLOB font_files ${PROJECT_SOURCE_DIR}/assets/resources/Font/*.font)
@@ -56,17 +60,42 @@ function(ls_web_page target)
     endforeach()
   endforeach()
   list(REMOVE_DUPLICATES faces)
-  set(preload --preload-file ${PROJECT_SOURCE_DIR}/assets@/assets)
+  # SHELL: keeps the repeated flag from being folded into one.
+  set(preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
+  set(packed "")
+  file(GLOB_RECURSE texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.json ${PROJECT_SOURCE_DIR}/src/*.cpp)
   foreach(face ${faces})
     if(NOT EXISTS ${face})
       message(FATAL_ERROR "web: the font ${face} is missing (scripts/install-deps.sh installs it)")
     endif()
-    list(APPEND preload --preload-file ${face}@${face})
+    file(SIZE ${face} bytes)
+    if(bytes GREATER 1048576)
+      if(NOT LS_DEBIAN_PYTHON)
+        message(FATAL_ERROR "web: /usr/bin/python3 with python3-fonttools is needed to pack ${face}")
+      endif()
+      get_filename_component(stem ${face} NAME_WE)
+      set(cut ${CMAKE_BINARY_DIR}/fonts/${stem}.ttf)
+      add_custom_command(OUTPUT ${cut}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+        COMMAND ${LS_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/web_font_subset.py ${cut} ${face} 0
+                ${PROJECT_SOURCE_DIR}/assets ${PROJECT_SOURCE_DIR}/src
+        DEPENDS ${face} ${PROJECT_SOURCE_DIR}/cmake/web_font_subset.py ${texts}
+        COMMENT "Cutting ${face} down to the game's characters")
+      list(APPEND packed ${cut})
+      list(APPEND preload "SHELL:--preload-file ${cut}@${face}")
+    else()
+      list(APPEND preload "SHELL:--preload-file ${face}@${face}")
+    endif()
   endforeach()
+  add_custom_target(${target}_fonts DEPENDS ${packed})
+  add_dependencies(${target} ${target}_fonts)
   set_target_properties(${target} PROPERTIES SUFFIX ".html"
-    LINK_DEPENDS "${web}/shell.html;${web}/page.js")
+    LINK_DEPENDS "${web}/shell.html;${web}/page.js;${packed}")
   target_link_options(${target} PRIVATE ${preload}
     --shell-file ${web}/shell.html --pre-js ${web}/page.js -lidbfs.js
-    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-    "SHELL:-s EXPORTED_RUNTIME_METHODS=[\"FS\"]")
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sMINIFY_HTML=0
+    -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString
+    # SDL's web audio calls toolchain helpers from its inline JavaScript (a file: CMake
+    # cannot pass their '$' names through the shell).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library_funcs.txt)
 endfunction()

@@ -16,7 +16,7 @@ packages=(
   xvfb
 )
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten chromium dpkg-dev)
+  packages+=(emscripten chromium dpkg-dev node-acorn python3-fonttools)
   # A node that came from elsewhere brings its own npm.
   command -v npm >/dev/null || packages+=(nodejs npm)
 fi

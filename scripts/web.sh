@@ -28,6 +28,10 @@ step() { echo "web: $*"; }
 scripts/install-deps.sh --web || fail "installing the web packages with apt failed"
 command -v emcmake >/dev/null || fail "emcmake is missing after installing Debian's emscripten"
 
+# Emscripten's JavaScript tools load Debian's node modules (node-acorn …), which a node from
+# elsewhere does not look for by itself.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
 sysroot="$cache/sysroot"
 mkdir -p "$cache"
 
@@ -146,7 +150,7 @@ case "$action" in
       (cd "$npm_dir" && npm install --no-audit --no-fund --silent puppeteer-core@22) >"$cache/npm.log" 2>&1 ||
         fail "npm install puppeteer-core failed (see $cache/npm.log)"
     fi
-    NODE_PATH="$npm_dir/node_modules" node "$root/tests/web/smoke.mjs" "$root/build/web" ||
+    NODE_PATH="$npm_dir/node_modules:$NODE_PATH" node "$root/tests/web/smoke.cjs" "$root/build/web" ||
       fail "the browser smoke test failed"
     ;;
   *) fail "unknown action '$action' (build, serve or test)" ;;

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/platform/AppRunner.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*)
 extern "C" EMSCRIPTEN_KEEPALIVE int lightstroke_frames() { return g_Runner ? g_Runner->frames() : -1; }
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lightstroke_scene() { return g_Scene.c_str(); }
 extern "C" EMSCRIPTEN_KEEPALIVE double lightstroke_scene_since() { return g_SceneSince; }
+extern "C" EMSCRIPTEN_KEEPALIVE int lightstroke_touches() { return Input::touchCount(); }
 
 int DriveApp(std::unique_ptr<AppRunner> runner) {
     g_Runner = runner.release();
