@@ -67,7 +67,7 @@ void CubeCtrl::OnBladeContact() {
 void CubeCtrl::Release() {
     if (auto* rigid = GetComponent<engine::Rigidbody>()) {
         rigid->SetIsKinematic(false);
-        rigid->AddForce(engine::Vector3(0, 0, 1) * float(RealRandom::shared().Random(2, 8)), engine::ForceMode::Impulse);
+        rigid->AddForce(engine::Vector3{0, 0, 1} * float(RealRandom::shared().Random(2, 8)), engine::ForceMode::Impulse);
     }
 }
 
@@ -95,7 +95,7 @@ void CubeCtrl::Drop() {
     auto* rigid = GetComponent<engine::Rigidbody>();
     if (!rigid) rigid = gameObject()->AddComponent<engine::Rigidbody>();
     rigid->SetIsKinematic(false);
-    rigid->AddForce(engine::Vector3(0, 0, 1) * engine::Random::Range(0.5f, 1.0f), engine::ForceMode::Impulse);
+    rigid->AddForce(engine::Vector3{0, 0, 1} * engine::Random::Range(0.5f, 1.0f), engine::ForceMode::Impulse);
     MakeSolid();
     Destroy(gameObject(), DestroyDelay);
     if (engine::Material* mat = m_DieMat.get())
