@@ -50,7 +50,8 @@ struct BladeScene {
         round = GameObject::Create("Round");
         round->transform()->SetParent(logic->transform(), false);
         round->AddComponent<game::BlockRound>()->useAccurateLineMesh = true;
-        player = engine::Instantiate(engine::Resources::Load<GameObject>("Scene/Battle/Roles/Player"), round->transform())
+        player = engine::Instantiate(engine::Resources::Load<GameObject>("Scene/Battle/Roles/Player"),
+                                     round->transform())
                      ->GetComponent<game::Player>();
         game::GameBattleData record;
         record.players.push_back({});
@@ -92,7 +93,8 @@ void BM_PhysicsStep_TwoBlades_20Props_10Characters(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) {
         GameObject* prop = GameObject::Create("Prop");
         prop->transform()->SetParent(s.round->transform(), false);
-        prop->transform()->SetPosition({-2.5f + 1.2f * float(i % 5), 0.5f + 0.6f * float(i / 10), 3.0f + 1.5f * float((i / 5) % 2)});
+        prop->transform()->SetPosition(
+            {-2.5f + 1.2f * float(i % 5), 0.5f + 0.6f * float(i / 10), 3.0f + 1.5f * float((i / 5) % 2)});
         prop->transform()->SetLocalScale({0.6f, 0.6f, 0.6f});
         prop->AddComponent<engine::MeshFilter>()->SetSharedMesh(cube);
         prop->AddComponent<engine::MeshRenderer>();

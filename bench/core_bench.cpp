@@ -36,9 +36,9 @@ void BM_FrameWithEmptyUpdates(benchmark::State& state) {
     for (int i = 0; i < n; ++i) GameObject::Create("B")->AddComponent<EmptyUpdate>();
     h.Step(2);
     for (auto _ : state) h.engine().RunFrame();
-    state.counters["ns_per_behaviour"] = benchmark::Counter(
-        static_cast<double>(n) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_behaviour"] =
+        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithEmptyUpdates)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
@@ -51,15 +51,16 @@ std::string MakeScene(int objects) {
                                {"children", nlohmann::json::array()}};
         ++made;
         for (int c = 0; c < 19 && made < objects; ++c, ++made) {
-            root["children"].push_back({{"name", "Item" + std::to_string(c)},
-                                        {"layer", "Enemy"},
-                                        {"transform", {{"position", {0, c, 1}}, {"rotation", {0, 15 * c, 0}}}},
-                                        {"components",
-                                         {{{"type", "Spinner"},
-                                           {"speed", c * 10},
-                                           {"axis", {0, 1, 0}},
-                                           {"label", "item"},
-                                           {"target", "Group" + std::to_string(r)}}}}});
+            root["children"].push_back(
+                {{"name", "Item" + std::to_string(c)},
+                 {"layer", "Enemy"},
+                 {"transform", {{"position", {0, c, 1}}, {"rotation", {0, 15 * c, 0}}}},
+                 {"components",
+                  {{{"type", "Spinner"},
+                    {"speed", c * 10},
+                    {"axis", {0, 1, 0}},
+                    {"label", "item"},
+                    {"target", "Group" + std::to_string(r)}}}}});
         }
         roots.push_back(std::move(root));
     }

@@ -17,9 +17,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsInstall.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsInstall.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -145,7 +145,8 @@ struct BareScene {
         for (int j = 0; j < kTriggers; ++j) {
             auto t = std::make_unique<btCollisionObject>();
             t->setCollisionShape(&triggerShape);
-            t->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            t->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
             t->forceActivationState(DISABLE_DEACTIVATION);
             t->getWorldTransform().setOrigin(Bt(TriggerAt(j, 0)));
             world.addCollisionObject(t.get());
@@ -175,7 +176,8 @@ struct BareScene {
         }
         world.stepSimulation(kDt, 0, kDt);
         for (int i = 0; i < kBoxes; ++i)
-            if (boxes[static_cast<size_t>(i)]->isActive()) poses[static_cast<size_t>(i)] = boxes[static_cast<size_t>(i)]->getWorldTransform();
+            if (boxes[static_cast<size_t>(i)]->isActive())
+                poses[static_cast<size_t>(i)] = boxes[static_cast<size_t>(i)]->getWorldTransform();
         benchmark::DoNotOptimize(poses.data());
     }
 };
@@ -197,12 +199,16 @@ void RunCycle(benchmark::State& state) {
 
 // One fixed step with 300 dynamic boxes and 50 kinematic triggers: transform sync, the step,
 // the write-back to 300 transforms and the trigger/collision diff.
-void BM_FixedStep_300Boxes_50Triggers_Engine(benchmark::State& state) { RunCycle<EngineScene>(state); }
+void BM_FixedStep_300Boxes_50Triggers_Engine(benchmark::State& state) {
+    RunCycle<EngineScene>(state);
+}
 // Whole cycles only, so that both variants time the same mix of falling, piling and resting.
 BENCHMARK(BM_FixedStep_300Boxes_50Triggers_Engine)->Iterations(kCycle * 6)->Unit(benchmark::kMicrosecond);
 
 // The same scene stepped by Bullet alone (the 50 triggers moved, 300 poses copied out).
-void BM_FixedStep_300Boxes_50Triggers_BareBullet(benchmark::State& state) { RunCycle<BareScene>(state); }
+void BM_FixedStep_300Boxes_50Triggers_BareBullet(benchmark::State& state) {
+    RunCycle<BareScene>(state);
+}
 BENCHMARK(BM_FixedStep_300Boxes_50Triggers_BareBullet)->Iterations(kCycle * 6)->Unit(benchmark::kMicrosecond);
 
 // --- queries ----------------------------------------------------------------------------------
@@ -216,9 +222,15 @@ void BM_Raycasts_10000_Against500Colliders(benchmark::State& state) {
         go->transform()->SetPosition({u(rng) * 20, u(rng) * 5, u(rng) * 20});
         go->transform()->SetRotation(Quaternion::Euler(u(rng) * 180, u(rng) * 180, 0));
         switch (i % 3) {
-            case 0: go->AddComponent<BoxCollider>()->SetSize({0.5f + u(rng) * 0.4f, 1.0f, 0.8f}); break;
-            case 1: go->AddComponent<SphereCollider>()->SetRadius(0.4f); break;
-            default: go->AddComponent<CapsuleCollider>(); break;
+            case 0:
+                go->AddComponent<BoxCollider>()->SetSize({0.5f + u(rng) * 0.4f, 1.0f, 0.8f});
+                break;
+            case 1:
+                go->AddComponent<SphereCollider>()->SetRadius(0.4f);
+                break;
+            default:
+                go->AddComponent<CapsuleCollider>();
+                break;
         }
     }
     struct RayCase {
@@ -240,8 +252,9 @@ void BM_Raycasts_10000_Against500Colliders(benchmark::State& state) {
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits_per_10k"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
-    state.counters["ns_per_ray"] = benchmark::Counter(10000.0 * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_ray"] =
+        benchmark::Counter(10000.0 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Raycasts_10000_Against500Colliders)->Unit(benchmark::kMicrosecond);
 
@@ -348,6 +361,11 @@ void BM_LoadUnloadBodies(benchmark::State& state) {
     }
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_LoadUnloadBodies)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadUnloadBodies)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

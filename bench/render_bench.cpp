@@ -12,11 +12,11 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
-#include "engine/render/RenderInstall.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RenderInstall.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/text/TextLayout.h"
 #include "harness/Harness.h"
@@ -78,10 +78,14 @@ void CullAndSubmit(benchmark::State& state, RenderMode mode) {
     state.counters["considered"] = rs.lastFrameStats().renderersConsidered;
 }
 
-void BM_CullAndSubmit1000Renderers_NullDevice(benchmark::State& state) { CullAndSubmit(state, RenderMode::Headless); }
+void BM_CullAndSubmit1000Renderers_NullDevice(benchmark::State& state) {
+    CullAndSubmit(state, RenderMode::Headless);
+}
 BENCHMARK(BM_CullAndSubmit1000Renderers_NullDevice)->Unit(benchmark::kMicrosecond);
 
-void BM_CullAndSubmit1000Renderers_GL(benchmark::State& state) { CullAndSubmit(state, RenderMode::Offscreen); }
+void BM_CullAndSubmit1000Renderers_GL(benchmark::State& state) {
+    CullAndSubmit(state, RenderMode::Offscreen);
+}
 BENCHMARK(BM_CullAndSubmit1000Renderers_GL)->Unit(benchmark::kMicrosecond);
 
 // The blade's strip: 60 points moving every frame, baked facing the camera into a dynamic mesh.

@@ -27,7 +27,7 @@ game::MLocalUserData TypicalUser() {
     d.coin = 12345.5f;
     d.level = 37;
     d.loginDays = 21;
-    d.skins = std::vector<int> {2, 3, 5};
+    d.skins = std::vector<int>{2, 3, 5};
     d.curRoleId = 3;
     return d;
 }

@@ -33,8 +33,8 @@ void BM_StartUpToLevel1(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        auto harness = std::make_unique<engine::test::Harness>(
-            engine::test::GameHarnessOptions([](engine::Engine& e) { adsdk::InstallTestNetwork(e, NoSplash()); }));
+        auto harness = std::make_unique<engine::test::Harness>(engine::test::GameHarnessOptions(
+            [](engine::Engine& e) { adsdk::InstallTestNetwork(e, NoSplash()); }));
         harness->LoadScene("Game");
         frames = 1;
         // The first frame that runs with Level1 as the scene.
@@ -50,6 +50,11 @@ void BM_StartUpToLevel1(benchmark::State& state) {
     }
     state.counters["frames"] = frames;
 }
-BENCHMARK(BM_StartUpToLevel1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartUpToLevel1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

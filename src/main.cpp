@@ -18,8 +18,11 @@ int main(int argc, char** argv) {
         case engine::ParseResult::Help:
             std::fputs(engine::UsageText(commandLine).c_str(), stdout);
             return 0;
-        case engine::ParseResult::Error: std::fprintf(stderr, "%s\n", message.c_str()); return 2;
-        case engine::ParseResult::Run: break;
+        case engine::ParseResult::Error:
+            std::fprintf(stderr, "%s\n", message.c_str());
+            return 2;
+        case engine::ParseResult::Run:
+            break;
     }
     engine::AppHooks hooks;
     hooks.registerTypes = [](engine::Engine&) { game::RegisterGameTypes(); };

@@ -28,8 +28,8 @@ enum class AdCallback {
     onVideoAdFailedToLoad,
     onVideoAdOpening,  // no message
     onVideoAdFailedToShow,
-    onVideoPlaySuc,    // the reward was earned
-    onVideoAdClosed,   // no message
+    onVideoPlaySuc,   // the reward was earned
+    onVideoAdClosed,  // no message
     Count,
 };
 

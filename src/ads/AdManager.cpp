@@ -36,7 +36,8 @@ void AdManager::Init(std::vector<AdController*> adControllers) {
         c->SetCallback(AdCallback::onVideoAdClosed, HandOver(&AdManager::OnVideoAdClosed));
         c->SetCallback(AdCallback::onVideoPlaySuc, HandOver(&AdManager::OnVideoAdUserEarnedReward));
         c->SetCallback(AdCallback::onInterstitialAdLoaded, HandOver(&AdManager::OnInterstitialAdLoaded));
-        c->SetCallback(AdCallback::onInterstitialAdFailedToLoad, HandOver(&AdManager::OnInterstitialAdFailedToLoad));
+        c->SetCallback(AdCallback::onInterstitialAdFailedToLoad,
+                       HandOver(&AdManager::OnInterstitialAdFailedToLoad));
         c->SetCallback(AdCallback::onInterstitialAdSuc, HandOver(&AdManager::OnInterstitialAdSuc));
         c->SetCallback(AdCallback::onInterstitialAdFail, HandOver(&AdManager::OnInterstitialAdFailedToShow));
         c->SetCallback(AdCallback::onInterstitialAdOpening, HandOver(&AdManager::OnInterstitialAdOpened));
@@ -50,11 +51,16 @@ void AdManager::Init(std::vector<AdController*> adControllers) {
     if (curBannerIndex() == NotInitIndex) SetCurBannerIndex(engine::Random::Range(0, count));
 }
 
-int AdManager::curBannerIndex() const { return engine::Prefs::GetInt(BannerIndexKey, NotInitIndex); }
-void AdManager::SetCurBannerIndex(int index) { engine::Prefs::SetInt(BannerIndexKey, index); }
+int AdManager::curBannerIndex() const {
+    return engine::Prefs::GetInt(BannerIndexKey, NotInitIndex);
+}
+void AdManager::SetCurBannerIndex(int index) {
+    engine::Prefs::SetInt(BannerIndexKey, index);
+}
 
 bool AdManager::isVideoReady() const {
-    return ValidIndex(m_CurVideoIndex) && m_AdControllers[static_cast<size_t>(m_CurVideoIndex)]->IsVideoReady();
+    return ValidIndex(m_CurVideoIndex) &&
+           m_AdControllers[static_cast<size_t>(m_CurVideoIndex)]->IsVideoReady();
 }
 
 bool AdManager::isInterstitialReady() const {
@@ -86,8 +92,8 @@ void AdManager::PlayVideoAd(Action onSuc, Action onSkip, FailAction onFail) {
     if (ValidIndex(m_CurVideoIndex)) {
         m_AdControllers[static_cast<size_t>(m_CurVideoIndex)]->PlayVideoAd();
     } else {
-        GameDebug::LogError(fmt::format("out of range,m_CurVideoIndex:{}   m_AdControllers.Count:{}", m_CurVideoIndex,
-                                        m_AdControllers.size()));
+        GameDebug::LogError(fmt::format("out of range,m_CurVideoIndex:{}   m_AdControllers.Count:{}",
+                                        m_CurVideoIndex, m_AdControllers.size()));
         FailAction fail = std::move(m_OnVideoPlayFailed);
         ClearVideoAnswers();
         if (fail) fail("no ad");
@@ -137,15 +143,22 @@ void AdManager::OnVideoAdFailedToShow(const std::string& msg) {
     NextVideoController();
 }
 
-void AdManager::OnVideoAdLoaded(const std::string&) { GameDebug::Log("video ad loaded"); }
-void AdManager::OnVideoAdFailedToLoad(const std::string& msg) { GameDebug::Log("video ad failed to load: " + msg); }
-void AdManager::OnVideoAdOpening(const std::string&) { GameDebug::Log("video ad opening"); }
+void AdManager::OnVideoAdLoaded(const std::string&) {
+    GameDebug::Log("video ad loaded");
+}
+void AdManager::OnVideoAdFailedToLoad(const std::string& msg) {
+    GameDebug::Log("video ad failed to load: " + msg);
+}
+void AdManager::OnVideoAdOpening(const std::string&) {
+    GameDebug::Log("video ad opening");
+}
 
 void AdManager::NextVideoController() {
     m_GetVideoRes = true;
     const int count = static_cast<int>(m_AdControllers.size());
     if (count > 1) {
-        if (ValidIndex(m_CurVideoIndex)) m_AdControllers[static_cast<size_t>(m_CurVideoIndex)]->ReleaseVideoEvent();
+        if (ValidIndex(m_CurVideoIndex))
+            m_AdControllers[static_cast<size_t>(m_CurVideoIndex)]->ReleaseVideoEvent();
         m_CurVideoIndex = ((m_CurVideoIndex + 1) % count + count) % count;
     }
     LoadVideoAd();
@@ -155,8 +168,8 @@ void AdManager::LoadVideoAd() {
     if (ValidIndex(m_CurVideoIndex)) {
         m_AdControllers[static_cast<size_t>(m_CurVideoIndex)]->LoadVideoAd();
     } else {
-        GameDebug::LogError(fmt::format("out of range,m_CurVideoIndex:{}   m_AdControllers.Count:{}", m_CurVideoIndex,
-                                        m_AdControllers.size()));
+        GameDebug::LogError(fmt::format("out of range,m_CurVideoIndex:{}   m_AdControllers.Count:{}",
+                                        m_CurVideoIndex, m_AdControllers.size()));
     }
 }
 
@@ -208,12 +221,18 @@ void AdManager::OnInterstitialAdClosed(const std::string&) {
     if (skip) skip();
 }
 
-void AdManager::OnInterstitialAdLoaded(const std::string&) { GameDebug::Log("interstitial loaded"); }
+void AdManager::OnInterstitialAdLoaded(const std::string&) {
+    GameDebug::Log("interstitial loaded");
+}
 void AdManager::OnInterstitialAdFailedToLoad(const std::string& msg) {
     GameDebug::Log("interstitial failed to load: " + msg);
 }
-void AdManager::OnInterstitialAdOpened(const std::string&) { GameDebug::Log("interstitial opened"); }
-void AdManager::OnInterstitialAdLeavingApplication(const std::string&) { GameDebug::Log("interstitial left the app"); }
+void AdManager::OnInterstitialAdOpened(const std::string&) {
+    GameDebug::Log("interstitial opened");
+}
+void AdManager::OnInterstitialAdLeavingApplication(const std::string&) {
+    GameDebug::Log("interstitial left the app");
+}
 
 void AdManager::NextInterstitialController() {
     const int count = static_cast<int>(m_AdControllers.size());
@@ -241,14 +260,14 @@ void AdManager::ShowBanner() {
     if (count == 0) return;
     int index = curBannerIndex();
     if (index >= count) {
-        GameDebug::LogError(
-            fmt::format("out of range,curBannerIndex:{}   m_AdControllers.Count:{}", index, m_AdControllers.size()));
+        GameDebug::LogError(fmt::format("out of range,curBannerIndex:{}   m_AdControllers.Count:{}", index,
+                                        m_AdControllers.size()));
         index %= count;
         SetCurBannerIndex(index);
     }
     if (!ValidIndex(index)) {
-        GameDebug::LogError(
-            fmt::format("out of range,curBannerIndex:{}   m_AdControllers.Count:{}", index, m_AdControllers.size()));
+        GameDebug::LogError(fmt::format("out of range,curBannerIndex:{}   m_AdControllers.Count:{}", index,
+                                        m_AdControllers.size()));
         return;
     }
     AdController* c = m_AdControllers[static_cast<size_t>(index)];
@@ -258,7 +277,8 @@ void AdManager::ShowBanner() {
     c->SetCallback(AdCallback::onBannerShowFailed, HandOver(&AdManager::OnBannerAdFailedToShow));
     c->SetCallback(AdCallback::onBannerAdOpening, HandOver(&AdManager::OnBannerAdOpened));
     c->SetCallback(AdCallback::onBannerAdClosed, HandOver(&AdManager::OnBannerAdClosed));
-    c->SetCallback(AdCallback::onBannerAdLeavingApplication, HandOver(&AdManager::OnBannerAdLeavingApplication));
+    c->SetCallback(AdCallback::onBannerAdLeavingApplication,
+                   HandOver(&AdManager::OnBannerAdLeavingApplication));
     c->ShowBanner();
 }
 
@@ -267,8 +287,8 @@ void AdManager::HideBanner() {
     if (ValidIndex(index)) {
         m_AdControllers[static_cast<size_t>(index)]->HideBanner();
     } else {
-        GameDebug::LogError(
-            fmt::format("out of range,curBannerIndex:{}   m_AdControllers.Count:{}", index, m_AdControllers.size()));
+        GameDebug::LogError(fmt::format("out of range,curBannerIndex:{}   m_AdControllers.Count:{}", index,
+                                        m_AdControllers.size()));
     }
     NextBannerController();
 }
@@ -284,13 +304,27 @@ void AdManager::NextBannerController() {
     if (ValidIndex(index)) m_AdControllers[static_cast<size_t>(index)]->LoadBanner();
 }
 
-void AdManager::OnBannerAdShown(const std::string&) { NextBannerController(); }
-void AdManager::OnBannerAdFailedToShow(const std::string&) { NextBannerController(); }
-void AdManager::OnBannerAdClosed(const std::string&) { NextBannerController(); }
-void AdManager::OnBannerAdLoaded(const std::string&) { GameDebug::Log("banner loaded"); }
-void AdManager::OnBannerAdFailedToLoad(const std::string& msg) { GameDebug::Log("banner failed to load: " + msg); }
-void AdManager::OnBannerAdOpened(const std::string&) { GameDebug::Log("banner opened"); }
-void AdManager::OnBannerAdLeavingApplication(const std::string&) { GameDebug::Log("banner left the app"); }
+void AdManager::OnBannerAdShown(const std::string&) {
+    NextBannerController();
+}
+void AdManager::OnBannerAdFailedToShow(const std::string&) {
+    NextBannerController();
+}
+void AdManager::OnBannerAdClosed(const std::string&) {
+    NextBannerController();
+}
+void AdManager::OnBannerAdLoaded(const std::string&) {
+    GameDebug::Log("banner loaded");
+}
+void AdManager::OnBannerAdFailedToLoad(const std::string& msg) {
+    GameDebug::Log("banner failed to load: " + msg);
+}
+void AdManager::OnBannerAdOpened(const std::string&) {
+    GameDebug::Log("banner opened");
+}
+void AdManager::OnBannerAdLeavingApplication(const std::string&) {
+    GameDebug::Log("banner left the app");
+}
 
 void AdManager::Release() {
     for (AdController* c : m_AdControllers) c->Release();

@@ -74,7 +74,9 @@ private:
     // A slot callback that posts the event to the main thread, where it reaches this manager
     // if it still exists.
     AdController::Callback HandOver(Receiver receiver);
-    bool ValidIndex(int index) const { return index >= 0 && index < static_cast<int>(m_AdControllers.size()); }
+    bool ValidIndex(int index) const {
+        return index >= 0 && index < static_cast<int>(m_AdControllers.size());
+    }
     void NextVideoController();
     void NextInterstitialController();
     void NextBannerController();

@@ -45,8 +45,8 @@ struct Reader {
         String(*it, "splashFallbackUnitId", ids.splashFallbackUnitId, key);
     }
     template <class E>
-    void Enum(const json& obj, const char* key, E& out, std::initializer_list<std::pair<const char*, E>> names,
-              const std::string& where) {
+    void Enum(const json& obj, const char* key, E& out,
+              std::initializer_list<std::pair<const char*, E>> names, const std::string& where) {
         auto it = obj.find(key);
         if (it == obj.end()) return;
         if (it->is_string())
@@ -83,8 +83,10 @@ struct Reader {
               {"showFail", adsdk::ShowFailure::ShowFail}},
              where);
         if (auto it = u.find("rewardVerified"); it != u.end()) {
-            if (it->is_boolean()) unit.rewardVerified = it->get<bool>();
-            else Problem(where + ".rewardVerified", "expected a boolean");
+            if (it->is_boolean())
+                unit.rewardVerified = it->get<bool>();
+            else
+                Problem(where + ".rewardVerified", "expected a boolean");
         }
     }
 };
@@ -117,8 +119,10 @@ AdSettings AdSettings::FromJson(const nlohmann::json& root, const std::string& s
         } else {
             s.testNetwork.appId = s.test.appId;
             if (auto seed = net->find("seed"); seed != net->end()) {
-                if (seed->is_number_unsigned()) s.testNetwork.seed = seed->get<std::uint32_t>();
-                else r.Problem("testNetwork.seed", "expected a non-negative integer");
+                if (seed->is_number_unsigned())
+                    s.testNetwork.seed = seed->get<std::uint32_t>();
+                else
+                    r.Problem("testNetwork.seed", "expected a non-negative integer");
             }
             if (auto units = net->find("units"); units != net->end()) {
                 if (!units->is_array()) {

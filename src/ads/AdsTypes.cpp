@@ -6,6 +6,8 @@
 
 namespace game {
 
-void RegisterAdsTypes() { engine::ComponentRegistry::Get().Register<MediationAdController>(); }
+void RegisterAdsTypes() {
+    engine::ComponentRegistry::Get().Register<MediationAdController>();
+}
 
 }  // namespace game

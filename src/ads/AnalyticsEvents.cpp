@@ -14,12 +14,17 @@ void SendStartupMarker() {
     Analytics::AddDesignEvent("Quorix");
 }
 
-void SendBattleStart(int level) { Analytics::AddProgressionEvent(ProgressionStatus::Start, std::to_string(level)); }
-
-void SendBattleEnd(int level, bool win) {
-    Analytics::AddProgressionEvent(win ? ProgressionStatus::Complete : ProgressionStatus::Fail, std::to_string(level));
+void SendBattleStart(int level) {
+    Analytics::AddProgressionEvent(ProgressionStatus::Start, std::to_string(level));
 }
 
-void SendSkinBought(int skinId) { Analytics::AddDesignEvent("Buy_Skin_" + std::to_string(skinId)); }
+void SendBattleEnd(int level, bool win) {
+    Analytics::AddProgressionEvent(win ? ProgressionStatus::Complete : ProgressionStatus::Fail,
+                                   std::to_string(level));
+}
+
+void SendSkinBought(int skinId) {
+    Analytics::AddDesignEvent("Buy_Skin_" + std::to_string(skinId));
+}
 
 }  // namespace game::AnalyticsEvents

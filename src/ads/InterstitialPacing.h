@@ -10,8 +10,8 @@ class AdManager;
 
 class InterstitialPacing {
 public:
-    static inline int s_count = 0;           // presses since the last interstitial
-    static inline int ShowAdCount = 3;       // presses per interstitial, redrawn after each
+    static inline int s_count = 0;                    // presses since the last interstitial
+    static inline int ShowAdCount = 3;                // presses per interstitial, redrawn after each
     static inline bool s_loadedInterstitial = false;  // a load was requested once this run
 
     // Counts one press. When it is due, restarts the count, draws the next threshold from

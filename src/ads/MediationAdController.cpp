@@ -37,26 +37,36 @@ void MediationAdController::Awake() {
     m_Settings = AdSettings::Load();
     MainThreadQueue::Install(engine::Engine::Get());
     // Desktop and tests: the local test network stands in for the phone SDK.
-    if (!adsdk::AdNetwork::running()) adsdk::InstallTestNetwork(engine::Engine::Get(), m_Settings.testNetwork);
+    if (!adsdk::AdNetwork::running())
+        adsdk::InstallTestNetwork(engine::Engine::Get(), m_Settings.testNetwork);
 }
 
-void MediationAdController::OnDestroy() { m_Self.reset(); }
+void MediationAdController::OnDestroy() {
+    m_Self.reset();
+}
 
 MediationAdController::AdType MediationAdController::curAdType() const {
     switch (engine::Application::platform()) {
-        case engine::RuntimePlatform::Android: return AdType::Android;
-        case engine::RuntimePlatform::IPhonePlayer: return AdType::IOS;
-        default: break;
+        case engine::RuntimePlatform::Android:
+            return AdType::Android;
+        case engine::RuntimePlatform::IPhonePlayer:
+            return AdType::IOS;
+        default:
+            break;
     }
-    GameDebug::Log(fmt::format("ad current unsupport platform:{}", static_cast<int>(engine::Application::platform())));
+    GameDebug::Log(
+        fmt::format("ad current unsupport platform:{}", static_cast<int>(engine::Application::platform())));
     return AdType::Test;
 }
 
 const AdPlatformIds& MediationAdController::ids() const {
     switch (curAdType()) {
-        case AdType::Android: return m_Settings.android;
-        case AdType::IOS: return m_Settings.ios;
-        case AdType::Test: break;
+        case AdType::Android:
+            return m_Settings.android;
+        case AdType::IOS:
+            return m_Settings.ios;
+        case AdType::Test:
+            break;
     }
     return m_Settings.test;
 }
@@ -137,11 +147,14 @@ void MediationAdController::HandleRewardedAdFailedToLoad(const std::string& erro
     Fire(AdCallback::onVideoAdFailedToLoad, error);
 }
 
-void MediationAdController::HandleRewardedAdOpening() { Fire(AdCallback::onVideoAdOpening); }
+void MediationAdController::HandleRewardedAdOpening() {
+    Fire(AdCallback::onVideoAdOpening);
+}
 
 // May run on the network's thread, and the log is the main thread's: the line goes there.
 void MediationAdController::HandleRewardedAdFailedToShow() {
-    MainThreadQueue::Post([] { GameDebug::LogError("Rewarded video ad not validated, or no response from server"); });
+    MainThreadQueue::Post(
+        [] { GameDebug::LogError("Rewarded video ad not validated, or no response from server"); });
     Fire(AdCallback::onVideoAdFailedToShow, "");
 }
 
@@ -180,7 +193,7 @@ void MediationAdController::ShowInterstitialAd() {
     auto ad = std::move(m_FullScreenAd);
     m_InerstitialLoaded = false;
     ad->ShowFullScreenVideo(std::make_shared<FullScreenVideoAdInteractionCallback>(handle()),
-                            adsdk::AdShowSceneInfo {0, "custom info"});
+                            adsdk::AdShowSceneInfo{0, "custom info"});
 }
 
 void MediationAdController::HandleOnInterstitialAdFailedToShow(const std::string& error) {
@@ -197,18 +210,32 @@ void MediationAdController::HandleOnInterstitialAdFailedToLoad(const std::string
     Fire(AdCallback::onInterstitialAdFailedToLoad, error);
 }
 
-void MediationAdController::HandleOnInterstitialAdOpened() { Fire(AdCallback::onInterstitialAdOpening, ""); }
-void MediationAdController::HandleOnInterstitialAdComplete() { Fire(AdCallback::onInterstitialAdSuc, ""); }
-void MediationAdController::HandleOnInterstitialAdClosed() { Fire(AdCallback::onInterstitialAdClosed, ""); }
+void MediationAdController::HandleOnInterstitialAdOpened() {
+    Fire(AdCallback::onInterstitialAdOpening, "");
+}
+void MediationAdController::HandleOnInterstitialAdComplete() {
+    Fire(AdCallback::onInterstitialAdSuc, "");
+}
+void MediationAdController::HandleOnInterstitialAdClosed() {
+    Fire(AdCallback::onInterstitialAdClosed, "");
+}
 
 // ---- banner: accepted, not shown ----
 
-void MediationAdController::LoadBanner() { GameDebug::Log("banner requested; banners are not shown"); }
-void MediationAdController::HideBanner() { GameDebug::Log("banner hidden"); }
-void MediationAdController::HandleOnBannerAdLoaded() { Fire(AdCallback::onBannerAdLoaded, ""); }
+void MediationAdController::LoadBanner() {
+    GameDebug::Log("banner requested; banners are not shown");
+}
+void MediationAdController::HideBanner() {
+    GameDebug::Log("banner hidden");
+}
+void MediationAdController::HandleOnBannerAdLoaded() {
+    Fire(AdCallback::onBannerAdLoaded, "");
+}
 void MediationAdController::HandleOnBannerAdFailedToLoad(const std::string& error) {
     Fire(AdCallback::onBannerAdFailedToLoad, error);
 }
-void MediationAdController::HandleOnBannerAdOpened() { Fire(AdCallback::onBannerAdOpening, ""); }
+void MediationAdController::HandleOnBannerAdOpened() {
+    Fire(AdCallback::onBannerAdOpening, "");
+}
 
 }  // namespace game

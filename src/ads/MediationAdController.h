@@ -90,13 +90,12 @@ class MediationAdController : public engine::Behaviour, public AdController {
 private:
     AdSettings m_Settings;
     std::shared_ptr<MediationAdController*> m_Self;
-    std::atomic<bool> m_VideoLoaded {false};
-    std::atomic<bool> m_VideoClosed {false};
+    std::atomic<bool> m_VideoLoaded{false};
+    std::atomic<bool> m_VideoClosed{false};
     std::atomic<bool> m_VideoSuc{false};
-    std::atomic<bool> m_InerstitialLoaded {false};
+    std::atomic<bool> m_InerstitialLoaded{false};
     std::shared_ptr<adsdk::RewardVideoAd> m_RewardAd;          // main thread
     std::shared_ptr<adsdk::FullScreenVideoAd> m_FullScreenAd;  // main thread
 };
-
 
 }  // namespace game

@@ -19,7 +19,9 @@ void OnMain(const MediationAdController::Handle& example, F f) {
     MainThreadQueue::Post([example, f] { With(example, f); });
 }
 
-void Note(const char* what) { GameDebug::Log(what); }
+void Note(const char* what) {
+    GameDebug::Log(what);
+}
 
 }  // namespace
 
@@ -41,8 +43,12 @@ void SplashAdListener::OnSplashLoadTimeout() {
     OnMain(example, [](MediationAdController& c) { c.HandleSplashEnd(); });
 }
 
-void SplashAdInteractionListener::OnAdShow() { Note("splash ad shown"); }
-void SplashAdInteractionListener::OnAdClicked() { Note("splash ad clicked"); }
+void SplashAdInteractionListener::OnAdShow() {
+    Note("splash ad shown");
+}
+void SplashAdInteractionListener::OnAdClicked() {
+    Note("splash ad clicked");
+}
 void SplashAdInteractionListener::OnAdSkip() {
     OnMain(example, [](MediationAdController& c) { c.HandleSplashEnd(); });
 }
@@ -63,21 +69,29 @@ void SplashAdInteractionListener::OnShowFail(const std::string&) {
 void RewardVideoAdListener::OnError(int, const std::string& message) {
     With(example, [&](MediationAdController& c) { c.HandleRewardedAdFailedToLoad(message); });
 }
-void RewardVideoAdListener::OnRewardVideoAdLoad(std::shared_ptr<adsdk::RewardVideoAd>) { Note("rewarded video loaded"); }
+void RewardVideoAdListener::OnRewardVideoAdLoad(std::shared_ptr<adsdk::RewardVideoAd>) {
+    Note("rewarded video loaded");
+}
 void RewardVideoAdListener::OnRewardVideoCached(std::shared_ptr<adsdk::RewardVideoAd> ad) {
     With(example, [&](MediationAdController& c) { c.HandleRewardedAdLoaded(ad); });
 }
 
 // Show, close and reward events: on the network's thread, forwarded unchanged.
-void RewardAdInteractionListener::OnAdShow() { Note("rewarded video shown"); }
-void RewardAdInteractionListener::OnAdVideoBarClick() { Note("rewarded video clicked"); }
+void RewardAdInteractionListener::OnAdShow() {
+    Note("rewarded video shown");
+}
+void RewardAdInteractionListener::OnAdVideoBarClick() {
+    Note("rewarded video clicked");
+}
 void RewardAdInteractionListener::OnAdClose() {
     With(example, [](MediationAdController& c) { c.HandleRewardedAdClosed(); });
 }
 void RewardAdInteractionListener::OnVideoComplete() {
     With(example, [](MediationAdController& c) { c.HandleUserEarnedReward(); });
 }
-void RewardAdInteractionListener::OnVideoSkip() { Note("rewarded video skipped"); }
+void RewardAdInteractionListener::OnVideoSkip() {
+    Note("rewarded video skipped");
+}
 void RewardAdInteractionListener::OnVideoError() {
     With(example, [](MediationAdController& c) { c.HandleRewardedAdFailedToShow(); });
 }
@@ -89,7 +103,9 @@ void RewardAdInteractionListener::OnRewardVerify(bool verified, int, const std::
 void RewardAdInteractionListener::OnRenderFail(int, const std::string&) {
     With(example, [](MediationAdController& c) { c.HandleRewardedAdFailedToShow(); });
 }
-void RewardAdInteractionListener::OnWaterfallFillFail() { Note("rewarded video waterfall fill failed"); }
+void RewardAdInteractionListener::OnWaterfallFillFail() {
+    Note("rewarded video waterfall fill failed");
+}
 // A show that fails never closes: answer it now rather than leave the caller waiting.
 void RewardAdInteractionListener::OnShowFail(int, const std::string&) {
     With(example, [](MediationAdController& c) { c.HandleRewardedAdFailedToShow(); });
@@ -105,8 +121,12 @@ void FullScreenVideoAdCallback::OnFullScreenVideoCached(std::shared_ptr<adsdk::F
     With(example, [&](MediationAdController& c) { c.HandleOnInterstitialAdLoaded(ad); });
 }
 
-void FullScreenVideoAdInteractionCallback::OnAdShow() { Note("full-screen video shown"); }
-void FullScreenVideoAdInteractionCallback::OnAdVideoBarClick() { Note("full-screen video clicked"); }
+void FullScreenVideoAdInteractionCallback::OnAdShow() {
+    Note("full-screen video shown");
+}
+void FullScreenVideoAdInteractionCallback::OnAdVideoBarClick() {
+    Note("full-screen video clicked");
+}
 void FullScreenVideoAdInteractionCallback::OnAdClose() {
     With(example, [](MediationAdController& c) { c.HandleOnInterstitialAdClosed(); });
 }
@@ -126,7 +146,8 @@ void FullScreenVideoAdInteractionCallback::OnShowFail(int, const std::string& me
     With(example, [&](MediationAdController& c) { c.HandleOnInterstitialAdFailedToShow(message); });
 }
 void FullScreenVideoAdInteractionCallback::OnWaterfallFillFail() {
-    With(example, [](MediationAdController& c) { c.HandleOnInterstitialAdFailedToShow("waterfall fill failed"); });
+    With(example,
+         [](MediationAdController& c) { c.HandleOnInterstitialAdFailedToShow("waterfall fill failed"); });
 }
 
 }  // namespace game

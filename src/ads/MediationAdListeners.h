@@ -16,7 +16,8 @@ public:
 
 class SplashAdInteractionListener : public adsdk::SplashAdInteractionListener {
 public:
-    explicit SplashAdInteractionListener(MediationAdController::Handle example) : example(std::move(example)) {}
+    explicit SplashAdInteractionListener(MediationAdController::Handle example)
+        : example(std::move(example)) {}
     void OnAdShow() override;
     void OnAdClicked() override;
     void OnAdSkip() override;
@@ -38,7 +39,8 @@ public:
 
 class RewardAdInteractionListener : public adsdk::RewardAdInteractionListener {
 public:
-    explicit RewardAdInteractionListener(MediationAdController::Handle example) : example(std::move(example)) {}
+    explicit RewardAdInteractionListener(MediationAdController::Handle example)
+        : example(std::move(example)) {}
     void OnAdShow() override;
     void OnAdVideoBarClick() override;
     void OnAdClose() override;

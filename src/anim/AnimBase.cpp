@@ -10,7 +10,9 @@ void AnimBase::StopAnim(TweenHandle handle) {
     m_PendingCallbacks->erase(handle.id);
 }
 
-void AnimBase::StopAllAnim() { StopAllCoroutines(); }
+void AnimBase::StopAllAnim() {
+    StopAllCoroutines();
+}
 
 void AnimBase::VisitFields(engine::FieldVisitor& v) {
     Behaviour::VisitFields(v);

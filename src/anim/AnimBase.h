@@ -41,8 +41,9 @@ class AnimBase : public engine::Behaviour {
 
 protected:
     template <class T>
-    TweenHandle PlayAnim(T targetValue, float time, LerpFunc<T> lerpFunc, std::function<void(const T&)> setCurValue,
-                         std::function<T()> getCurValue, std::function<void()> callback);
+    TweenHandle PlayAnim(T targetValue, float time, LerpFunc<T> lerpFunc,
+                         std::function<void(const T&)> setCurValue, std::function<T()> getCurValue,
+                         std::function<void()> callback);
 
 private:
     template <class T>
@@ -65,20 +66,21 @@ TweenHandle AnimBase::PlayAnim(T targetValue, float time, LerpFunc<T> lerpFunc,
     if (!(time > 0)) time = 0;
     TweenHandle handle;
     handle.id = s_NextId++;
-    handle.sequence = StartCoroutine(
-        Sequence<T>(std::move(targetValue), time, std::move(lerpFunc), std::move(setCurValue), std::move(getCurValue)));
+    handle.sequence = StartCoroutine(Sequence<T>(std::move(targetValue), time, std::move(lerpFunc),
+                                                 std::move(setCurValue), std::move(getCurValue)));
     if (callback) {
         m_PendingCallbacks->insert(handle.id);
-        DoActionDelay::DelayAction(time, [pending = m_PendingCallbacks, id = handle.id, cb = std::move(callback)] {
-            if (pending->erase(id) > 0) cb();
-        });
+        DoActionDelay::DelayAction(time,
+                                   [pending = m_PendingCallbacks, id = handle.id, cb = std::move(callback)] {
+                                       if (pending->erase(id) > 0) cb();
+                                   });
     }
     return handle;
 }
 
 template <class T>
-engine::Coroutine AnimBase::Sequence(T target, float time, LerpFunc<T> lerp, std::function<void(const T&)> set,
-                                     std::function<T()> get) {
+engine::Coroutine AnimBase::Sequence(T target, float time, LerpFunc<T> lerp,
+                                     std::function<void(const T&)> set, std::function<T()> get) {
     if (!set || !get || !lerp) co_return;
     float timer = 0;
     const T start = get();

@@ -8,10 +8,13 @@ namespace game {
 
 float Ease(EaseType type, float u, const engine::AnimationCurve& curve) {
     switch (type) {
-        case EaseType::Curve: return curve.Evaluate(u);
-        case EaseType::Line: return u;
+        case EaseType::Curve:
+            return curve.Evaluate(u);
+        case EaseType::Line:
+            return u;
         case EaseType::OutSine:
-        default: return std::sin(engine::Mathf::Clamp01(u) * 3.1415927f / 2);
+        default:
+            return std::sin(engine::Mathf::Clamp01(u) * 3.1415927f / 2);
     }
 }
 

@@ -16,8 +16,8 @@ struct Force {
 
 struct Velocity {
     engine::Vector3 dir;
-    float v = 0;        // current speed
-    float atten = 1;    // speed lost per physics step
+    float v = 0;          // current speed
+    float atten = 1;      // speed lost per physics step
     float tempValue = 0;  // extra speed for one step only
 
     Velocity() = default;

@@ -16,7 +16,8 @@ void SelfRotate::VisitFields(engine::FieldVisitor& v) {
 }
 
 void SelfRotate::Update() {
-    transform()->SetLocalRotation(transform()->localRotation() * engine::Quaternion::AngleAxis(speed, rotate));
+    transform()->SetLocalRotation(transform()->localRotation() *
+                                  engine::Quaternion::AngleAxis(speed, rotate));
 }
 
 void Rotate::VisitFields(engine::FieldVisitor& v) {
@@ -25,7 +26,9 @@ void Rotate::VisitFields(engine::FieldVisitor& v) {
     v.Field("eulerAngles", eulerAngles);
 }
 
-void Rotate::Update() { transform()->Rotate(eulerAngles * (speed * Time::deltaTime()), true); }
+void Rotate::Update() {
+    transform()->Rotate(eulerAngles * (speed * Time::deltaTime()), true);
+}
 
 void RotateObject::VisitFields(engine::FieldVisitor& v) {
     Behaviour::VisitFields(v);
@@ -34,6 +37,8 @@ void RotateObject::VisitFields(engine::FieldVisitor& v) {
     v.Field("z", z);
 }
 
-void RotateObject::Update() { transform()->Rotate(engine::Vector3{x, y, z} * Time::deltaTime(), true); }
+void RotateObject::Update() {
+    transform()->Rotate(engine::Vector3{x, y, z} * Time::deltaTime(), true);
+}
 
 }  // namespace game

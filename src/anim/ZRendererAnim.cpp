@@ -12,8 +12,9 @@ namespace game {
 
 using engine::Color;
 
-TweenHandle ZRendererAnim::ColorAnim(std::function<void(const Color&)> setColor, std::function<Color()> getColor,
-                                     Color targetColor, float time, std::function<void()> onEnd) {
+TweenHandle ZRendererAnim::ColorAnim(std::function<void(const Color&)> setColor,
+                                     std::function<Color()> getColor, Color targetColor, float time,
+                                     std::function<void()> onEnd) {
     if (!getColor) getColor = [] { return Color::white; };
     if (!setColor) setColor = [](const Color&) {};
     return PlayAnim<Color>(
@@ -21,8 +22,8 @@ TweenHandle ZRendererAnim::ColorAnim(std::function<void(const Color&)> setColor,
         std::move(setColor), std::move(getColor), std::move(onEnd));
 }
 
-TweenHandle ZRendererAnim::ColorAnim(engine::Renderer* renderer, std::string_view propertyID, Color targetColor,
-                                     float time, std::function<void()> onEnd) {
+TweenHandle ZRendererAnim::ColorAnim(engine::Renderer* renderer, std::string_view propertyID,
+                                     Color targetColor, float time, std::function<void()> onEnd) {
     engine::Ref<engine::Renderer> r = renderer;
     Color start = Color::white;
     engine::Material* own = renderer ? renderer->material() : nullptr;

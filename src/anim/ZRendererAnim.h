@@ -21,8 +21,9 @@ class ZRendererAnim : public AnimBase {
                           float time, std::function<void()> onEnd);
     // The engine's colour interpolation, factor clamped. A missing getter starts from white; a
     // missing setter applies nothing.
-    TweenHandle ColorAnim(std::function<void(const engine::Color&)> setColor, std::function<engine::Color()> getColor,
-                          engine::Color targetColor, float time, std::function<void()> onEnd);
+    TweenHandle ColorAnim(std::function<void(const engine::Color&)> setColor,
+                          std::function<engine::Color()> getColor, engine::Color targetColor, float time,
+                          std::function<void()> onEnd);
     // Stops every colour tween of this component.
     void StopAnim() { StopAllAnim(); }
 };

@@ -13,9 +13,13 @@ using engine::Vector3;
 
 namespace {
 
-bool HasNaN(const Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
+bool HasNaN(const Vector3& v) {
+    return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
+}
 
-Vector3 LerpVector(const Vector3& a, const Vector3& b, float f) { return Vector3::LerpUnclamped(a, b, f); }
+Vector3 LerpVector(const Vector3& a, const Vector3& b, float f) {
+    return Vector3::LerpUnclamped(a, b, f);
+}
 
 }  // namespace
 
@@ -25,16 +29,18 @@ ZTransformAnim* ZTransformAnim::Of(engine::GameObject* go) {
     return go->AddComponent<ZTransformAnim>();
 }
 
-TweenHandle ZTransformAnim::MoveTo(Transform* trans, Vector3 targetPosition, float time, std::function<void()> onEnd,
-                                   bool localPos) {
+TweenHandle ZTransformAnim::MoveTo(Transform* trans, Vector3 targetPosition, float time,
+                                   std::function<void()> onEnd, bool localPos) {
     Ref<Transform> t = trans;
     return PlayAnim<Vector3>(
         targetPosition, time, LerpVector,
         [t, localPos](const Vector3& v) {
             Transform* tr = t.get();
             if (!tr || HasNaN(v)) return;
-            if (localPos) tr->SetLocalPosition(v);
-            else tr->SetPosition(v);
+            if (localPos)
+                tr->SetLocalPosition(v);
+            else
+                tr->SetPosition(v);
         },
         [t, localPos] {
             Transform* tr = t.get();
@@ -44,16 +50,18 @@ TweenHandle ZTransformAnim::MoveTo(Transform* trans, Vector3 targetPosition, flo
         std::move(onEnd));
 }
 
-TweenHandle ZTransformAnim::RotateTo(Transform* trans, Vector3 targetRotation, float time, std::function<void()> onEnd,
-                                     bool localRot) {
+TweenHandle ZTransformAnim::RotateTo(Transform* trans, Vector3 targetRotation, float time,
+                                     std::function<void()> onEnd, bool localRot) {
     Ref<Transform> t = trans;
     return PlayAnim<Vector3>(
         targetRotation, time, LerpVector,
         [t, localRot](const Vector3& euler) {
             Transform* tr = t.get();
             if (!tr) return;
-            if (localRot) tr->SetLocalRotation(Quaternion::Euler(euler));
-            else tr->SetRotation(Quaternion::Euler(euler));
+            if (localRot)
+                tr->SetLocalRotation(Quaternion::Euler(euler));
+            else
+                tr->SetRotation(Quaternion::Euler(euler));
         },
         [t, localRot] {
             Transform* tr = t.get();
@@ -72,8 +80,10 @@ TweenHandle ZTransformAnim::RotateTo(Transform* trans, Quaternion targetRotation
         [t, localRot](const Quaternion& q) {
             Transform* tr = t.get();
             if (!tr) return;
-            if (localRot) tr->SetLocalRotation(q);
-            else tr->SetRotation(q);
+            if (localRot)
+                tr->SetLocalRotation(q);
+            else
+                tr->SetRotation(q);
         },
         [t, localRot] {
             Transform* tr = t.get();
@@ -83,7 +93,8 @@ TweenHandle ZTransformAnim::RotateTo(Transform* trans, Quaternion targetRotation
         std::move(onEnd));
 }
 
-TweenHandle ZTransformAnim::ScaleTo(Transform* trans, Vector3 targetScale, float time, std::function<void()> onEnd) {
+TweenHandle ZTransformAnim::ScaleTo(Transform* trans, Vector3 targetScale, float time,
+                                    std::function<void()> onEnd) {
     Ref<Transform> t = trans;
     return PlayAnim<Vector3>(
         targetScale, time, LerpVector,

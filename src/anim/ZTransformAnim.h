@@ -25,7 +25,8 @@ class ZTransformAnim : public AnimBase {
     TweenHandle RotateTo(engine::Transform* trans, engine::Quaternion targetRotation, float time,
                          std::function<void()> onEnd, bool localRot = false);
     // Local scale, linear and unclamped.
-    TweenHandle ScaleTo(engine::Transform* trans, engine::Vector3 targetScale, float time, std::function<void()> onEnd);
+    TweenHandle ScaleTo(engine::Transform* trans, engine::Vector3 targetScale, float time,
+                        std::function<void()> onEnd);
 
     // The tween component of an object, added on first use.
     static ZTransformAnim* Of(engine::GameObject* go);

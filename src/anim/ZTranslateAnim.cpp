@@ -32,8 +32,10 @@ void ZTranslateAnim::SetIsRigidBody(bool rigid) {
 }
 
 void ZTranslateAnim::Place(const Vector3& p) {
-    if (engine::Rigidbody* rb = m_IsRigidbody ? m_RigidBody.get() : nullptr) rb->SetPosition(p);
-    else transform()->SetPosition(p);
+    if (engine::Rigidbody* rb = m_IsRigidbody ? m_RigidBody.get() : nullptr)
+        rb->SetPosition(p);
+    else
+        transform()->SetPosition(p);
 }
 
 void ZTranslateAnim::Start() {
@@ -42,7 +44,9 @@ void ZTranslateAnim::Start() {
     Time::SetFixedDeltaTime(UseFixedDeltaTime);
 }
 
-void ZTranslateAnim::OnDestroy() { Time::SetFixedDeltaTime(m_RememberedStep ? originalFixedDeltaTime : 0.02f); }
+void ZTranslateAnim::OnDestroy() {
+    Time::SetFixedDeltaTime(m_RememberedStep ? originalFixedDeltaTime : 0.02f);
+}
 
 void ZTranslateAnim::MoveTo(Vector3 targetPos, float time, std::function<void()> callback) {
     m_TargetPos = targetPos;

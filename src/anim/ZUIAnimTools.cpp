@@ -25,13 +25,17 @@ std::vector<Ref<Graphic>> GraphicsUnder(GameObject* root, bool includeChild) {
     std::vector<Ref<Graphic>> out;
     if (!root) return out;
     std::vector<Graphic*> found;
-    if (includeChild) root->GetComponentsInChildren(found, true);
-    else root->GetComponents(found);
+    if (includeChild)
+        root->GetComponentsInChildren(found, true);
+    else
+        root->GetComponents(found);
     for (Graphic* g : found) out.emplace_back(g);
     return out;
 }
 
-float SafeTime(float time) { return time > 0 ? time : 0; }
+float SafeTime(float time) {
+    return time > 0 ? time : 0;
+}
 
 // The graphics under a root by kind, each in hierarchy order. Raw images are the graphics that
 // are neither images nor texts.
@@ -42,9 +46,12 @@ struct Kinds {
 Kinds KindsUnder(GameObject* root) {
     Kinds k;
     for (Ref<Graphic>& g : GraphicsUnder(root, true)) {
-        if (dynamic_cast<engine::Image*>(g.get())) k.images.push_back(g);
-        else if (dynamic_cast<engine::Text*>(g.get())) k.texts.push_back(g);
-        else k.raws.push_back(g);
+        if (dynamic_cast<engine::Image*>(g.get()))
+            k.images.push_back(g);
+        else if (dynamic_cast<engine::Text*>(g.get()))
+            k.texts.push_back(g);
+        else
+            k.raws.push_back(g);
     }
     return k;
 }
@@ -113,12 +120,14 @@ engine::CoroutineHandle ZUIAnimTools::UIAlpha(GameObject* imgTxt, float targetAl
 }
 
 engine::CoroutineHandle ZUIAnimTools::UIAlpha(GameObject* imgTxt, std::vector<float> imgTargetAlpha,
-                                              std::vector<float> txtTargetAlpha, std::vector<float> rawImgTargetAlpha,
-                                              float time, std::function<void()> callback, EaseType easeType,
+                                              std::vector<float> txtTargetAlpha,
+                                              std::vector<float> rawImgTargetAlpha, float time,
+                                              std::function<void()> callback, EaseType easeType,
                                               SetColorAction setColorAction) {
-    return StartFade(imgTxt,
-                     FadeTargets{std::move(imgTargetAlpha), std::move(txtTargetAlpha), std::move(rawImgTargetAlpha)},
-                     time, std::move(callback), easeType, std::move(setColorAction));
+    return StartFade(
+        imgTxt,
+        FadeTargets{std::move(imgTargetAlpha), std::move(txtTargetAlpha), std::move(rawImgTargetAlpha)}, time,
+        std::move(callback), easeType, std::move(setColorAction));
 }
 
 engine::CoroutineHandle ZUIAnimTools::StartFade(GameObject* imgTxt, FadeTargets targets, float time,
@@ -140,8 +149,8 @@ engine::CoroutineHandle ZUIAnimTools::StartFade(GameObject* imgTxt, FadeTargets 
     return StartCoroutine(FadeSequence(imgTxt, std::move(targets), time, ease, std::move(setColor)));
 }
 
-engine::Coroutine ZUIAnimTools::FadeSequence(Ref<GameObject> imgTxt, FadeTargets targets, float time, EaseType ease,
-                                             SetColorAction setColor) {
+engine::Coroutine ZUIAnimTools::FadeSequence(Ref<GameObject> imgTxt, FadeTargets targets, float time,
+                                             EaseType ease, SetColorAction setColor) {
     const std::optional<float> fallback = targets.DefaultAlpha();
     if (!fallback) co_return;
     Kinds kinds = KindsUnder(imgTxt.get());
@@ -179,8 +188,8 @@ void ZUIAnimTools::SetImgTxtAlpha(GameObject* imgTxt, float targetAlpha) {
     for (auto& g : GraphicsUnder(imgTxt, true)) g->color.a = targetAlpha;
 }
 
-void ZUIAnimTools::GetImgTxtAlpha(GameObject* imgTxt, std::vector<float>& imgAlpha, std::vector<float>& txtAlpha,
-                                  std::vector<float>& rawAlpha) {
+void ZUIAnimTools::GetImgTxtAlpha(GameObject* imgTxt, std::vector<float>& imgAlpha,
+                                  std::vector<float>& txtAlpha, std::vector<float>& rawAlpha) {
     Kinds k = KindsUnder(imgTxt);
     imgAlpha.clear();
     txtAlpha.clear();
@@ -203,14 +212,18 @@ void ZUIAnimTools::GetImgTxtOringinalColor(GameObject* imgTxt, std::vector<Color
 }
 
 engine::CoroutineHandle ZUIAnimTools::UIColor(GameObject* imgTxt, Color color, float time,
-                                              std::function<void()> callback, EaseType easeType, bool includeChild) {
+                                              std::function<void()> callback, EaseType easeType,
+                                              bool includeChild) {
     if (!imgTxt || !gameObject()->activeInHierarchy()) {
-        if (!imgTxt) GameDebug::LogError("imgTxt == null!");
-        else GameDebug::LogError("!gameObject.activeInHierarchy");
+        if (!imgTxt)
+            GameDebug::LogError("imgTxt == null!");
+        else
+            GameDebug::LogError("!gameObject.activeInHierarchy");
         if (callback) callback();
         return {};
     }
-    return StartCoroutine(TintSequence(imgTxt, color, SafeTime(time), easeType, includeChild, std::move(callback)));
+    return StartCoroutine(
+        TintSequence(imgTxt, color, SafeTime(time), easeType, includeChild, std::move(callback)));
 }
 
 engine::Coroutine ZUIAnimTools::TintSequence(Ref<GameObject> imgTxt, Color target, float time, EaseType ease,

@@ -48,9 +48,10 @@ class ZUIAnimTools : public engine::Behaviour {
     // Sets the alpha at once, keeping the colours.
     static void SetImgTxtAlpha(engine::GameObject* imgTxt, float targetAlpha);
     // The current alphas (or colours) of the images, texts and raw images under `imgTxt`.
-    static void GetImgTxtAlpha(engine::GameObject* imgTxt, std::vector<float>& imgAlpha, std::vector<float>& txtAlpha,
-                               std::vector<float>& rawAlpha);
-    static void GetImgTxtOringinalColor(engine::GameObject* imgTxt, std::vector<engine::Color>& imgOringinalColors,
+    static void GetImgTxtAlpha(engine::GameObject* imgTxt, std::vector<float>& imgAlpha,
+                               std::vector<float>& txtAlpha, std::vector<float>& rawAlpha);
+    static void GetImgTxtOringinalColor(engine::GameObject* imgTxt,
+                                        std::vector<engine::Color>& imgOringinalColors,
                                         std::vector<engine::Color>& txtOringinalColors,
                                         std::vector<engine::Color>& rawOringinalColors);
 
@@ -71,15 +72,17 @@ class ZUIAnimTools : public engine::Behaviour {
     void VisitFields(engine::FieldVisitor& v) override;
 
 private:
-    engine::Coroutine MoveSequence(engine::Ref<engine::RectTransform> rect, engine::Vector2 target, float time,
-                                   EaseType ease);
+    engine::Coroutine MoveSequence(engine::Ref<engine::RectTransform> rect, engine::Vector2 target,
+                                   float time, EaseType ease);
     engine::CoroutineHandle StartFade(engine::GameObject* imgTxt, FadeTargets targets, float time,
                                       std::function<void()> callback, EaseType ease, SetColorAction setColor);
     engine::Coroutine FadeSequence(engine::Ref<engine::GameObject> imgTxt, FadeTargets targets, float time,
                                    EaseType ease, SetColorAction setColor);
     engine::Coroutine TintSequence(engine::Ref<engine::GameObject> imgTxt, engine::Color target, float time,
                                    EaseType ease, bool includeChild, std::function<void()> callback);
-    float EaseAt(EaseType ease, float timer, float time) const { return Ease(ease, time > 0 ? timer / time : 1.0f); }
+    float EaseAt(EaseType ease, float timer, float time) const {
+        return Ease(ease, time > 0 ? timer / time : 1.0f);
+    }
 
     engine::Ref<DoActionDelay> m_DoActionDelay;
 };

@@ -12,7 +12,9 @@ namespace game {
 using engine::LoadSceneMode;
 using engine::SceneManager;
 
-bool LoadingSceneController::busy() { return instance() != nullptr || !s_LoadingSceneLoad.expired(); }
+bool LoadingSceneController::busy() {
+    return instance() != nullptr || !s_LoadingSceneLoad.expired();
+}
 
 bool LoadingSceneController::LoadScene(const std::string& scene) {
     if (busy()) return false;
@@ -24,7 +26,8 @@ bool LoadingSceneController::LoadScene(const std::string& scene) {
     GameDebug::LogError("load scene:" + scene);
     if (!scenes.SceneExists(LoadingSceneName)) {
         // Without a loading screen the change still happens, uncovered.
-        GameDebug::LogError(fmt::format("load scene: no '{}', loading '{}' directly", LoadingSceneName, scene));
+        GameDebug::LogError(
+            fmt::format("load scene: no '{}', loading '{}' directly", LoadingSceneName, scene));
         scenes.LoadScene(scene, LoadSceneMode::Single);
         return true;
     }
@@ -38,7 +41,9 @@ void LoadingSceneController::VisitFields(engine::FieldVisitor& v) {
     v.Field("anim", anim);
 }
 
-void LoadingSceneController::Awake() { _instance = this; }
+void LoadingSceneController::Awake() {
+    _instance = this;
+}
 
 void LoadingSceneController::Start() {
     if (!anim) anim = GetComponentInChildren<SceneLoadingAnimation>();

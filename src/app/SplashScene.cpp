@@ -5,7 +5,9 @@
 
 namespace game {
 
-void SplashScene::Start() { StartCoroutine(LoadGameLater()); }
+void SplashScene::Start() {
+    StartCoroutine(LoadGameLater());
+}
 
 engine::Coroutine SplashScene::LoadGameLater() {
     // Real seconds: nothing that slows the game clock may hold the start back.

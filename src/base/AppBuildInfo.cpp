@@ -89,9 +89,13 @@ int AppBuildInfo::VersionNumber(std::string_view version) {
     return result;
 }
 
-int AppBuildInfo::appVersion() { return VersionNumber(engine::Application::version()); }
+int AppBuildInfo::appVersion() {
+    return VersionNumber(engine::Application::version());
+}
 
-std::string AppBuildInfo::appVersionString() { return engine::Application::version(); }
+std::string AppBuildInfo::appVersionString() {
+    return engine::Application::version();
+}
 
 std::string AppBuildInfo::ParseAppVersion(std::string_view text) {
     const std::string_view t = Trim(text);
@@ -128,10 +132,14 @@ std::string AppBuildInfo::BuildStringOf(std::string_view buildText) {
     const std::string head(digits->substr(0, digits->size() - 1));
     const char type = digits->back();
     switch (type) {
-        case '0': return head + ".Alpha";
-        case '1': return head + ".Beta";
-        case '2': return head + ".RC";
-        case '3': return head;
+        case '0':
+            return head + ".Alpha";
+        case '1':
+            return head + ".Beta";
+        case '2':
+            return head + ".RC";
+        case '3':
+            return head;
         default:
             GameDebug::LogError(fmt::format("未定义的buildType,value:{}", type));
             return head + ".Alpha";
@@ -143,11 +151,13 @@ std::string AppBuildInfo::appBuildString() {
     return BuildStringOf(text ? *text : std::string());
 }
 
-std::string AppBuildInfo::GetVersionDesc() { return fmt::format("ver:{}", engine::Application::version()); }
+std::string AppBuildInfo::GetVersionDesc() {
+    return fmt::format("ver:{}", engine::Application::version());
+}
 
 int AppBuildInfo::BuildAt(BuildType type, const std::tm& t) {
-    const std::string digits = fmt::format("{:02}{:02}{:02}{:02}{}", (t.tm_year + 1900) % 100, t.tm_mon + 1, t.tm_mday,
-                                           t.tm_hour, static_cast<int>(type));
+    const std::string digits = fmt::format("{:02}{:02}{:02}{:02}{}", (t.tm_year + 1900) % 100, t.tm_mon + 1,
+                                           t.tm_mday, t.tm_hour, static_cast<int>(type));
     return ToInt(digits).value_or(kFallbackBuild);
 }
 

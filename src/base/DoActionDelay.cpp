@@ -44,6 +44,8 @@ void DoActionDelay::Update() {
     }
 }
 
-void DoActionDelay::OnDestroy() { m_DelayActions.clear(); }
+void DoActionDelay::OnDestroy() {
+    m_DelayActions.clear();
+}
 
 }  // namespace game

@@ -68,7 +68,9 @@ void EngineFunctions::SetLayerWithChilds(engine::GameObject* go, int layer) {
     if (go) SetLayerRecursive(go->transform(), layer);
 }
 
-void EngineFunctions::SetGameObjLayer(engine::GameObject* go, int layer) { SetLayerWithChilds(go, layer); }
+void EngineFunctions::SetGameObjLayer(engine::GameObject* go, int layer) {
+    SetLayerWithChilds(go, layer);
+}
 
 std::string EngineFunctions::GetShowedName(std::string_view name, bool showExtend) {
     if (name.empty()) return {};
@@ -78,17 +80,19 @@ std::string EngineFunctions::GetShowedName(std::string_view name, bool showExten
     return out;
 }
 
-engine::Vector3 EngineFunctions::ClockwiseRotateAround(engine::Vector3 pos, engine::Vector3 center, float angle) {
+engine::Vector3 EngineFunctions::ClockwiseRotateAround(engine::Vector3 pos, engine::Vector3 center,
+                                                       float angle) {
     return engine::Quaternion::AngleAxis(angle, engine::Vector3{0, 0, -1}) * (pos - center) + center;
 }
 
-bool EngineFunctions::CheckBlockWithObj(engine::Vector3 fromPos, engine::Vector3 toPos, engine::RaycastHit& hit,
-                                        int mask) {
+bool EngineFunctions::CheckBlockWithObj(engine::Vector3 fromPos, engine::Vector3 toPos,
+                                        engine::RaycastHit& hit, int mask) {
     const engine::Vector3 flat{toPos.x - fromPos.x, 0, toPos.z - fromPos.z};
     const float distance = flat.magnitude();
     // Points on one vertical line have no horizontal direction to look in.
     if (!(distance > 0)) return false;
-    return engine::Physics::Raycast(engine::Vector3{fromPos.x, 1, fromPos.z}, flat / distance, hit, distance, mask);
+    return engine::Physics::Raycast(engine::Vector3{fromPos.x, 1, fromPos.z}, flat / distance, hit, distance,
+                                    mask);
 }
 
 float EngineFunctions::FloatRound(float value, int round) {

@@ -46,7 +46,8 @@ public:
 
     // Whether something on `mask` stands between the two points: a horizontal ray at height 1
     // from above `fromPos` toward `toPos`, over their horizontal distance (heights ignored).
-    static bool CheckBlockWithObj(engine::Vector3 fromPos, engine::Vector3 toPos, engine::RaycastHit& hit, int mask);
+    static bool CheckBlockWithObj(engine::Vector3 fromPos, engine::Vector3 toPos, engine::RaycastHit& hit,
+                                  int mask);
 
     // Truncates value x round toward zero and divides by round (100 keeps two decimals).
     static float FloatRound(float value, int round);
@@ -55,13 +56,17 @@ private:
     template <class T>
     static void DestroyObjectOf(const T& entry) {
         auto* p = [&] {
-            if constexpr (std::is_pointer_v<T>) return entry;
-            else return entry.get();
+            if constexpr (std::is_pointer_v<T>)
+                return entry;
+            else
+                return entry.get();
         }();
         if (!p) return;
         using P = std::remove_cv_t<std::remove_pointer_t<decltype(p)>>;
-        if constexpr (std::is_base_of_v<engine::GameObject, P>) engine::Object::Destroy(p);
-        else engine::Object::Destroy(p->gameObject());
+        if constexpr (std::is_base_of_v<engine::GameObject, P>)
+            engine::Object::Destroy(p);
+        else
+            engine::Object::Destroy(p->gameObject());
     }
 };
 

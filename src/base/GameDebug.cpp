@@ -4,9 +4,13 @@
 
 namespace game {
 
-void GameDebug::WriteError(const std::string& text) { engine::Debug::LogError(text); }
+void GameDebug::WriteError(const std::string& text) {
+    engine::Debug::LogError(text);
+}
 
-void GameDebug::LogException(const std::exception& e) { engine::Debug::LogException(e); }
+void GameDebug::LogException(const std::exception& e) {
+    engine::Debug::LogException(e);
+}
 
 std::string GameDebug::GetArrStr(const std::vector<std::vector<float>>& grid) {
     std::string out;

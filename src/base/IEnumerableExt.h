@@ -50,7 +50,8 @@ struct IEnumerableExt {
     // Maps every item to a sequence and flattens the results.
     template <std::ranges::viewable_range R, class F>
     static auto Bind(R&& list, F func) {
-        return std::views::all(std::forward<R>(list)) | std::views::transform(std::move(func)) | std::views::join;
+        return std::views::all(std::forward<R>(list)) | std::views::transform(std::move(func)) |
+               std::views::join;
     }
     template <std::ranges::viewable_range R, class P>
     static auto AllWhere(R&& list, P predicate) {

@@ -37,9 +37,12 @@ std::string WithLineBreaks(std::string_view text) {
 
 const char* LanguageName(LanguageType type) {
     switch (type) {
-        case LanguageType::CN: return "CN";
-        case LanguageType::EN: return "EN";
-        case LanguageType::TC: return "TC";
+        case LanguageType::CN:
+            return "CN";
+        case LanguageType::EN:
+            return "EN";
+        case LanguageType::TC:
+            return "TC";
     }
     return "EN";
 }
@@ -59,7 +62,9 @@ Localization& Localization::instance() {
     return *slot;
 }
 
-void Localization::ResetForTests() { Slot().reset(); }
+void Localization::ResetForTests() {
+    Slot().reset();
+}
 
 void Localization::LoadData() {
     m_Language = language();
@@ -87,7 +92,8 @@ std::map<std::string, std::string, std::less<>> Localization::ParseTable(std::st
     }
     for (auto& [key, value] : doc.items()) {
         if (!value.is_string()) {
-            GameDebug::LogError(fmt::format("localization data {}: the value of \"{}\" is not a text", source, key));
+            GameDebug::LogError(
+                fmt::format("localization data {}: the value of \"{}\" is not a text", source, key));
             continue;
         }
         dict.emplace(key, value.get<std::string>());
@@ -111,13 +117,18 @@ std::string Localization::GetValue(std::string_view key, bool& get) const {
 LanguageType Localization::FromSystemLanguage(engine::SystemLanguage language) {
     switch (language) {
         case engine::SystemLanguage::Chinese:
-        case engine::SystemLanguage::ChineseSimplified: return LanguageType::CN;
-        case engine::SystemLanguage::ChineseTraditional: return LanguageType::TC;
-        default: return LanguageType::EN;
+        case engine::SystemLanguage::ChineseSimplified:
+            return LanguageType::CN;
+        case engine::SystemLanguage::ChineseTraditional:
+            return LanguageType::TC;
+        default:
+            return LanguageType::EN;
     }
 }
 
-LanguageType Localization::systemLanguage() { return FromSystemLanguage(engine::Application::systemLanguage()); }
+LanguageType Localization::systemLanguage() {
+    return FromSystemLanguage(engine::Application::systemLanguage());
+}
 
 LanguageType Localization::language() {
     const std::string stored = engine::Prefs::GetString(LanguageType_Key);
@@ -126,6 +137,8 @@ LanguageType Localization::language() {
     return systemLanguage();
 }
 
-void Localization::SetLanguage(LanguageType type) { engine::Prefs::SetString(LanguageType_Key, LanguageName(type)); }
+void Localization::SetLanguage(LanguageType type) {
+    engine::Prefs::SetString(LanguageType_Key, LanguageName(type));
+}
 
 }  // namespace game

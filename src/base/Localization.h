@@ -40,7 +40,8 @@ public:
 
     // Reads a table: a JSON object of key -> text. Bad content is reported and leaves the
     // dictionary empty (or without the entries that are not texts).
-    static std::map<std::string, std::string, std::less<>> ParseTable(std::string_view json, std::string_view source);
+    static std::map<std::string, std::string, std::less<>> ParseTable(std::string_view json,
+                                                                      std::string_view source);
 
     // Forgets the loaded table, so that the next use loads again (a new engine in tests).
     static void ResetForTests();

@@ -36,10 +36,11 @@ GameObject* Pool::Gen() {
 }
 
 void Pool::Recycle(GameObject* go) {
-    auto it = std::find_if(activeSet.begin(), activeSet.end(), [go](const auto& r) { return go && r.get() == go; });
+    auto it =
+        std::find_if(activeSet.begin(), activeSet.end(), [go](const auto& r) { return go && r.get() == go; });
     if (it == activeSet.end()) {
-        GameDebug::LogError("Pool " + gameObject()->name() + ": recycled an object it did not hand out: " +
-                            GameDebug::ToText(go));
+        GameDebug::LogError("Pool " + gameObject()->name() +
+                            ": recycled an object it did not hand out: " + GameDebug::ToText(go));
         return;
     }
     activeSet.erase(it);

@@ -26,7 +26,8 @@ std::string CollapseSlashes(std::string_view path) {
 std::string ResourceManager::RemoveExtension(std::string_view path) {
     const size_t slash = path.find_last_of("/\\");
     const size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return std::string(path);
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return std::string(path);
     return std::string(path.substr(0, dot));
 }
 
@@ -36,7 +37,8 @@ bool ResourceManager::IsProjectPath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         const size_t end = path.find_first_of("/\\", start);
-        const std::string_view seg = path.substr(start, end == std::string_view::npos ? path.npos : end - start);
+        const std::string_view seg =
+            path.substr(start, end == std::string_view::npos ? path.npos : end - start);
         if (seg == "Assets") return true;
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -57,7 +59,9 @@ bool ResourceManager::PrepareLoad(std::string_view resPath, bool usePool, std::s
     return true;
 }
 
-void ResourceManager::ReportMissing(const std::string& path) { GameDebug::LogError("Load failed  filePath: " + path); }
+void ResourceManager::ReportMissing(const std::string& path) {
+    GameDebug::LogError("Load failed  filePath: " + path);
+}
 
 std::string ResourceManager::AudioPath(std::string_view path) {
     std::string p = CollapseSlashes(path);
@@ -75,7 +79,9 @@ std::string ResourceManager::AudioPath(std::string_view audiosDir, std::string_v
     return AudioPath(fmt::format("{}/{}", audiosDir, audioName));
 }
 
-std::string ResourceManager::UIAudioPath(std::string_view audioName) { return AudioPath(UIAudioDir, audioName); }
+std::string ResourceManager::UIAudioPath(std::string_view audioName) {
+    return AudioPath(UIAudioDir, audioName);
+}
 
 std::string ResourceManager::BattleSceneAudioPath(std::string_view audioName) {
     return AudioPath(BattleSceneAudioDir, audioName);
@@ -97,7 +103,9 @@ engine::AudioClip* ResourceManager::LoadAudio(std::string_view audiosDir, std::s
     return LoadAudio(fmt::format("{}/{}", audiosDir, audioName));
 }
 
-engine::AudioClip* ResourceManager::LoadUIAudio(std::string_view audioName) { return LoadAudio(UIAudioDir, audioName); }
+engine::AudioClip* ResourceManager::LoadUIAudio(std::string_view audioName) {
+    return LoadAudio(UIAudioDir, audioName);
+}
 
 engine::AudioClip* ResourceManager::LoadBattleSceneAudio(std::string_view audioName) {
     return LoadAudio(BattleSceneAudioDir, audioName);

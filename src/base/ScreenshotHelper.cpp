@@ -25,8 +25,8 @@ std::string ScreenshotHelper::Capture() {
     std::error_code ec;
     fs::create_directories(fs::path(base).parent_path(), ec);
     if (ec) {
-        GameDebug::LogError(fmt::format("screenshot folder {} cannot be made: {}", fs::path(base).parent_path().string(),
-                                        ec.message()));
+        GameDebug::LogError(fmt::format("screenshot folder {} cannot be made: {}",
+                                        fs::path(base).parent_path().string(), ec.message()));
         return {};
     }
     std::string path;

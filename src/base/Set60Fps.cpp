@@ -4,6 +4,8 @@
 
 namespace game {
 
-void Set60Fps::Start() { engine::Application::SetTargetFrameRate(60); }
+void Set60Fps::Start() {
+    engine::Application::SetTargetFrameRate(60);
+}
 
 }  // namespace game

@@ -19,12 +19,24 @@ namespace game {
 
 using engine::LayerMask;
 
-int BattleController::layerDefault() { return LayerMask::NameToLayer(Layer_Default_Name); }
-int BattleController::layerDefaultMask() { return LayerMask::GetMask({Layer_Default_Name}); }
-int BattleController::layerTransparentFX() { return LayerMask::NameToLayer(Layer_TransparentFX_Name); }
-int BattleController::layerTransparentFXMask() { return LayerMask::GetMask({Layer_TransparentFX_Name}); }
-int BattleController::layerIgnoreRaycast() { return LayerMask::NameToLayer(Layer_IgnoreRaycast_Name); }
-int BattleController::layerIgnoreRaycastMask() { return LayerMask::GetMask({Layer_IgnoreRaycast_Name}); }
+int BattleController::layerDefault() {
+    return LayerMask::NameToLayer(Layer_Default_Name);
+}
+int BattleController::layerDefaultMask() {
+    return LayerMask::GetMask({Layer_Default_Name});
+}
+int BattleController::layerTransparentFX() {
+    return LayerMask::NameToLayer(Layer_TransparentFX_Name);
+}
+int BattleController::layerTransparentFXMask() {
+    return LayerMask::GetMask({Layer_TransparentFX_Name});
+}
+int BattleController::layerIgnoreRaycast() {
+    return LayerMask::NameToLayer(Layer_IgnoreRaycast_Name);
+}
+int BattleController::layerIgnoreRaycastMask() {
+    return LayerMask::GetMask({Layer_IgnoreRaycast_Name});
+}
 
 BattleController::~BattleController() = default;
 
@@ -41,9 +53,13 @@ engine::Camera* BattleController::Camera() {
     return m_Camera.get();
 }
 
-void BattleController::SetLogicItemsParent(engine::Transform* t) { m_LogicItemsParent = t; }
+void BattleController::SetLogicItemsParent(engine::Transform* t) {
+    m_LogicItemsParent = t;
+}
 
-IBattleControllerView* BattleController::battleListener() const { return m_BattleListener.get(); }
+IBattleControllerView* BattleController::battleListener() const {
+    return m_BattleListener.get();
+}
 
 bool BattleController::Holdable(const IBattleControllerView* listener) {
     if (!listener || dynamic_cast<const engine::Object*>(listener)) return true;
@@ -73,7 +89,9 @@ void BattleController::GameStart() {
     if (IBattleControllerView* l = battleListener()) l->OnBattleStart();
 }
 
-BattleResult BattleController::GetBattleResult() const { return {}; }
+BattleResult BattleController::GetBattleResult() const {
+    return {};
+}
 
 void BattleController::VisitFields(engine::FieldVisitor& v) {
     Behaviour::VisitFields(v);

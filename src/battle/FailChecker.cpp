@@ -7,7 +7,8 @@
 namespace game {
 
 void FailChecker::OnTriggerEnter(engine::Collider* other) {
-    if (Player* player = other ? other->gameObject()->GetComponent<Player>() : nullptr) player->ReceiveDeadlyDamage();
+    if (Player* player = other ? other->gameObject()->GetComponent<Player>() : nullptr)
+        player->ReceiveDeadlyDamage();
 }
 
 }  // namespace game

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "base/Localization.h"
-#include "base/ScreenshotHelper.h"
 #include "app/root/Game.h"
 #include "app/settings/GameSetting.h"
+#include "base/Localization.h"
+#include "base/ScreenshotHelper.h"
 #include "battle/AchievedBattleResultChecker.h"
 #include "battle/BlockRound.h"
 #include "battle/IMBattleController.h"
@@ -26,8 +26,12 @@ using engine::LayerMask;
 
 namespace {
 
-int Layer(const char* name) { return LayerMask::NameToLayer(name); }
-LayerMask Mask(const char* name) { return LayerMask{LayerMask::GetMask({name})}; }
+int Layer(const char* name) {
+    return LayerMask::NameToLayer(name);
+}
+LayerMask Mask(const char* name) {
+    return LayerMask{LayerMask::GetMask({name})};
+}
 
 // The player's vibration switch: the root's settings, or the stored switch without a root.
 bool VibrationOn() {
@@ -38,30 +42,74 @@ bool VibrationOn() {
 
 }  // namespace
 
-int MBattleController::layerWidget() { return Layer(Layer_Widget_Name); }
-LayerMask MBattleController::LayerWidgetMask() { return Mask(Layer_Widget_Name); }
-int MBattleController::layerBlock() { return Layer(Layer_Block_Name); }
-LayerMask MBattleController::layerBlockMask() { return Mask(Layer_Block_Name); }
-int MBattleController::layerPlane() { return Layer(Layer_Plane_Name); }
-LayerMask MBattleController::layerPlaneMask() { return Mask(Layer_Plane_Name); }
-int MBattleController::layerPlane2() { return Layer(Layer_Plane2_Name); }
-LayerMask MBattleController::layerPlane2Mask() { return Mask(Layer_Plane2_Name); }
-int MBattleController::layerGround() { return Layer(Layer_Ground_Name); }
-LayerMask MBattleController::layerGroundMask() { return Mask(Layer_Ground_Name); }
-int MBattleController::layerPlayer() { return Layer(Layer_Player_Name); }
-LayerMask MBattleController::layerPlayerMask() { return Mask(Layer_Player_Name); }
-int MBattleController::layerEnemy() { return Layer(Layer_Enemy_Name); }
-LayerMask MBattleController::layerEnemyMask() { return Mask(Layer_Enemy_Name); }
-int MBattleController::layerVoxels() { return Layer(Layer_Voxels_Name); }
-LayerMask MBattleController::layerVoxelsMask() { return Mask(Layer_Voxels_Name); }
-int MBattleController::layerInetract() { return Layer(Layer_Inetract_Name); }
-LayerMask MBattleController::layerInetractMask() { return Mask(Layer_Inetract_Name); }
-int MBattleController::layerBoss() { return Layer(Layer_Boss_Name); }
-LayerMask MBattleController::layerBossMask() { return Mask(Layer_Boss_Name); }
+int MBattleController::layerWidget() {
+    return Layer(Layer_Widget_Name);
+}
+LayerMask MBattleController::LayerWidgetMask() {
+    return Mask(Layer_Widget_Name);
+}
+int MBattleController::layerBlock() {
+    return Layer(Layer_Block_Name);
+}
+LayerMask MBattleController::layerBlockMask() {
+    return Mask(Layer_Block_Name);
+}
+int MBattleController::layerPlane() {
+    return Layer(Layer_Plane_Name);
+}
+LayerMask MBattleController::layerPlaneMask() {
+    return Mask(Layer_Plane_Name);
+}
+int MBattleController::layerPlane2() {
+    return Layer(Layer_Plane2_Name);
+}
+LayerMask MBattleController::layerPlane2Mask() {
+    return Mask(Layer_Plane2_Name);
+}
+int MBattleController::layerGround() {
+    return Layer(Layer_Ground_Name);
+}
+LayerMask MBattleController::layerGroundMask() {
+    return Mask(Layer_Ground_Name);
+}
+int MBattleController::layerPlayer() {
+    return Layer(Layer_Player_Name);
+}
+LayerMask MBattleController::layerPlayerMask() {
+    return Mask(Layer_Player_Name);
+}
+int MBattleController::layerEnemy() {
+    return Layer(Layer_Enemy_Name);
+}
+LayerMask MBattleController::layerEnemyMask() {
+    return Mask(Layer_Enemy_Name);
+}
+int MBattleController::layerVoxels() {
+    return Layer(Layer_Voxels_Name);
+}
+LayerMask MBattleController::layerVoxelsMask() {
+    return Mask(Layer_Voxels_Name);
+}
+int MBattleController::layerInetract() {
+    return Layer(Layer_Inetract_Name);
+}
+LayerMask MBattleController::layerInetractMask() {
+    return Mask(Layer_Inetract_Name);
+}
+int MBattleController::layerBoss() {
+    return Layer(Layer_Boss_Name);
+}
+LayerMask MBattleController::layerBossMask() {
+    return Mask(Layer_Boss_Name);
+}
 
-IMBattleController* MBattleController::IGameBattleController() const { return m_GameBattleListener.get(); }
+IMBattleController* MBattleController::IGameBattleController() const {
+    return m_GameBattleListener.get();
+}
 
-IBattleControllerView* MBattleController::battleListener() const { return m_GameBattleListener.get(); }
+IBattleControllerView* MBattleController::battleListener() const {
+    return m_GameBattleListener.get();
+}
 
 void MBattleController::SetBattleListener(IBattleControllerView* listener) {
     auto* mine = dynamic_cast<IMBattleController*>(listener);
@@ -73,7 +121,8 @@ BlockRound* MBattleController::curRound() const {
     return m_Rounds[static_cast<size_t>(m_CurRoundIndex)].get();
 }
 
-void MBattleController::InitBattle(const GameBattleData* battleData, int myPlayerId, MBattleDataConfig* dataConfig) {
+void MBattleController::InitBattle(const GameBattleData* battleData, int myPlayerId,
+                                   MBattleDataConfig* dataConfig) {
     Init(battleData, myPlayerId, dataConfig);
     // Init has logged the missing record; there is nothing to build a battle from.
     if (!battleData) return;
@@ -111,12 +160,14 @@ void MBattleController::InitBattle(const GameBattleData* battleData, int myPlaye
     BlockRound* start = curRound();
     Player* player = me();
     if (start && player && start->playerPos)
-        player->transform()->SetPositionAndRotation(start->playerPos->position(), start->playerPos->rotation());
+        player->transform()->SetPositionAndRotation(start->playerPos->position(),
+                                                    start->playerPos->rotation());
 }
 
 Player* MBattleController::me() {
     if (!m_Me)
-        if (engine::Transform* root = logicItemsParent()) m_Me = root->gameObject()->GetComponentInChildren<Player>();
+        if (engine::Transform* root = logicItemsParent())
+            m_Me = root->gameObject()->GetComponentInChildren<Player>();
     return m_Me.get();
 }
 
@@ -216,7 +267,8 @@ void MBattleController::_Update() {
 void MBattleController::DevelopmentKeys() {
     if (engine::Input::GetKey(engine::KeyCode::S)) ScreenshotHelper::Capture();
     if (engine::Input::GetKey(engine::KeyCode::T))
-        if (Game* root = Game::Instance()) root->ShowNoticePanel(Localization::instance().GetValue("ad_not_ready"));
+        if (Game* root = Game::Instance())
+            root->ShowNoticePanel(Localization::instance().GetValue("ad_not_ready"));
 }
 
 void MBattleController::VisitFields(engine::FieldVisitor& v) {

@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "base/GameDebug.h"
 #include "app/root/MGame.h"
 #include "app/user/LocalUserData.h"
 #include "app/user/MGameUser.h"
+#include "base/GameDebug.h"
 #include "battle/BattleResult.h"
 #include "battle/MBattleController.h"
 #include "battle/records/BattleData.h"
@@ -27,11 +27,13 @@ MBattleController* MBattleSceneController::mBattleController() const {
     return dynamic_cast<MBattleController*>(m_Controller.get());
 }
 
-std::unique_ptr<GameBattleData> MBattleSceneController::GetBattleData(const MGameUser* user, int level, int mapId,
+std::unique_ptr<GameBattleData> MBattleSceneController::GetBattleData(const MGameUser* user, int level,
+                                                                      int mapId,
                                                                       const MBattleDataConfig* config) {
     auto record = std::make_unique<GameBattleData>();
     record->level = level;
-    record->mapId = LaunchMapId(level, mapId, config ? config->loopMaxLevel : BattleDataConfig().loopMaxLevel);
+    record->mapId =
+        LaunchMapId(level, mapId, config ? config->loopMaxLevel : BattleDataConfig().loopMaxLevel);
     record->firstTimeLevelGame = MGame::HasPlayedLevel() < level;
     if (record->firstTimeLevelGame) MGame::SetHasPlayedLevel(level);
     BattlePlayerData me;
@@ -56,7 +58,8 @@ void MBattleSceneController::Awake() {
             // Opened on its own: a private user record from the save file.
             m_OwnUser = std::make_unique<MGameUser>();
             m_OwnUser->Init(*MGame::LoadLocalUserData());
-            record = GetBattleData(m_OwnUser.get(), battle ? battle->level() : 0, Game::curMapId(), m_DataConfig.get());
+            record = GetBattleData(m_OwnUser.get(), battle ? battle->level() : 0, Game::curMapId(),
+                                   m_DataConfig.get());
         }
         if (battle)
             battle->InitBattle(record.get(), battle->myPlayerId(), m_DataConfig.get());

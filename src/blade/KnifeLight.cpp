@@ -1,8 +1,8 @@
 #include "blade/KnifeLight.h"
 
+#include "app/audio/AudioController.h"
 #include "base/DoActionDelay.h"
 #include "base/ResourceManager.h"
-#include "app/audio/AudioController.h"
 #include "battle/MBattleController.h"
 #include "blade/StripMesh.h"
 #include "engine/core/Engine.h"
@@ -51,7 +51,8 @@ void KnifeLight::Shoot(const engine::Vector3& direction) {
     m_MoveDir = direction;
     move = true;
     engine::Ref<engine::GameObject> previous = m_GenMesh;
-    const engine::Vector3 previousScale = previous ? previous->transform()->localScale() : engine::Vector3::one;
+    const engine::Vector3 previousScale =
+        previous ? previous->transform()->localScale() : engine::Vector3::one;
     DropBakedMesh();
 
     // The visual: the line as the battle camera sees it, frozen into a mesh under the blade.
@@ -87,7 +88,8 @@ void KnifeLight::Shoot(const engine::Vector3& direction) {
         }
         if (auto* r = m_MeshCol->GetComponent<engine::MeshRenderer>()) r->SetEnabled(false);
         m_MeshCol->transform()->SetLocalRotation(transform()->rotation());
-        if (previous && m_MeshCol->gameObject() != gameObject()) m_MeshCol->transform()->SetLocalScale(previousScale);
+        if (previous && m_MeshCol->gameObject() != gameObject())
+            m_MeshCol->transform()->SetLocalScale(previousScale);
     }
     m_GenMesh = baked;
     if (lineRenderer) lineRenderer->gameObject()->SetActive(false);

@@ -8,16 +8,20 @@
 
 namespace game {
 
-void KnifeLightFire::Awake() { m_knifeLight = GetComponent<KnifeLightPlayer>(); }
+void KnifeLightFire::Awake() {
+    m_knifeLight = GetComponent<KnifeLightPlayer>();
+}
 
 void KnifeLightFire::OnEnable() {
     m_Fxs.clear();
     if (!m_knifeLight) m_knifeLight = GetComponent<KnifeLightPlayer>();
-    const engine::GameObject* tpl = fireFX ? fireFX.get() : ResourceManager::Load<engine::GameObject>(DefaultFirePath);
+    const engine::GameObject* tpl =
+        fireFX ? fireFX.get() : ResourceManager::Load<engine::GameObject>(DefaultFirePath);
     if (!tpl || !m_knifeLight) return;
     const auto& points = m_knifeLight->lastPoses;
     for (size_t i = 0; i < points.size(); i += 2) {
-        engine::GameObject* fx = engine::Instantiate(tpl, points[i] + engine::Vector3{0, -0.12f, -0.1f}, engine::Quaternion::identity);
+        engine::GameObject* fx = engine::Instantiate(tpl, points[i] + engine::Vector3{0, -0.12f, -0.1f},
+                                                     engine::Quaternion::identity);
         fx->transform()->SetParent(transform(), true);
         m_Fxs.emplace_back(fx);
     }

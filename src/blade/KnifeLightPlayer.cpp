@@ -1,9 +1,9 @@
 #include "blade/KnifeLightPlayer.h"
 
+#include "app/audio/AudioController.h"
 #include "base/DoActionDelay.h"
 #include "base/GameDebug.h"
 #include "base/ResourceManager.h"
-#include "app/audio/AudioController.h"
 #include "battle/BlockRound.h"
 #include "battle/MBattleController.h"
 #include "blade/FlyPlaneCast.h"
@@ -46,7 +46,9 @@ void PlayBattleSound(const char* name, const engine::Vector3& at, float volume) 
 
 }  // namespace
 
-MBattleController* KnifeLightPlayer::mBattleController() const { return GetComponentInParent<MBattleController>(); }
+MBattleController* KnifeLightPlayer::mBattleController() const {
+    return GetComponentInParent<MBattleController>();
+}
 
 bool KnifeLightPlayer::UseAccurateLineMesh() const {
     MBattleController* battle = mBattleController();
@@ -70,7 +72,8 @@ void KnifeLightPlayer::Awake() {
     };
     if (m_MeshCol) hook(m_MeshCol->gameObject());
     if (knifesParent)
-        for (engine::Collider* c : knifesParent->gameObject()->GetComponentsInChildren<engine::Collider>(true))
+        for (engine::Collider* c :
+             knifesParent->gameObject()->GetComponentsInChildren<engine::Collider>(true))
             hook(c->gameObject());
 }
 
@@ -109,7 +112,8 @@ void KnifeLightPlayer::Shoot(const engine::Vector3& direction) {
         // A new stroke is a new slice: what the last one cut may be cut again.
         knife->BeginNewSlice();
         const size_t k = poses.size() / 2;
-        knife->bladeDirection = poses.size() > 3 ? (poses[k - 1] - poses[k]).normalized() : engine::Vector3{1, 0, 0};
+        knife->bladeDirection =
+            poses.size() > 3 ? (poses[k - 1] - poses[k]).normalized() : engine::Vector3{1, 0, 0};
     }
     poses.clear();
     const int index = m_Index;
@@ -158,8 +162,10 @@ void KnifeLightPlayer::Reproject() {
 }
 
 void KnifeLightPlayer::BuildCollider(const std::vector<engine::Vector3>& points) {
-    if (UseAccurateLineMesh()) AddLineMesh(points);
-    else SetKnifes(points);
+    if (UseAccurateLineMesh())
+        AddLineMesh(points);
+    else
+        SetKnifes(points);
     // The blade's own knife cuts through the point of a target nearest to its origin: keep
     // that origin on the stroke, not at the blade's root, which the flight carries away from
     // the points the player sees (down into the ground under a camera that looks down).
@@ -262,7 +268,8 @@ void KnifeLightPlayer::DoOnWeaponTrigger(ColliderTrigger* trigger, engine::Colli
     }
     // 3. Thrown objects end the blade in their own handler, which comes with them.
     // 4. A prop the package cuts and that stops blades.
-    if (auto* prop = go->GetComponent<slicing::Sliceable>(); prop && !prop->isDead() && prop->triggerKnifeLightEnd) {
+    if (auto* prop = go->GetComponent<slicing::Sliceable>();
+        prop && !prop->isDead() && prop->triggerKnifeLightEnd) {
         MarkEnd();
         return;
     }

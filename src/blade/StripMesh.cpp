@@ -19,7 +19,9 @@ Vector3 UnitAcross(float x, float y) {
     return {y * s, -x * s, 0};
 }
 
-Vector3 Across(Vector3 d, VerDir kind) { return kind == VerDir::Knife ? KnifeVerDir(d) : LineVerDir(d); }
+Vector3 Across(Vector3 d, VerDir kind) {
+    return kind == VerDir::Knife ? KnifeVerDir(d) : LineVerDir(d);
+}
 
 // Direction of the stroke at point i > 0: the sum of the segments around an inner point, the
 // incoming segment at the last one.
@@ -29,7 +31,9 @@ Vector3 DirectionAt(std::span<const Vector3> p, size_t i) {
 }
 
 // Keeps the width on one side of a stroke that rises and falls.
-bool TurnsOver(Vector3 d) { return d.x != 0 && d.y > 0; }
+bool TurnsOver(Vector3 d) {
+    return d.x != 0 && d.y > 0;
+}
 
 void AddQuad(std::vector<int>& tris, int a, int b, int c, int d) {
     tris.insert(tris.end(), {a, b, c, a, c, d});
@@ -71,12 +75,12 @@ void BuildClosedStrip(std::span<const Vector3> points, Vector3 origin, Vector3 z
             continue;
         }
         const int j = k - 4;
-        AddQuad(indices, j, j + 3, j + 2, j + 1);          // the previous cap again
-        AddQuad(indices, j + 1, j + 2, k + 2, k + 1);      // +z side
-        AddQuad(indices, k, k + 1, k + 2, k + 3);          // the new cap
-        AddQuad(indices, j, k, k + 3, j + 3);              // -z side
-        AddQuad(indices, j, j + 1, k + 1, k);              // +g side
-        AddQuad(indices, j + 2, j + 3, k + 3, k + 2);      // -g side
+        AddQuad(indices, j, j + 3, j + 2, j + 1);      // the previous cap again
+        AddQuad(indices, j + 1, j + 2, k + 2, k + 1);  // +z side
+        AddQuad(indices, k, k + 1, k + 2, k + 3);      // the new cap
+        AddQuad(indices, j, k, k + 3, j + 3);          // -z side
+        AddQuad(indices, j, j + 1, k + 1, k);          // +g side
+        AddQuad(indices, j + 2, j + 3, k + 3, k + 2);  // -g side
     }
 }
 
@@ -87,7 +91,9 @@ void BuildFlatStrip(std::span<const Vector3> points, Vector3 origin, float width
     indices.clear();
     uvs.clear();
     if (points.size() < 2) return;
-    auto widthAt = [&](float t) { return (widthCurve.length() == 0 ? 1.0f : widthCurve.Evaluate(t)) * width; };
+    auto widthAt = [&](float t) {
+        return (widthCurve.length() == 0 ? 1.0f : widthCurve.Evaluate(t)) * width;
+    };
     float length = 0;
     for (size_t i = 1; i < points.size(); ++i) length += (points[i] - points[i - 1]).magnitude();
 
@@ -121,7 +127,8 @@ bool LayoutKnifeBoxes(std::span<const Vector3> points, float sliceColX, float sl
         const Vector3 v = s[i] - s[i + 1];
         out[size_t(i)].position = (s[i] + s[i + 1]) / 2.0f;
         out[size_t(i)].localScale = {sliceColX, v.magnitude(), sliceColY};
-        out[size_t(i)].rotation = engine::Quaternion::AngleAxis(std::atan2(v.y, v.x) * 57.29578f + 90.0f, Vector3{0, 0, 1});
+        out[size_t(i)].rotation =
+            engine::Quaternion::AngleAxis(std::atan2(v.y, v.x) * 57.29578f + 90.0f, Vector3{0, 0, 1});
     }
     return true;
 }

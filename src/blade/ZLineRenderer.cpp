@@ -10,7 +10,9 @@
 
 namespace game {
 
-engine::Mesh* ZLineRenderer::mesh() const { return m_Mesh.get(); }
+engine::Mesh* ZLineRenderer::mesh() const {
+    return m_Mesh.get();
+}
 
 engine::MeshFilter* ZLineRenderer::ResolveFilter() {
     if (!meshFilter) meshFilter = GetComponent<engine::MeshFilter>();
@@ -34,7 +36,9 @@ void ZLineRenderer::Start() {
     if (shown && shown != m_Mesh.get() && shown->resourcePath().empty()) engine::Object::Destroy(shown);
 }
 
-void ZLineRenderer::OnDestroy() { DropMesh(); }
+void ZLineRenderer::OnDestroy() {
+    DropMesh();
+}
 
 void ZLineRenderer::BeginNewRender() {
     m_Poses.clear();
@@ -75,7 +79,8 @@ void ZLineRenderer::GenLineMesh(const std::vector<engine::Vector3>& poses, float
         m_Mesh = created;
     }
     engine::Mesh& mesh = *m_Mesh;
-    strip::BuildFlatStrip(poses, transform()->position(), renderWidth, widthCurve, m_Vertices, m_Indices, m_UVs);
+    strip::BuildFlatStrip(poses, transform()->position(), renderWidth, widthCurve, m_Vertices, m_Indices,
+                          m_UVs);
     mesh.Clear();
     mesh.SetVertices(m_Vertices);
     mesh.SetTriangles(std::span<const int>(m_Indices));

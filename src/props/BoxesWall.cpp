@@ -1,7 +1,7 @@
 #include "props/BoxesWall.h"
 
-#include "base/ResourceManager.h"
 #include "app/audio/AudioController.h"
+#include "base/ResourceManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -54,11 +54,12 @@ void BoxesWall::Update() {
 void BoxesWall::PlayBrokenSound() {
     const float now = engine::Time::time();
     // A clock that started again (a new session) counts as long ago.
-    if (s_LastPlaySoundTime != 0 && now >= s_LastPlaySoundTime && now - s_LastPlaySoundTime < SoundInterval) return;
+    if (s_LastPlaySoundTime != 0 && now >= s_LastPlaySoundTime && now - s_LastPlaySoundTime < SoundInterval)
+        return;
     s_LastPlaySoundTime = now;
     if (AudioController* audio = AudioController::instance())
-        audio->Play(ResourceManager::LoadBattleSceneAudio("sound_broken"), transform()->position(), false, nullptr,
-                    false, 0.5f);
+        audio->Play(ResourceManager::LoadBattleSceneAudio("sound_broken"), transform()->position(), false,
+                    nullptr, false, 0.5f);
 }
 
 }  // namespace game

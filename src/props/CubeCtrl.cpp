@@ -38,8 +38,12 @@ void CubeCtrl::Start() {
     if (Wall* w = wall()) m_DieMat = w->dieMat.get();
 }
 
-FieldCtrl* CubeCtrl::field() const { return GetComponentInParent<FieldCtrl>(); }
-Wall* CubeCtrl::wall() const { return GetComponentInParent<Wall>(); }
+FieldCtrl* CubeCtrl::field() const {
+    return GetComponentInParent<FieldCtrl>();
+}
+Wall* CubeCtrl::wall() const {
+    return GetComponentInParent<Wall>();
+}
 
 void CubeCtrl::OnTriggerEnter(engine::Collider* other) {
     if (dead || !PlayerOfBlade(other)) return;
@@ -67,7 +71,8 @@ void CubeCtrl::OnBladeContact() {
 void CubeCtrl::Release() {
     if (auto* rigid = GetComponent<engine::Rigidbody>()) {
         rigid->SetIsKinematic(false);
-        rigid->AddForce(engine::Vector3{0, 0, 1} * float(RealRandom::shared().Random(2, 8)), engine::ForceMode::Impulse);
+        rigid->AddForce(engine::Vector3{0, 0, 1} * float(RealRandom::shared().Random(2, 8)),
+                        engine::ForceMode::Impulse);
     }
 }
 

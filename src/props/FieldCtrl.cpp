@@ -19,7 +19,9 @@
 namespace game {
 
 namespace {
-bool Alive(const CubeCtrl* c) { return c && !c->dead; }
+bool Alive(const CubeCtrl* c) {
+    return c && !c->dead;
+}
 }  // namespace
 
 MBattleController* FieldCtrl::battleController() const {
@@ -84,8 +86,9 @@ void FieldCtrl::OnCubeDestroy(CubeCtrl* cube) {
     for (const auto& n : cube->arounds) {
         CubeCtrl* around = n.get();
         if (!around) continue;
-        const bool listed = std::any_of(m_ToCheckDrops.begin(), m_ToCheckDrops.end(),
-                                        [around](const engine::Ref<CubeCtrl>& c) { return c.get() == around; });
+        const bool listed =
+            std::any_of(m_ToCheckDrops.begin(), m_ToCheckDrops.end(),
+                        [around](const engine::Ref<CubeCtrl>& c) { return c.get() == around; });
         if (!listed) m_ToCheckDrops.emplace_back(around);
     }
 }

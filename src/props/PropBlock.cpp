@@ -11,7 +11,9 @@ void PropBlock::VisitFields(engine::FieldVisitor& v) {
     v.Field("isDead", m_Dead);
 }
 
-BlockRound* PropBlock::blockRound() const { return GetComponentInParent<BlockRound>(); }
+BlockRound* PropBlock::blockRound() const {
+    return GetComponentInParent<BlockRound>();
+}
 
 void PropBlock::Die() {
     if (m_Dead) return;

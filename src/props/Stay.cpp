@@ -11,7 +11,9 @@ void Stay::VisitFields(engine::FieldVisitor& v) {
     v.Field("intervalFrame", intervalFrame);
 }
 
-void Stay::Start() { m_Rigid = GetComponent<engine::Rigidbody>(); }
+void Stay::Start() {
+    m_Rigid = GetComponent<engine::Rigidbody>();
+}
 
 void Stay::Update() {
     engine::Rigidbody* rigid = m_Rigid.get();

@@ -52,7 +52,8 @@ void Tree::DoOnSlice(const slicing::SliceResult& result) {
     SetLayerOf(crown, ignore);
     engine::Transform* center = centerPos.get();
     auto* fx = ResourceManager::Load<engine::GameObject>("Scene/Battle/Effects/CutFX");
-    if (center && fx) Destroy(engine::Instantiate(fx, center->position(), engine::Quaternion::identity), FXLife);
+    if (center && fx)
+        Destroy(engine::Instantiate(fx, center->position(), engine::Quaternion::identity), FXLife);
 }
 
 }  // namespace game

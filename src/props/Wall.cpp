@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/ResourceManager.h"
 #include "app/audio/AudioController.h"
+#include "base/ResourceManager.h"
 #include "battle/BlockRound.h"
 #include "blade/BladeContact.h"
 #include "engine/core/GameObject.h"
@@ -66,11 +66,13 @@ void Wall::CheckDestroy() {
 void Wall::OnTriggerEnter(engine::Collider* other) {
     if (!PlayerOfBlade(other)) return;
     const float now = engine::Time::time();
-    if (m_LastPlaySoundTime >= 0 && now >= m_LastPlaySoundTime && now - m_LastPlaySoundTime < HitSoundInterval) return;
+    if (m_LastPlaySoundTime >= 0 && now >= m_LastPlaySoundTime &&
+        now - m_LastPlaySoundTime < HitSoundInterval)
+        return;
     m_LastPlaySoundTime = now;
     if (AudioController* audio = AudioController::instance())
-        audio->Play(ResourceManager::LoadBattleSceneAudio("sound_hit_wall"), transform()->position(), false, nullptr,
-                    false, 1.0f);
+        audio->Play(ResourceManager::LoadBattleSceneAudio("sound_hit_wall"), transform()->position(), false,
+                    nullptr, false, 1.0f);
 }
 
 }  // namespace game

@@ -10,7 +10,9 @@ void ActionState::OnEnter(FSMState* preState) {
     m_BeginTime = BattleTime();
 }
 
-PlayerActionFSM* ActionState::actionFSM() const { return dynamic_cast<PlayerActionFSM*>(m_Controller); }
+PlayerActionFSM* ActionState::actionFSM() const {
+    return dynamic_cast<PlayerActionFSM*>(m_Controller);
+}
 
 RoleEntity* ActionState::role() const {
     PlayerActionFSM* fsm = actionFSM();
@@ -23,7 +25,9 @@ float ActionState::BattleTime() const {
     return battle ? battle->time() : 0.0f;
 }
 
-float ActionState::curTime() const { return BattleTime() - m_BeginTime; }
+float ActionState::curTime() const {
+    return BattleTime() - m_BeginTime;
+}
 
 int ActionState::GetRealFrameCount(int frameCount, int dataCoreFPS) {
     return static_cast<int>(static_cast<float>(dataCoreFPS) / 30.0f * static_cast<float>(frameCount));

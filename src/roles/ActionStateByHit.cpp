@@ -5,7 +5,9 @@
 
 namespace game {
 
-ActionStateByHit::ActionStateByHit(FSMController* controller) : ProgressAction(controller) { m_TotalTime = byHitTime; }
+ActionStateByHit::ActionStateByHit(FSMController* controller) : ProgressAction(controller) {
+    m_TotalTime = byHitTime;
+}
 
 void ActionStateByHit::OnEnter(FSMState* preState) {
     ProgressAction::OnEnter(preState);

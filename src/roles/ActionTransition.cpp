@@ -4,9 +4,13 @@
 
 namespace game {
 
-ActionState* ActionTransition::fromAction() const { return dynamic_cast<ActionState*>(m_FromState); }
+ActionState* ActionTransition::fromAction() const {
+    return dynamic_cast<ActionState*>(m_FromState);
+}
 
-ActionState* ActionTransition::toAction() const { return dynamic_cast<ActionState*>(toState()); }
+ActionState* ActionTransition::toAction() const {
+    return dynamic_cast<ActionState*>(toState());
+}
 
 RoleEntity* ActionTransition::role() const {
     ActionState* to = toAction();

@@ -23,7 +23,8 @@ void ColliderOverlapChecker::VisitFields(engine::FieldVisitor& v) {
 }
 
 void ColliderOverlapChecker::Awake() {
-    if (!GetComponent<engine::Rigidbody>()) gameObject()->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    if (!GetComponent<engine::Rigidbody>())
+        gameObject()->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
 }
 
 void ColliderOverlapChecker::Update() {
@@ -38,7 +39,8 @@ void ColliderOverlapChecker::OnTriggerEnter(engine::Collider* other) {
 }
 
 void ColliderOverlapChecker::OnTriggerExit(engine::Collider* other) {
-    std::erase_if(m_OverlapColliders, [other](const engine::Ref<engine::Collider>& c) { return c.get() == other; });
+    std::erase_if(m_OverlapColliders,
+                  [other](const engine::Ref<engine::Collider>& c) { return c.get() == other; });
 }
 
 }  // namespace game

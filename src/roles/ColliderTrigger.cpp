@@ -17,13 +17,27 @@ void Forward(const ColliderTrigger::Callback& cb, ColliderTrigger* self, engine:
 }
 }  // namespace
 
-void ColliderTrigger::Awake() { m_Col = GetComponent<engine::Collider>(); }
+void ColliderTrigger::Awake() {
+    m_Col = GetComponent<engine::Collider>();
+}
 
-void ColliderTrigger::OnTriggerEnter(engine::Collider* other) { Forward(onTriggerEnter, this, other); }
-void ColliderTrigger::OnTriggerStay(engine::Collider* other) { Forward(onTriggerStay, this, other); }
-void ColliderTrigger::OnTriggerExit(engine::Collider* other) { Forward(onTriggerExit, this, other); }
-void ColliderTrigger::OnCollisionEnter(const engine::Collision& c) { Forward(onCollisionEnter, this, c.collider); }
-void ColliderTrigger::OnCollisionStay(const engine::Collision& c) { Forward(onCollisionStay, this, c.collider); }
-void ColliderTrigger::OnCollisionExit(const engine::Collision& c) { Forward(onCollisionExit, this, c.collider); }
+void ColliderTrigger::OnTriggerEnter(engine::Collider* other) {
+    Forward(onTriggerEnter, this, other);
+}
+void ColliderTrigger::OnTriggerStay(engine::Collider* other) {
+    Forward(onTriggerStay, this, other);
+}
+void ColliderTrigger::OnTriggerExit(engine::Collider* other) {
+    Forward(onTriggerExit, this, other);
+}
+void ColliderTrigger::OnCollisionEnter(const engine::Collision& c) {
+    Forward(onCollisionEnter, this, c.collider);
+}
+void ColliderTrigger::OnCollisionStay(const engine::Collision& c) {
+    Forward(onCollisionStay, this, c.collider);
+}
+void ColliderTrigger::OnCollisionExit(const engine::Collision& c) {
+    Forward(onCollisionExit, this, c.collider);
+}
 
 }  // namespace game

@@ -52,8 +52,10 @@ public:
     template <class T>
     T* Own(std::unique_ptr<T> object) {
         T* raw = object.get();
-        if constexpr (std::is_base_of_v<FSMState, T>) m_OwnedStates.push_back(std::move(object));
-        else m_OwnedTransitions.push_back(std::move(object));
+        if constexpr (std::is_base_of_v<FSMState, T>)
+            m_OwnedStates.push_back(std::move(object));
+        else
+            m_OwnedTransitions.push_back(std::move(object));
         return raw;
     }
 

@@ -5,7 +5,8 @@
 
 namespace game {
 
-FSMTransition::FSMTransition(FSMState* fromState, FSMState* toState) : m_FromState(fromState), m_ToState(toState) {
+FSMTransition::FSMTransition(FSMState* fromState, FSMState* toState)
+    : m_FromState(fromState), m_ToState(toState) {
     if (fromState) {
         m_Controller = fromState->controller();
     } else if (toState) {

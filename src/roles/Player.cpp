@@ -5,13 +5,13 @@
 #include <fmt/format.h>
 
 #include "anim/ZTransformAnim.h"
+#include "app/audio/AudioController.h"
+#include "app/root/Game.h"
+#include "app/settings/GameSetting.h"
 #include "base/DelayDestroy.h"
 #include "base/DoActionDelay.h"
 #include "base/GameDebug.h"
 #include "base/ResourceManager.h"
-#include "app/audio/AudioController.h"
-#include "app/root/Game.h"
-#include "app/settings/GameSetting.h"
 #include "battle/BlockRound.h"
 #include "battle/MBattleController.h"
 #include "battle/records/BattleData.h"
@@ -58,7 +58,9 @@ void KnifeLightModel::VisitFields(engine::FieldVisitor& v) {
 Player::Player() = default;
 Player::~Player() = default;
 
-MBattleController* Player::mBattleController() { return dynamic_cast<MBattleController*>(battleController()); }
+MBattleController* Player::mBattleController() {
+    return dynamic_cast<MBattleController*>(battleController());
+}
 
 bool Player::win() const {
     ActionState* a = curAction();
@@ -124,7 +126,9 @@ void Player::MoveTo(engine::Transform* target, float moveToTime, std::function<v
     m_MoveToTime = moveToTime;
 }
 
-void Player::StopMove() { RoleEntity::StopMove(); }
+void Player::StopMove() {
+    RoleEntity::StopMove();
+}
 
 void Player::ReceiveDamage(int damage) {
     m_Hp -= damage;
@@ -155,7 +159,8 @@ void Player::OnWinMultiReward(int multi) {
 engine::Coroutine Player::CoinShower(int count, engine::Vector3 origin) {
     for (int i = 0; i < count; ++i) {
         if (auto* tpl = ResourceManager::Load<engine::GameObject>(GoldCoinPath)) {
-            engine::GameObject* coin = engine::Instantiate(tpl, origin, engine::Quaternion::identity, transform()->parent());
+            engine::GameObject* coin =
+                engine::Instantiate(tpl, origin, engine::Quaternion::identity, transform()->parent());
             coin->AddComponent<DelayDestroy>();
             engine::Ref<engine::GameObject> coinRef = coin;
             engine::Ref<Player> self = this;
@@ -164,8 +169,9 @@ engine::Coroutine Player::CoinShower(int count, engine::Vector3 origin) {
             TransformAnim()->MoveTo(coin->transform(), up, 0.8f, [self, coinRef, origin] {
                 DoActionDelay::DelayAction(engine::Random::Range(0.1f, 0.22f), [self, coinRef, origin] {
                     if (!self || !coinRef) return;
-                    const engine::Vector3 away = origin + engine::Vector3{float(engine::Random::Range(-2, 2)), 10,
-                                                                          float(engine::Random::Range(-2, 2))};
+                    const engine::Vector3 away =
+                        origin + engine::Vector3{float(engine::Random::Range(-2, 2)), 10,
+                                                 float(engine::Random::Range(-2, 2))};
                     self->TransformAnim()->MoveTo(coinRef->transform(), away, 1.0f, [coinRef] {
                         if (coinRef) engine::Object::Destroy(coinRef.get());
                     });
@@ -197,7 +203,8 @@ void Player::Start() {
 
 void Player::Update() {
     RoleEntity::Update();
-    if (!m_CanInteract && m_TouchDown && engine::Time::time() - m_LastTouchUpTime > StrokeCooldown) m_CanInteract = true;
+    if (!m_CanInteract && m_TouchDown && engine::Time::time() - m_LastTouchUpTime > StrokeCooldown)
+        m_CanInteract = true;
 }
 
 void Player::FixedUpdate() {
@@ -235,7 +242,8 @@ void Player::FixedUpdate() {
 KnifeLightPlayer* Player::CreateKnifeLight() {
     const KnifeLightPlayer* tpl = knifeLightPref.get();
     if (!tpl || (tpl->low && Game::highResolution)) {
-        if (auto* go = ResourceManager::Load<engine::GameObject>(KnifeLightPath)) tpl = go->GetComponent<KnifeLightPlayer>();
+        if (auto* go = ResourceManager::Load<engine::GameObject>(KnifeLightPath))
+            tpl = go->GetComponent<KnifeLightPlayer>();
     }
     if (!tpl) return nullptr;
     KnifeLightPlayer* blade = engine::Instantiate(tpl, transform()->parent());
@@ -271,7 +279,8 @@ void Player::OptMove(const engine::Vector3& pos) {
     engine::Camera* cam = battle ? battle->Camera() : nullptr;
     if (!cam) return;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(cam->ScreenPointToRay(pos), hit, 100, MBattleController::layerInetractMask().value))
+    if (!engine::Physics::Raycast(cam->ScreenPointToRay(pos), hit, 100,
+                                  MBattleController::layerInetractMask().value))
         return;
     const engine::Vector3 p = hit.point;
     KnifeLightPlayer* blade = knifeLight();
@@ -283,7 +292,8 @@ void Player::OptMove(const engine::Vector3& pos) {
         blade->transform()->SetLocalScale(engine::Vector3::one);
         if (knifeLightPos) blade->transform()->SetPosition(knifeLightPos->position());
     }
-    if (int(points.size()) > blade->maxPointCount || engine::Vector3::Distance(p, m_OldTouchPos) <= 0.02f) return;
+    if (int(points.size()) > blade->maxPointCount || engine::Vector3::Distance(p, m_OldTouchPos) <= 0.02f)
+        return;
     m_OldTouchPos = p;
     if (!TouchSliceMode) {
         points.push_back(p);

@@ -17,7 +17,9 @@ PlayerActionFSM::PlayerActionFSM(BattleController* battleController, RoleEntity*
 
 PlayerActionFSM::~PlayerActionFSM() = default;
 
-BattleController* PlayerActionFSM::battleContoller() const { return m_BattleController.get(); }
+BattleController* PlayerActionFSM::battleContoller() const {
+    return m_BattleController.get();
+}
 
 void PlayerActionFSM::_Update(float deltaTime) {
     FSMController::_Update(deltaTime);

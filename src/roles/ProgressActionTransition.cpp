@@ -4,7 +4,8 @@
 
 namespace game {
 
-ProgressActionTransition::ProgressActionTransition(ProgressAction* from, FSMState* to) : ActionTransition(from, to) {}
+ProgressActionTransition::ProgressActionTransition(ProgressAction* from, FSMState* to)
+    : ActionTransition(from, to) {}
 
 bool ProgressActionTransition::Meet() {
     auto* from = dynamic_cast<ProgressAction*>(m_FromState);

@@ -9,7 +9,9 @@
 
 namespace game {
 
-engine::Vector3 RagdollCtrl::position() const { return transform()->position(); }
+engine::Vector3 RagdollCtrl::position() const {
+    return transform()->position();
+}
 
 void RagdollCtrl::Awake() {
     if (!animator) animator = GetComponentInChildren<engine::Animator>();

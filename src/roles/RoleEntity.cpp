@@ -30,9 +30,13 @@ BattleController* RoleEntity::battleController() {
     return m_BattleContorller.get();
 }
 
-engine::Vector3 RoleEntity::roleOrientation() const { return transform()->forward(); }
+engine::Vector3 RoleEntity::roleOrientation() const {
+    return transform()->forward();
+}
 
-void RoleEntity::SetPlayerActionFSM(std::unique_ptr<PlayerActionFSM> fsm) { m_ActionFSMSystem = std::move(fsm); }
+void RoleEntity::SetPlayerActionFSM(std::unique_ptr<PlayerActionFSM> fsm) {
+    m_ActionFSMSystem = std::move(fsm);
+}
 
 ActionState* RoleEntity::curAction() const {
     return m_ActionFSMSystem ? dynamic_cast<ActionState*>(m_ActionFSMSystem->curState()) : nullptr;
@@ -43,7 +47,9 @@ engine::CapsuleCollider* RoleEntity::capsuleCollider() {
     return m_CapsuleCollider.get();
 }
 
-ZRoleAnim* RoleEntity::roleAnim() { return m_rc.get(); }
+ZRoleAnim* RoleEntity::roleAnim() {
+    return m_rc.get();
+}
 
 engine::Animator* RoleEntity::Animator() {
     ZRoleAnim* anim = roleAnim();
@@ -59,7 +65,9 @@ void RoleEntity::Awake() {
     m_CurMoveSpeed = speed();
 }
 
-void RoleEntity::ReceiveDamage(int damage) { m_Hp -= damage; }
+void RoleEntity::ReceiveDamage(int damage) {
+    m_Hp -= damage;
+}
 
 void RoleEntity::ReceiveDeadlyDamage() {
     m_Hp = 0;
@@ -86,8 +94,10 @@ float RoleEntity::DirToRotateAngle(engine::Vector2 dir) {
     const float x = dir.x, y = dir.y;
     if (std::fabs(x) <= 1e-7f) return y > 0 ? 0.0f : 180.0f;
     float a = std::atan(y / x) * -180.0f / 3.1415927f + 90.0f;
-    if (x < 0) a += 180.0f;
-    else if (y < 0) a += 360.0f;
+    if (x < 0)
+        a += 180.0f;
+    else if (y < 0)
+        a += 360.0f;
     return std::fmod(a, 360.0f);
 }
 
@@ -95,7 +105,8 @@ void RoleEntity::FocusTo(const engine::Vector3& pos, bool lerp) {
     const engine::Vector3 d = pos - transform()->position();
     const engine::Vector2 flat{d.x, d.z};
     if (flat.sqrMagnitude() == 0) return;
-    const engine::Quaternion target = engine::Quaternion::AngleAxis(DirToRotateAngle(flat), engine::Vector3::up);
+    const engine::Quaternion target =
+        engine::Quaternion::AngleAxis(DirToRotateAngle(flat), engine::Vector3::up);
     if (lerp)
         transform()->SetRotation(engine::Quaternion::Slerp(transform()->rotation(), target,
                                                            engine::Time::deltaTime() * c_rotateSpeed));
@@ -111,7 +122,9 @@ void RoleEntity::ShowDieGo() {
     if (m_RagdollCtrl) m_RagdollCtrl->ShowRagdoll();
 }
 
-std::string RoleEntity::ToString() const { return fmt::format("[playerId:{}  {}]", m_PlayerId, gameObject()->name()); }
+std::string RoleEntity::ToString() const {
+    return fmt::format("[playerId:{}  {}]", m_PlayerId, gameObject()->name());
+}
 
 void RoleEntity::Update() {
     if (m_ActionFSMSystem) m_ActionFSMSystem->Update(engine::Time::deltaTime());
@@ -131,7 +144,9 @@ void RoleEntity::FixedUpdate() {
     m_Rigidbody->SetVelocity({move.x, m_Rigidbody->velocity().y, move.z});
 }
 
-void RoleEntity::LateUpdate() { ViewUpdate(); }
+void RoleEntity::LateUpdate() {
+    ViewUpdate();
+}
 
 void RoleEntity::VisitFields(engine::FieldVisitor& v) {
     Behaviour::VisitFields(v);

@@ -16,13 +16,17 @@ namespace game {
 void RegisterRolesTypes() {
     auto& r = engine::ComponentRegistry::Get();
     r.Register<ZRoleAnim>();
-    r.Register<RagdollCtrl>().Method("ShowNormal", &RagdollCtrl::ShowNormal).Method("ShowRagdoll", &RagdollCtrl::ShowRagdoll);
+    r.Register<RagdollCtrl>()
+        .Method("ShowNormal", &RagdollCtrl::ShowNormal)
+        .Method("ShowRagdoll", &RagdollCtrl::ShowRagdoll);
     r.Register<ColliderTrigger>();
     r.Register<ColliderOverlapChecker>();
     r.Register<RoleEntity>();
     r.Register<WeaponEntity>();
     r.Register<AnimActionEvent>();
-    r.Register<Player>().Method("OnWinPrepare", &Player::OnWinPrepare).Method("LongerDraw", &Player::LongerDraw);
+    r.Register<Player>()
+        .Method("OnWinPrepare", &Player::OnWinPrepare)
+        .Method("LongerDraw", &Player::LongerDraw);
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "roles/WeaponEntity.h"
 
+#include "app/audio/AudioController.h"
 #include "base/DelayDestroy.h"
 #include "base/ResourceManager.h"
-#include "app/audio/AudioController.h"
 #include "battle/MBattleController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"

@@ -11,9 +11,13 @@ engine::Animator* ZRoleAnim::animator() {
     return m_Animator.get();
 }
 
-void ZRoleAnim::SetAnimator(engine::Animator* a) { m_Animator = a; }
+void ZRoleAnim::SetAnimator(engine::Animator* a) {
+    m_Animator = a;
+}
 
-void ZRoleAnim::PlayAnim(std::string_view state, float progress) { PlayAnim(state, 0, progress); }
+void ZRoleAnim::PlayAnim(std::string_view state, float progress) {
+    PlayAnim(state, 0, progress);
+}
 
 void ZRoleAnim::PlayAnim(std::string_view anim, int layer, float time) {
     if (anim.empty()) return;

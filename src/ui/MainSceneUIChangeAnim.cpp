@@ -45,7 +45,9 @@ void MainSceneUIChangeAnim::_PlayShowAnim(ViewController*, std::function<void()>
     onEnd();
 }
 
-void MainSceneUIChangeAnim::_PlayInLoadingAnim(std::function<void()> onEnd) { onEnd(); }
+void MainSceneUIChangeAnim::_PlayInLoadingAnim(std::function<void()> onEnd) {
+    onEnd();
+}
 
 void MainSceneUIChangeAnim::_PlayHideAnim(std::function<void()> onEnd) {
     if (engine::Canvas* c = m_Canvas.get()) c->sortingOrder = sortingOrder;

@@ -119,6 +119,8 @@ void NormalSceneLoadingAnim::Update() {
     }
 }
 
-void NormalSceneLoadingAnim::OnDestroy() { m_OnInLoadingAnimEnd = nullptr; }
+void NormalSceneLoadingAnim::OnDestroy() {
+    m_OnInLoadingAnimEnd = nullptr;
+}
 
 }  // namespace game

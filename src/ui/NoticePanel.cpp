@@ -1,7 +1,7 @@
 #include "ui/NoticePanel.h"
-#include "base/DoActionDelay.h"
 #include "app/audio/Audio.h"
 #include "app/audio/AudioController.h"
+#include "base/DoActionDelay.h"
 
 #include "anim/ZTransformAnim.h"
 #include "anim/ZUIAnimTools.h"
@@ -46,13 +46,15 @@ void NoticePanel::Awake() {
     // The buttons are wired here: templates hold no event bindings.
     engine::Ref<NoticePanel> self = this;
     if (GameObject* go = leftBtnGo.get())
-        if (auto* b = go->GetComponent<engine::Button>()) b->onClick.AddListener([self] {
-            if (self) self->OnClickCancel();
-        });
+        if (auto* b = go->GetComponent<engine::Button>())
+            b->onClick.AddListener([self] {
+                if (self) self->OnClickCancel();
+            });
     if (GameObject* go = rightBtnGo.get())
-        if (auto* b = go->GetComponent<engine::Button>()) b->onClick.AddListener([self] {
-            if (self) self->OnClickConfirm();
-        });
+        if (auto* b = go->GetComponent<engine::Button>())
+            b->onClick.AddListener([self] {
+                if (self) self->OnClickConfirm();
+            });
     // The fade-in targets are the authored alphas; recorded now, before a notice shown ahead
     // of the first frame could leave them half faded.
     RecordAlphas();
@@ -152,7 +154,8 @@ void NoticePanel::PlayHideAnim() {
             });
         }
     DoActionDelay::DelayAction(0.18f, [] {
-        if (AudioController* audio = AudioController::existing()) audio->PlayUISound(Audio::ui_scale_disappear);
+        if (AudioController* audio = AudioController::existing())
+            audio->PlayUISound(Audio::ui_scale_disappear);
     });
 }
 

@@ -5,8 +5,8 @@
 namespace game {
 
 NoticePanelData::NoticePanelData(std::string title_, std::string content_, std::string secondContent_,
-                                 std::string confirmTxt, std::string cancelTxt, std::function<void()> onConfirm_,
-                                 std::function<void()> onCancel_)
+                                 std::string confirmTxt, std::string cancelTxt,
+                                 std::function<void()> onConfirm_, std::function<void()> onCancel_)
     : title(std::move(title_)),
       content(std::move(content_)),
       secondContent(std::move(secondContent_)),
@@ -28,7 +28,9 @@ NoticePanelData::NoticePanelData(std::string title_, std::string content_, std::
 
 NoticePanelData::NoticePanelData(std::string title_, std::string content_, std::string btnTxt,
                                  std::function<void()> onConfirm_)
-    : title(std::move(title_)), content(std::move(content_)), btnRightTxt(std::move(btnTxt)),
+    : title(std::move(title_)),
+      content(std::move(content_)),
+      btnRightTxt(std::move(btnTxt)),
       onConfirm(std::move(onConfirm_)) {}
 
 NoticePanelData::NoticePanelData(std::string content_, std::function<void()> onConfirm_)

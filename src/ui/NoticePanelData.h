@@ -23,14 +23,15 @@ struct NoticePanelData {
     NoticePanelData(std::string title, std::string content, std::string confirmTxt, std::string cancelTxt,
                     std::function<void()> onConfirm, std::function<void()> onCancel, bool selfClose = true);
     // One button.
-    NoticePanelData(std::string title, std::string content, std::string btnTxt, std::function<void()> onConfirm);
+    NoticePanelData(std::string title, std::string content, std::string btnTxt,
+                    std::function<void()> onConfirm);
     // Titled with the localised "news", one button with the localised "confirm".
     NoticePanelData(std::string content, std::function<void()> onConfirm);
     explicit NoticePanelData(std::string content);
     // Exactly a bool: a callback must never be taken for the flag.
     template <class B>
-        requires std::same_as<B, bool>
-    NoticePanelData(std::string content, B onlyMsg_) : NoticePanelData(std::move(content)) {
+    requires std::same_as<B, bool> NoticePanelData(std::string content, B onlyMsg_)
+        : NoticePanelData(std::move(content)) {
         onlyMsg = onlyMsg_;
     }
 };

@@ -27,9 +27,13 @@ Camera* PanelCommon::uiCamera() {
     return s_UICam.get();
 }
 
-void PanelCommon::SetUICamera(Camera* cam) { s_UICam = cam; }
+void PanelCommon::SetUICamera(Camera* cam) {
+    s_UICam = cam;
+}
 
-void PanelCommon::SetUIFXCamera(Camera* cam) { s_UIFXCam = cam; }
+void PanelCommon::SetUIFXCamera(Camera* cam) {
+    s_UIFXCam = cam;
+}
 
 Camera* PanelCommon::uiFXCamera() {
     if (!s_UIFXCam) s_UIFXCam = NewDefaultUIFXCam();
@@ -37,15 +41,17 @@ Camera* PanelCommon::uiFXCamera() {
 }
 
 Camera* PanelCommon::NewDefaultUICam() {
-    return NewUICamera(defaultUIWidth, defaultUIHeight, uiCameraLayer, engine::LayerMask::GetMask({"UI"}), "UICamera");
+    return NewUICamera(defaultUIWidth, defaultUIHeight, uiCameraLayer, engine::LayerMask::GetMask({"UI"}),
+                       "UICamera");
 }
 
 Camera* PanelCommon::NewDefaultUIFXCam() {
-    return NewUICamera(defaultUIWidth, defaultUIHeight, uiFXCameraLayer, engine::LayerMask::GetMask({"TransparentFX"}),
-                       "UIFXCamera");
+    return NewUICamera(defaultUIWidth, defaultUIHeight, uiFXCameraLayer,
+                       engine::LayerMask::GetMask({"TransparentFX"}), "UIFXCamera");
 }
 
-Camera* PanelCommon::NewUICamera(int screenWidth, int screenHeight, int depth, int layerMask, std::string name) {
+Camera* PanelCommon::NewUICamera(int screenWidth, int screenHeight, int depth, int layerMask,
+                                 std::string name) {
     Camera* cam = nullptr;
     if (engine::Resources::Exists(UICameraTemplatePath))
         if (GameObject* pref = engine::Resources::LoadTemplate(UICameraTemplatePath))
@@ -58,7 +64,8 @@ Camera* PanelCommon::NewUICamera(int screenWidth, int screenHeight, int depth, i
     // in depth and culling, and a clone of one template would draw the wrong layers.
     cam->SetOrthographic(true);
     cam->SetOrthographicSize(static_cast<float>(screenHeight / 2));
-    cam->transform()->SetPosition({static_cast<float>(screenWidth / 2), static_cast<float>(screenHeight / 2), 10.0f});
+    cam->transform()->SetPosition(
+        {static_cast<float>(screenWidth / 2), static_cast<float>(screenHeight / 2), 10.0f});
     cam->transform()->SetRotation(engine::Quaternion::identity);
     cam->SetBackgroundColor(engine::Color::black);
     cam->SetDepth(static_cast<float>(depth));
@@ -94,7 +101,8 @@ void PanelCommon::InitUICanvas(engine::Canvas* canvas, Camera* worldCam, int scr
     scaler->screenMatchMode = engine::ScreenMatchMode::MatchWidthOrHeight;
     scaler->referenceResolution = {static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
     scaler->matchWidthOrHeight = GetScalerMatch();
-    if (!canvas->GetComponent<engine::GraphicRaycaster>()) canvas->gameObject()->AddComponent<engine::GraphicRaycaster>();
+    if (!canvas->GetComponent<engine::GraphicRaycaster>())
+        canvas->gameObject()->AddComponent<engine::GraphicRaycaster>();
 }
 
 void PanelCommon::VisitFields(engine::FieldVisitor& v) {

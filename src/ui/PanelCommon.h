@@ -46,13 +46,15 @@ class PanelCommon : public engine::Behaviour {
     static void SetUICamera(engine::Camera* cam);
     static engine::Camera* uiFXCamera();
     static void SetUIFXCamera(engine::Camera* cam);
-    static engine::Camera* NewUICamera(int screenWidth, int screenHeight, int depth, int layerMask, std::string name);
+    static engine::Camera* NewUICamera(int screenWidth, int screenHeight, int depth, int layerMask,
+                                       std::string name);
     static engine::Camera* NewDefaultUICam();
     static engine::Camera* NewDefaultUIFXCam();
     // 0 (follow the width) for screens narrower than 16:9, else 1.
     static float GetScalerMatch();
     static void SetUIStretchAll(engine::RectTransform* rt);
-    static void InitUICanvas(engine::Canvas* canvas, engine::Camera* worldCam, int screenWidth, int screenHeight);
+    static void InitUICanvas(engine::Canvas* canvas, engine::Camera* worldCam, int screenWidth,
+                             int screenHeight);
 
     int layer() const { return m_layer; }
     void SetLayer(int layer);

@@ -35,7 +35,9 @@ void AlphaShowHideUI::Awake() {
     ZUIAnimTools::GetImgTxtAlpha(gameObject(), imgAlphas, txtAlphas, rawAlphas);
 }
 
-void AlphaShowHideUI::SetAlpha(float alpha) { ZUIAnimTools::SetImgTxtAlpha(gameObject(), alpha); }
+void AlphaShowHideUI::SetAlpha(float alpha) {
+    ZUIAnimTools::SetImgTxtAlpha(gameObject(), alpha);
+}
 
 void AlphaShowHideUI::_Show(std::function<void()> onEnd) {
     SetAlpha(0);

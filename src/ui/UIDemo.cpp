@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "base/GameDebug.h"
 #include "app/LoadingSceneController.h"
+#include "base/GameDebug.h"
 #include "base/Localization.h"
 #include "base/ResourceManager.h"
 #include "engine/core/Coroutine.h"
@@ -122,8 +122,9 @@ void UIDemo::Notice(bool chinese, bool twoButtons) {
     const std::string key = twoButtons ? "setting_panel_restart_content" : "ad_not_ready";
     // As the game root words its notices: "prompt" as the title, one "OK" button, or a
     // second, localised "cancel" button.
-    NoticePanelData data(TextIn(lang, "prompt"), TextIn(lang, key), chinese ? TextIn(lang, "confirm") : "OK",
-                         twoButtons ? TextIn(lang, "cancel") : std::string(), [] {}, [] {});
+    NoticePanelData data(
+        TextIn(lang, "prompt"), TextIn(lang, key), chinese ? TextIn(lang, "confirm") : "OK",
+        twoButtons ? TextIn(lang, "cancel") : std::string(), [] {}, [] {});
     notice->Init(data);
 }
 
@@ -148,7 +149,8 @@ engine::Coroutine UIDemo::Tour() {
     if (auto* pref = ResourceManager::Load<GameObject>(ViewPath::ToastTips))
         if (auto* view = dynamic_cast<UIDemoView*>(m_Nav->GetPeek()))
             if (UIDemoPanel* panel = view->panel())
-                if (GameObject* go = InstantiateUI(pref, panel->transform())) toast = go->GetComponent<ToastTips>();
+                if (GameObject* go = InstantiateUI(pref, panel->transform()))
+                    toast = go->GetComponent<ToastTips>();
     if (ToastTips* t = toast.get()) {
         t->SetContent(TextIn(LanguageType::EN, "coin_not_enough"));
         t->Show();

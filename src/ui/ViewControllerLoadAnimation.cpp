@@ -11,8 +11,8 @@ namespace {
 // The end of a phase: clears its flag and calls on, once even if the phase reports twice. A
 // phase that throws is logged and ends at once, so neither a stack nor the loading screen
 // waits for it.
-std::function<void()> PhaseEnd(engine::Ref<ViewControllerLoadAnimation> self, bool ViewControllerLoadAnimation::*flag,
-                               std::function<void()> onEnd) {
+std::function<void()> PhaseEnd(engine::Ref<ViewControllerLoadAnimation> self,
+                               bool ViewControllerLoadAnimation::*flag, std::function<void()> onEnd) {
     auto done = std::make_shared<bool>(false);
     return [self, flag, done, onEnd = std::move(onEnd)] {
         if (*done) return;

@@ -53,7 +53,8 @@ void ViewControllerNav::Prune() {
     std::erase_if(m_Stack, [](const Ref<ViewController>& r) { return !r; });
 }
 
-ViewController* ViewControllerNav::FindDisplayOf(std::type_index type, const std::string_view* displayId) const {
+ViewController* ViewControllerNav::FindDisplayOf(std::type_index type,
+                                                 const std::string_view* displayId) const {
     for (const auto& ref : m_Displays) {
         ViewController* dc = ref.get();
         if (!dc || dc->IsDestroyPending() || std::type_index(typeid(*dc)) != type) continue;
@@ -74,11 +75,10 @@ int ViewControllerNav::GetIndex(const ViewController* dc) const {
     return 0;
 }
 
-ViewController* ViewControllerNav::LoadDisplayOf(std::type_index type, const char* typeName, std::string displayId,
-                                                 bool showAnim,
-                                                 const std::function<ViewController*(engine::GameObject*)>& create,
-                                                 const std::function<void(ViewController*)>& onInit,
-                                                 bool deletePreUI) {
+ViewController* ViewControllerNav::LoadDisplayOf(
+    std::type_index type, const char* typeName, std::string displayId, bool showAnim,
+    const std::function<ViewController*(engine::GameObject*)>& create,
+    const std::function<void(ViewController*)>& onInit, bool deletePreUI) {
     Prune();
     if (displayId.empty()) displayId = typeName;
     m_PlayAnim[displayId] = showAnim;
@@ -122,7 +122,8 @@ void ViewControllerNav::Activate(Ref<ViewController> dc, Ref<ViewController> pre
     };
     if (UsesCover(dc.get())) {
         Ref<ViewControllerLoadAnimation> cover = UIChangeAnimation;
-        PlayPhase([&](std::function<void()> end) { cover->PlayShowAnimation(dc.get(), std::move(end)); }, next);
+        PlayPhase([&](std::function<void()> end) { cover->PlayShowAnimation(dc.get(), std::move(end)); },
+                  next);
     } else {
         doActionDelay()->DelayDoAction(kStepDelay, next);
     }
@@ -216,7 +217,8 @@ void ViewControllerNav::GoBackToPreDC() {
         };
         if (self->UsesCover(dc.get())) {
             Ref<ViewControllerLoadAnimation> cover = self->UIChangeAnimation;
-            PlayPhase([&](std::function<void()> end) { cover->PlayHideAnimation(std::move(end)); }, deleteView);
+            PlayPhase([&](std::function<void()> end) { cover->PlayHideAnimation(std::move(end)); },
+                      deleteView);
         } else {
             deleteView();
         }
@@ -245,12 +247,14 @@ void ViewControllerNav::ReleaseAll() {
         if (dc) GuardedHook([&] { dc->OnViewDelete(); });
     }
     m_Stack.clear();
-    if (ViewControllerLoadAnimation* cover = UIChangeAnimation.get()) engine::Object::Destroy(cover->gameObject());
+    if (ViewControllerLoadAnimation* cover = UIChangeAnimation.get())
+        engine::Object::Destroy(cover->gameObject());
     UIChangeAnimation.Reset();
 }
 
 void ViewControllerNav::OnDestroy() {
-    if (ViewControllerLoadAnimation* cover = UIChangeAnimation.get()) engine::Object::Destroy(cover->gameObject());
+    if (ViewControllerLoadAnimation* cover = UIChangeAnimation.get())
+        engine::Object::Destroy(cover->gameObject());
 }
 
 }  // namespace game

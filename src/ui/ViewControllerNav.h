@@ -81,7 +81,8 @@ class ViewControllerNav : public engine::Behaviour {
     void OnDestroy() override;
 
 private:
-    ViewController* LoadDisplayOf(std::type_index type, const char* typeName, std::string displayId, bool showAnim,
+    ViewController* LoadDisplayOf(std::type_index type, const char* typeName, std::string displayId,
+                                  bool showAnim,
                                   const std::function<ViewController*(engine::GameObject*)>& create,
                                   const std::function<void(ViewController*)>& onInit, bool deletePreUI);
     ViewController* FindDisplayOf(std::type_index type, const std::string_view* displayId) const;

@@ -4,7 +4,8 @@
 
 namespace game {
 
-engine::GameObject* WidgetCache::GetCacheIn(KeyMap& dict, const std::function<engine::GameObject*()>& getNewObj,
+engine::GameObject* WidgetCache::GetCacheIn(KeyMap& dict,
+                                            const std::function<engine::GameObject*()>& getNewObj,
                                             const std::string& key, bool& newObj) {
     newObj = false;
     auto it = dict.find(key);

@@ -21,8 +21,8 @@ class WidgetCache : public engine::Behaviour {
         return m_Dict[std::type_index(typeid(T))];
     }
     template <class T>
-    engine::GameObject* GetCache(const std::function<engine::GameObject*()>& getNewObj, const std::string& key,
-                                 bool& newObj) {
+    engine::GameObject* GetCache(const std::function<engine::GameObject*()>& getNewObj,
+                                 const std::string& key, bool& newObj) {
         return GetCacheIn(GetDict<T>(), getNewObj, key, newObj);
     }
     // The new object is a clone of `pref` without a parent; the caller places it.

@@ -57,7 +57,9 @@ struct Answers {
         return [this] { ++skip, threads.push_back(std::this_thread::get_id()); };
     }
     game::AdManager::FailAction OnFail() {
-        return [this](const std::string& m) { ++fail, failMessage = m, threads.push_back(std::this_thread::get_id()); };
+        return [this](const std::string& m) {
+            ++fail, failMessage = m, threads.push_back(std::this_thread::get_id());
+        };
     }
 };
 

@@ -40,11 +40,12 @@ TEST_P(Interstitial, AnswersExactlyOnceOnTheMainThread) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Interstitial,
     ::testing::Values(
-        InterstitialCase {"WatchedToTheEnd", UserBehaviour::WatchToEnd, ShowFailure::None, 1, 0, 0},
-        InterstitialCase {"SkippedThenClosed", UserBehaviour::Skip, ShowFailure::None, 0, 1, 0},
-        InterstitialCase {"ClosedEarly", UserBehaviour::CloseEarly, ShowFailure::None, 0, 1, 0},
-        InterstitialCase {"RenderFails", UserBehaviour::WatchToEnd, ShowFailure::RenderFail, 0, 0, 1},
-        InterstitialCase {"VideoErrorAfterShowing", UserBehaviour::WatchToEnd, ShowFailure::VideoError, 0, 0, 1}),
+        InterstitialCase{"WatchedToTheEnd", UserBehaviour::WatchToEnd, ShowFailure::None, 1, 0, 0},
+        InterstitialCase{"SkippedThenClosed", UserBehaviour::Skip, ShowFailure::None, 0, 1, 0},
+        InterstitialCase{"ClosedEarly", UserBehaviour::CloseEarly, ShowFailure::None, 0, 1, 0},
+        InterstitialCase{"RenderFails", UserBehaviour::WatchToEnd, ShowFailure::RenderFail, 0, 0, 1},
+        InterstitialCase{"VideoErrorAfterShowing", UserBehaviour::WatchToEnd, ShowFailure::VideoError, 0, 0,
+                         1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdTest, AnInterstitialBeforeOneIsLoadedFailsWithTheNetworkMessage) {
@@ -90,7 +91,8 @@ TEST_F(AdTest, APacedInterstitialThatFailsStillGoesOn) {
     game::InterstitialPacing::ResetRun();
     Init();  // nothing loaded: the show fails with the network's message
     int ends = 0;
-    for (int press = 0; press < 3; ++press) game::InterstitialPacing::OnProcessAd(manager.get(), [&] { ++ends; });
+    for (int press = 0; press < 3; ++press)
+        game::InterstitialPacing::OnProcessAd(manager.get(), [&] { ++ends; });
     harness->Step(2);
     EXPECT_EQ(ends, 3);
     EXPECT_EQ(game::InterstitialPacing::s_count, 0);

@@ -20,9 +20,7 @@ using engine::InputEvent;
 
 class Overlay : public adtest::AdTest {
 protected:
-    void SetUp() override {
-        Boot(adtest::FastNetwork());
-    }
+    void SetUp() override { Boot(adtest::FastNetwork()); }
     void TearDown() override {
         AdTest::TearDown();
         Input::Reset();
@@ -31,13 +29,15 @@ protected:
     void Tap(engine::GameObject* go) {
         engine::Vector3 c[4];
         engine::RectTransform::Of(go)->GetWorldCorners(c);
-        const engine::Vector2 centre {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+        const engine::Vector2 centre{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
         Input::QueueEvent(InputEvent::MouseDown(0, centre));
         harness->Step(1);
         Input::QueueEvent(InputEvent::MouseUp(0, centre));
         harness->Step(2);
     }
-    static std::string Countdown(const TestAdOverlay* o) { return o->countdown() ? o->countdown()->text : ""; }
+    static std::string Countdown(const TestAdOverlay* o) {
+        return o->countdown() ? o->countdown()->text : "";
+    }
 };
 
 TEST_F(Overlay, SplashCardCountsDownAboveEverythingAndGoesWithTheShow) {

@@ -195,7 +195,8 @@ TEST_F(AdTest, WithoutControllersAVideoFailsAtOnce) {
     harness->log().Clear();
     harness->StepSeconds(30.5);
     EXPECT_EQ(a.total(), 1);
-    EXPECT_TRUE(harness->log().Contains(engine::LogLevel::Error, "out of range,m_CurVideoIndex:0   m_AdControllers.Count:0"));
+    EXPECT_TRUE(harness->log().Contains(engine::LogLevel::Error,
+                                        "out of range,m_CurVideoIndex:0   m_AdControllers.Count:0"));
 }
 
 }  // namespace

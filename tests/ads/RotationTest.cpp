@@ -84,10 +84,23 @@ TEST_P(InterstitialEventOrder, GivesOneAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, InterstitialEventOrder,
     ::testing::Values(
-        OrderCase {"SuccessThenClose", {AdCallback::onInterstitialAdSuc, AdCallback::onInterstitialAdClosed}, 1, 0, 0},
-        OrderCase {"FailureThenClose", {AdCallback::onInterstitialAdFail, AdCallback::onInterstitialAdClosed}, 0, 0, 1},
-        OrderCase {"SuccessThenFailure", {AdCallback::onInterstitialAdSuc, AdCallback::onInterstitialAdFail}, 1, 0, 0},
-        OrderCase {"CloseTwice", {AdCallback::onInterstitialAdClosed, AdCallback::onInterstitialAdClosed}, 0, 1, 0}),
+        OrderCase{"SuccessThenClose",
+                  {AdCallback::onInterstitialAdSuc, AdCallback::onInterstitialAdClosed},
+                  1,
+                  0,
+                  0},
+        OrderCase{"FailureThenClose",
+                  {AdCallback::onInterstitialAdFail, AdCallback::onInterstitialAdClosed},
+                  0,
+                  0,
+                  1},
+        OrderCase{"SuccessThenFailure",
+                  {AdCallback::onInterstitialAdSuc, AdCallback::onInterstitialAdFail},
+                  1,
+                  0,
+                  0},
+        OrderCase{
+            "CloseTwice", {AdCallback::onInterstitialAdClosed, AdCallback::onInterstitialAdClosed}, 0, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RotationTest, TwoCloseEventsForOneVideoAnswerOnce) {
@@ -136,7 +149,8 @@ TEST_F(RotationTest, TheBannerIndexIsKeptInThePreferences) {
     manager->ShowBanner();
     EXPECT_EQ(manager->curBannerIndex(), 1) << "an index past the list wraps";
     EXPECT_EQ(b.bannerShows, 1);
-    EXPECT_TRUE(harness->log().Contains(engine::LogLevel::Error, "out of range,curBannerIndex:5   m_AdControllers.Count:2"));
+    EXPECT_TRUE(harness->log().Contains(engine::LogLevel::Error,
+                                        "out of range,curBannerIndex:5   m_AdControllers.Count:2"));
     b.Report({AdCallback::onBannerShowSuc});
     harness->Step(1);
     EXPECT_EQ(engine::Prefs::GetInt(game::AdManager::BannerIndexKey), 0);

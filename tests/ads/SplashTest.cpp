@@ -23,8 +23,8 @@ struct SplashCase {
     UserBehaviour behaviour;
     float latency;
     float fill;
-    double endsBy;    // seconds after Init by which the splash is over
-    int splashEnds;   // how many times the controller reports the end
+    double endsBy;   // seconds after Init by which the splash is over
+    int splashEnds;  // how many times the controller reports the end
 };
 
 class SplashFlow : public AdTest, public ::testing::WithParamInterface<SplashCase> {};
@@ -60,11 +60,11 @@ TEST_P(SplashFlow, EndsTheSplashAndStartsTheGameOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplashFlow,
-    ::testing::Values(SplashCase {"WatchedToTheEnd", UserBehaviour::WatchToEnd, 0.2f, 1.0f, 2.2, 2},
-                      SplashCase {"SkippedThenClosed", UserBehaviour::Skip, 0.2f, 1.0f, 1.2, 2},
-                      SplashCase {"ClosedEarly", UserBehaviour::CloseEarly, 0.2f, 1.0f, 1.2, 1},
-                      SplashCase {"NoFill", UserBehaviour::WatchToEnd, 0.2f, 0.0f, 0.2, 1},
-                      SplashCase {"LoadTimesOut", UserBehaviour::WatchToEnd, 5.0f, 1.0f, 3.0, 1}),
+    ::testing::Values(SplashCase{"WatchedToTheEnd", UserBehaviour::WatchToEnd, 0.2f, 1.0f, 2.2, 2},
+                      SplashCase{"SkippedThenClosed", UserBehaviour::Skip, 0.2f, 1.0f, 1.2, 2},
+                      SplashCase{"ClosedEarly", UserBehaviour::CloseEarly, 0.2f, 1.0f, 1.2, 1},
+                      SplashCase{"NoFill", UserBehaviour::WatchToEnd, 0.2f, 0.0f, 0.2, 1},
+                      SplashCase{"LoadTimesOut", UserBehaviour::WatchToEnd, 5.0f, 1.0f, 3.0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdTest, AnUnknownSplashUnitEndsTheSplashAtOnce) {
@@ -78,7 +78,8 @@ TEST_F(AdTest, AnUnknownSplashUnitEndsTheSplashAtOnce) {
 
 // A splash that never reports back leaves the start to the game root's own 6-second check.
 TEST_F(AdTest, AStuckSplashNeverEndsOnItsOwn) {
-    Update(adtest::kSplash, AdKind::Splash, [](adsdk::TestAdUnit& u) { u.behaviour = UserBehaviour::NeverClose; });
+    Update(adtest::kSplash, AdKind::Splash,
+           [](adsdk::TestAdUnit& u) { u.behaviour = UserBehaviour::NeverClose; });
     Init();
     harness->StepSeconds(20);
     EXPECT_EQ(splashEnds, 0);

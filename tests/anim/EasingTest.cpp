@@ -24,11 +24,20 @@ TEST(Easing, ValuesAtChosenPointsForEveryKind) {
     };
     const float s45 = std::sin(3.1415927f / 4);
     const Case cases[] = {
-        {EaseType::Curve, 0, 0},      {EaseType::Curve, 0.25f, 0.15625f}, {EaseType::Curve, 0.5f, 0.5f},
-        {EaseType::Curve, 1, 1},      {EaseType::Curve, 1.5f, 1},         {EaseType::Curve, -1, 0},
-        {EaseType::Line, 0.3f, 0.3f}, {EaseType::Line, 1.5f, 1.5f},       {EaseType::Line, -0.5f, -0.5f},
-        {EaseType::OutSine, 0, 0},    {EaseType::OutSine, 0.5f, s45},     {EaseType::OutSine, 1, 1},
-        {EaseType::OutSine, 2, 1},    {EaseType::OutSine, -1, 0},
+        {EaseType::Curve, 0, 0},
+        {EaseType::Curve, 0.25f, 0.15625f},
+        {EaseType::Curve, 0.5f, 0.5f},
+        {EaseType::Curve, 1, 1},
+        {EaseType::Curve, 1.5f, 1},
+        {EaseType::Curve, -1, 0},
+        {EaseType::Line, 0.3f, 0.3f},
+        {EaseType::Line, 1.5f, 1.5f},
+        {EaseType::Line, -0.5f, -0.5f},
+        {EaseType::OutSine, 0, 0},
+        {EaseType::OutSine, 0.5f, s45},
+        {EaseType::OutSine, 1, 1},
+        {EaseType::OutSine, 2, 1},
+        {EaseType::OutSine, -1, 0},
         // An unknown mode eases as OutSine.
         {static_cast<EaseType>(7), 0.5f, s45},
     };
@@ -57,7 +66,8 @@ TEST(ColourSteps, FadeMovesOnlyAlphaAndClamps) {
     struct Case {
         float from, to, f, alpha;
     };
-    const Case cases[] = {{1, 0, 0.25f, 0.75f}, {0, 1, 1.4f, 1}, {0.5f, 1, -1, 0.5f}, {0.2f, 0.2f, 0.5f, 0.2f}};
+    const Case cases[] = {
+        {1, 0, 0.25f, 0.75f}, {0, 1, 1.4f, 1}, {0.5f, 1, -1, 0.5f}, {0.2f, 0.2f, 0.5f, 0.2f}};
     for (const Case& c : cases) {
         const Color out = game::FadeStep(base, c.from, c.to, c.f);
         EXPECT_FLOAT_EQ(out.a, c.alpha);

@@ -60,7 +60,11 @@ TEST(Rotators, SelfRotateIsPerFrameTheOthersPerSecond) {
 }
 
 TEST(Rotators, DefaultsThatDoNotMove) {
-    EXPECT_EQ(TurnAfterOneSecond<game::Rotate>(60, [](game::Rotate& r) { r.eulerAngles = Vector3{0, 1, 0}; }), 0);
+    EXPECT_EQ(TurnAfterOneSecond<game::Rotate>(60,
+                                               [](game::Rotate& r) {
+                                                   r.eulerAngles = Vector3{0, 1, 0};
+                                               }),
+              0);
     EXPECT_EQ(TurnAfterOneSecond<game::SelfRotate>(60, [](game::SelfRotate&) {}), 0);  // no axis
 }
 

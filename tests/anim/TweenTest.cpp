@@ -74,8 +74,10 @@ TEST_F(Tweens, StoppingOneTweenCancelsItsCallbackStoppingAllDoesNot) {
         go->transform()->SetPosition(Vector3{0, 0, 0});
         TweenHandle t = anim->MoveTo(go->transform(), Vector3{10, 0, 0}, 1, CountEnd());
         h.StepSeconds(0.3);
-        if (c.stopOne) anim->StopAnim(t);
-        else anim->StopAllAnim();
+        if (c.stopOne)
+            anim->StopAnim(t);
+        else
+            anim->StopAllAnim();
         const Vector3 stoppedAt = go->transform()->position();
         h.StepSeconds(1);
         EXPECT_EQ(ended, c.expectedEnds);
@@ -130,8 +132,10 @@ TEST_F(Tweens, LocalAndWorldSpace) {
 
 float MidTurnY(engine::test::Harness& h, ZTransformAnim* anim, GameObject* go, bool euler) {
     go->transform()->SetRotation(Quaternion::Euler(0, 350, 0));
-    if (euler) anim->RotateTo(go->transform(), Vector3{0, 10, 0}, 1, nullptr);
-    else anim->RotateTo(go->transform(), Quaternion::Euler(0, 10, 0), 1, nullptr);
+    if (euler)
+        anim->RotateTo(go->transform(), Vector3{0, 10, 0}, 1, nullptr);
+    else
+        anim->RotateTo(go->transform(), Quaternion::Euler(0, 10, 0), 1, nullptr);
     h.StepSeconds(0.5);
     const float mid = go->transform()->eulerAngles().y;
     h.StepSeconds(0.6);
@@ -196,7 +200,8 @@ TEST_F(Tweens, RendererColourOverAccessors) {
     h.Step();
     EXPECT_GT(seen.r, 0.9f);
     colours->StopAnim();
-    colours->ColorAnim(std::function<void(const Color&)>{}, std::function<Color()>{}, Color::blue, 0.1f, CountEnd());
+    colours->ColorAnim(std::function<void(const Color&)>{}, std::function<Color()>{}, Color::blue, 0.1f,
+                       CountEnd());
     h.StepSeconds(0.2);
     EXPECT_EQ(ended, 2);
 }

@@ -7,14 +7,14 @@
 #include "anim/ZUIAnimTools.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/render/RenderInstall.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderInstall.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "harness/Harness.h"
 
 using engine::Color;
@@ -34,7 +34,7 @@ protected:
         graphics.push_back(Add<engine::Image>("Image"));
         graphics.push_back(Add<engine::Text>("Label"));
         graphics.push_back(Add<engine::Image>("Hidden"));
-        graphics.push_back(Add<Graphic>("Raw"));  // neither image nor text: a raw image
+        graphics.push_back(Add<Graphic>("Raw"));      // neither image nor text: a raw image
         graphics[2]->gameObject()->SetActive(false);  // inactive ones fade too
     }
     template <class G>
@@ -57,8 +57,9 @@ protected:
 
 TEST_F(UITweens, FadeReachesTheAlphaOnEveryGraphicAndKeepsTheColour) {
     std::vector<std::string> touched;
-    tools->UIAlpha(panel, 0, 0.3f, CountEnd(), EaseType::Curve,
-                   [&](const Color&, engine::RectTransform* r) { touched.push_back(r->gameObject()->name()); });
+    tools->UIAlpha(panel, 0, 0.3f, CountEnd(), EaseType::Curve, [&](const Color&, engine::RectTransform* r) {
+        touched.push_back(r->gameObject()->name());
+    });
     h.StepSeconds(0.2);
     EXPECT_GT(graphics[0]->color.a, 0);
     EXPECT_LT(graphics[0]->color.a, 1);
@@ -140,7 +141,8 @@ TEST_F(UITweens, TintEndsOnTheColourThenCallsBack) {
     for (Case c : {Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(c.includeChild);
         ended = 0;
-        Graphic* own = panel->GetComponent<Graphic>() ? panel->GetComponent<Graphic>() : panel->AddComponent<engine::Image>();
+        Graphic* own = panel->GetComponent<Graphic>() ? panel->GetComponent<Graphic>()
+                                                      : panel->AddComponent<engine::Image>();
         own->color = Color::white;
         graphics[0]->color = Color::white;
         tools->UIColor(panel, Color::red, 0.2f, CountEnd(), EaseType::Line, c.includeChild);

@@ -24,11 +24,10 @@ TEST(BlockCheck, AHorizontalRayAtHeightOneOverTheGroundDistance) {
         bool blocked;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 10}, true},
-        {{0, 7, 0}, {0, -3, 10}, true},   // heights do not matter
-        {{0, 0, 0}, {0, 0, 3}, false},    // stops before the wall
-        {{6, 0, 0}, {6, 0, 10}, false},   // passes beside it
-        {{0, 0, 0}, {0, 5, 0}, false},    // no horizontal distance
+        {{0, 0, 0}, {0, 0, 10}, true},  {{0, 7, 0}, {0, -3, 10}, true},  // heights do not matter
+        {{0, 0, 0}, {0, 0, 3}, false},                                   // stops before the wall
+        {{6, 0, 0}, {6, 0, 10}, false},                                  // passes beside it
+        {{0, 0, 0}, {0, 5, 0}, false},                                   // no horizontal distance
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
@@ -39,7 +38,8 @@ TEST(BlockCheck, AHorizontalRayAtHeightOneOverTheGroundDistance) {
         }
     }
     engine::RaycastHit hit;
-    EXPECT_FALSE(game::EngineFunctions::CheckBlockWithObj({0, 0, 0}, {0, 0, 10}, hit, 1 << 9));  // other layer
+    EXPECT_FALSE(
+        game::EngineFunctions::CheckBlockWithObj({0, 0, 0}, {0, 0, 10}, hit, 1 << 9));  // other layer
 }
 
 }  // namespace

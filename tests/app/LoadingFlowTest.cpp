@@ -5,16 +5,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "app/LoadingSceneController.h"
-#include "base/Pool.h"
 #include "app/SceneLoadingAnimation.h"
+#include "base/Pool.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "harness/GameHarness.h"
-#include "TestPaths.h"
 
 using engine::GameObject;
 using engine::SceneManager;
@@ -30,7 +30,8 @@ std::vector<std::string>& Journal() {
 
 std::string Loaded() {
     std::string s;
-    for (engine::Scene* scene : SceneManager::Get().loadedScenes()) s += (s.empty() ? "" : "+") + scene->name();
+    for (engine::Scene* scene : SceneManager::Get().loadedScenes())
+        s += (s.empty() ? "" : "+") + scene->name();
     return s;
 }
 
@@ -44,8 +45,12 @@ class TestLoadingAnim : public engine::Behaviour, public game::SceneLoadingAnima
         v.Field("showFrames", showFrames);
         v.Field("hideFrames", hideFrames);
     }
-    void PlayShowAnimation(std::function<void()> onEnd) override { Begin("show", showFrames, std::move(onEnd)); }
-    void PlayHideAnimation(std::function<void()> onEnd) override { Begin("hide", hideFrames, std::move(onEnd)); }
+    void PlayShowAnimation(std::function<void()> onEnd) override {
+        Begin("show", showFrames, std::move(onEnd));
+    }
+    void PlayHideAnimation(std::function<void()> onEnd) override {
+        Begin("hide", hideFrames, std::move(onEnd));
+    }
     void Update() override {
         if (!m_OnEnd || --m_Left > 0) return;
         Journal().push_back(m_Phase + " end [" + Loaded() + "]");
@@ -92,8 +97,8 @@ TEST_F(LoadingFlow, ShowLoadHideUnload) {
     EXPECT_FALSE(LoadingSceneController::LoadScene("Start"));  // same frame: dropped
     RunToEnd();
     EXPECT_THAT(Journal(), ElementsAre("loaded LoadingScene", "show begin [Start+LoadingScene]",
-                                       "show end [Start+LoadingScene]", "loaded Target", "hide begin [Target]",
-                                       "hide end [Target]"));
+                                       "show end [Start+LoadingScene]", "loaded Target",
+                                       "hide begin [Target]", "hide end [Target]"));
     EXPECT_EQ(Loaded(), "Target");
     EXPECT_EQ(GameObject::Find("LoadingRoot"), nullptr);  // the loading screen is gone with its objects
     EXPECT_EQ(LoadingSceneController::instance(), nullptr);

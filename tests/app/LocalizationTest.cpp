@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "base/AppBuildInfo.h"
 #include "base/Localization.h"
 #include "engine/core/Application.h"
 #include "engine/core/Prefs.h"
 #include "engine/resources/Resources.h"
 #include "harness/Harness.h"
-#include "TestPaths.h"
 
 using engine::SystemLanguage;
 using game::LanguageType;
@@ -46,7 +46,8 @@ TEST_F(LocalizationRun, StoredChoiceElseDeviceLanguagePicksTheTable) {
         {"", SystemLanguage::English, LanguageType::EN, "Notice"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " / " + engine::SystemLanguageName(c.device));
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " / " +
+                     engine::SystemLanguageName(c.device));
         Localization::ResetForTests();
         engine::Prefs::DeleteKey(Localization::LanguageType_Key);
         if (c.stored) engine::Prefs::SetString(Localization::LanguageType_Key, c.stored);
@@ -84,12 +85,14 @@ TEST_F(LocalizationRun, BackslashNBecomesALineBreak) {
 }
 
 TEST_F(LocalizationRun, EveryTableHoldsEveryKeyTheGameAsksFor) {
-    const std::set<std::string> keys{"prompt", "cancel", "confirm", "news", "setting_panel_restart_content",
-                                     "ad_not_ready", "coin_not_enough", "claim", "level_title"};
+    const std::set<std::string> keys{
+        "prompt",       "cancel",          "confirm", "news",       "setting_panel_restart_content",
+        "ad_not_ready", "coin_not_enough", "claim",   "level_title"};
     std::set<std::string> firstKeys;
     for (const char* lang : {"CN", "EN", "TC"}) {
         SCOPED_TRACE(lang);
-        auto* text = engine::Resources::Load<engine::TextAsset>(std::string("Data/Shared/Localization/") + lang);
+        auto* text =
+            engine::Resources::Load<engine::TextAsset>(std::string("Data/Shared/Localization/") + lang);
         ASSERT_NE(text, nullptr);
         auto table = Localization::ParseTable(text->text, lang);
         std::set<std::string> present;
@@ -194,7 +197,7 @@ TEST(BuildInfo, BuildNumberStrings) {
         {"x:210305147", 210305147, "21030514.Alpha", false},  // an unknown type digit
         {"no colon", 0, "1906170", true},
         {"x:12ab", 0, "1906170", true},
-        {"x:99999999999", 0, "9999999999.Alpha", false},      // too large for a number, the label still reads
+        {"x:99999999999", 0, "9999999999.Alpha", false},  // too large for a number, the label still reads
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "base/ResourceManager.h"
 #include "harness/Harness.h"
-#include "TestPaths.h"
 
 using game::ResourceManager;
 

@@ -37,14 +37,17 @@ TEST(AssetLoaders, AudioClipsFontsAndIcons) {
     EXPECT_TRUE(h.log().Errors().empty());
 
     EXPECT_EQ(ResourceManager::LoadUIAudio("no_such_sound"), nullptr);
-    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "LoadAudio failed! path:Shared/UI/Sound/no_such_sound.wav"));
+    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error,
+                                 "LoadAudio failed! path:Shared/UI/Sound/no_such_sound.wav"));
     EXPECT_EQ(ResourceManager::LoadPetSceneAudio(3, "sound_jump"), nullptr);
-    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "LoadAudio failed! path:Roles/03/Sound/sound_jump.wav"));
+    EXPECT_TRUE(
+        h.log().Contains(engine::LogLevel::Error, "LoadAudio failed! path:Roles/03/Sound/sound_jump.wav"));
 
     for (const char* lang : {"CN", "EN", "TC"}) EXPECT_NE(ResourceManager::LoadFont(lang), nullptr) << lang;
     h.log().Clear();
     EXPECT_EQ(GameResourceManager::LoadSkinIcon(4), nullptr);
-    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "Load failed  filePath: Scene/Home/UI/RoleIcons/4"));
+    EXPECT_TRUE(
+        h.log().Contains(engine::LogLevel::Error, "Load failed  filePath: Scene/Home/UI/RoleIcons/4"));
 }
 
 TEST(Screenshots, NumberedFilesNextToTheAssetsFolder) {

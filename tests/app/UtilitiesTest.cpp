@@ -154,8 +154,8 @@ TEST(Sequences, LazyHelpersAndSearches) {
     EXPECT_EQ(IEnumerableExt::AsList(mapped), (std::vector<int>{6, 2, 8, 2, 10}));
     EXPECT_EQ(IEnumerableExt::AsList(IEnumerableExt::AllWhere(v, [](int x) { return x > 2; })),
               (std::vector<int>{3, 4, 5}));
-    EXPECT_EQ(IEnumerableExt::AsList(IEnumerableExt::Bind(std::vector<int>{1, 2},
-                                                          [](int x) { return std::vector<int>(x, x); })),
+    EXPECT_EQ(IEnumerableExt::AsList(
+                  IEnumerableExt::Bind(std::vector<int>{1, 2}, [](int x) { return std::vector<int>(x, x); })),
               (std::vector<int>{1, 2, 2}));
     EXPECT_EQ(IEnumerableExt::AsList(IEnumerableExt::AsEnumerable(9)), std::vector<int>{9});
     EXPECT_TRUE(IEnumerableExt::AsList(static_cast<const std::vector<int>*>(nullptr)).empty());

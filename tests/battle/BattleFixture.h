@@ -90,7 +90,8 @@ protected:
             rounds.push_back(round);
             blocks.emplace_back();
             for (int b = 0; b < blocksPerRound[r]; ++b) {
-                engine::GameObject* bg = engine::GameObject::Create("Block" + std::to_string(r) + "_" + std::to_string(b));
+                engine::GameObject* bg =
+                    engine::GameObject::Create("Block" + std::to_string(r) + "_" + std::to_string(b));
                 bg->transform()->SetParent(rg->transform(), false);
                 blocks.back().push_back(bg->AddComponent<game::SandboxBlock>());
             }

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleFixture.h"
 #include "battle/BattleResultChecker.h"
 #include "battle/BlockRound.h"
 #include "battle/MBattleController.h"
 #include "battle/sandbox/SandboxBlock.h"
 #include "engine/core/ProjectSettings.h"
-#include "battle/BattleFixture.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ TEST_F(BattleTest, RoundsAreCollectedInHierarchyOrderWithTheirActiveBlocks) {
         EXPECT_EQ(r->state(), i == 0 ? BlockRound::State_Active : BlockRound::State_Disactive);
     }
     const std::vector<game::Block*> first = rounds[0]->enemies();
-    EXPECT_EQ(first, (std::vector<game::Block*>{blocks[0][0], blocks[0][2]})) << "inactive blocks are left out";
+    EXPECT_EQ(first, (std::vector<game::Block*>{blocks[0][0], blocks[0][2]}))
+        << "inactive blocks are left out";
     EXPECT_EQ(rounds[2]->enemies(), (std::vector<game::Block*>{blocks[2][0], deep, blocks[2][1]}));
     for (auto* b : rounds[2]->enemies()) {
         EXPECT_EQ(b->round(), 2);
@@ -171,7 +172,8 @@ TEST_F(BattleTest, TheEndIsNoticedOnTheNextTenthFrameAndToldOnce) {
         bool win, fail;
         int setAtOffset;  // frame number modulo 10 when the flag is raised
     };
-    for (const Case& c : {Case{true, false, 1}, Case{false, true, 9}, Case{true, true, 0}, Case{false, true, 5}}) {
+    for (const Case& c :
+         {Case{true, false, 1}, Case{false, true, 9}, Case{true, true, 0}, Case{false, true, 5}}) {
         Fresh();
         Build({1});
         controller->GameStart();
@@ -253,8 +255,10 @@ TEST_F(BattleTest, LayersAreLookedUpByNameOnEveryCall) {
     };
     const Case cases[] = {
         {"Default", &MBattleController::layerDefault, MBattleController::layerDefaultMask(), nullptr},
-        {"TransparentFX", &MBattleController::layerTransparentFX, MBattleController::layerTransparentFXMask(), nullptr},
-        {"Ignore Raycast", &MBattleController::layerIgnoreRaycast, MBattleController::layerIgnoreRaycastMask(), nullptr},
+        {"TransparentFX", &MBattleController::layerTransparentFX, MBattleController::layerTransparentFXMask(),
+         nullptr},
+        {"Ignore Raycast", &MBattleController::layerIgnoreRaycast,
+         MBattleController::layerIgnoreRaycastMask(), nullptr},
         {"Widget", &MBattleController::layerWidget, 0, &MBattleController::LayerWidgetMask},
         {"Block", &MBattleController::layerBlock, 0, &MBattleController::layerBlockMask},
         {"Plane1", &MBattleController::layerPlane, 0, &MBattleController::layerPlaneMask},
@@ -288,7 +292,8 @@ TEST(BattleResultChecker, RoundsHalfUpAndTruncatesTowardZero) {
         float f;
         int expected;
     };
-    for (const Case& c : {Case{2.5f, 3}, Case{2.49f, 2}, Case{-0.7f, 0}, Case{0, 0}, Case{-1.6f, -1}, Case{9.99f, 10}})
+    for (const Case& c :
+         {Case{2.5f, 3}, Case{2.49f, 2}, Case{-0.7f, 0}, Case{0, 0}, Case{-1.6f, -1}, Case{9.99f, 10}})
         EXPECT_EQ(game::BattleResultChecker::Round(c.f), c.expected) << c.f;
 }
 

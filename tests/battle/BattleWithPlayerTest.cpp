@@ -1,8 +1,8 @@
 // The battle with the real player: the goal and fail volumes (who wins, who does not, and the
 // end they lead to), a hostage's death, and the skin chosen on the skins screen.
+#include "battle/BattleFixture.h"
 #include "battle/FailChecker.h"
 #include "battle/WinChecker.h"
-#include "battle/BattleFixture.h"
 #include "engine/core/Instantiate.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -61,7 +61,8 @@ TEST_F(WithPlayerTest, ThePlayerWinsOnceAndTheEffectShows) {
 
 TEST_F(WithPlayerTest, ADeadPlayerOrAnotherColliderDoesNotWin) {
     // The touch surface is the player's too, but its object carries no Player.
-    win->OnTriggerEnter(player->transform()->Find("TouchSurface")->gameObject()->GetComponent<engine::BoxCollider>());
+    win->OnTriggerEnter(
+        player->transform()->Find("TouchSurface")->gameObject()->GetComponent<engine::BoxCollider>());
     win->OnTriggerEnter(nullptr);
     EXPECT_FALSE(player->achieved());
     fail->OnTriggerEnter(body());

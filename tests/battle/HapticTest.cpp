@@ -1,9 +1,9 @@
 // The battle's haptic pulse: heavy, at most one per interval, only with vibration on.
 #include "app/settings/GameSetting.h"
+#include "battle/BattleFixture.h"
 #include "engine/core/Prefs.h"
 #include "packages/haptics/Haptics.h"
 #include "packages/haptics/RecordingHapticBackend.h"
-#include "battle/BattleFixture.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ using game::MBattleController;
 TEST_F(BattleTest, HapticPulsesAreHeavySpacedAndOnlyWithVibrationOn) {
     struct Case {
         const char* what;
-        int vibration;        // the stored switch; -1: never stored (on)
-        double gaps[3];       // scaled seconds stepped before each call
+        int vibration;   // the stored switch; -1: never stored (on)
+        double gaps[3];  // scaled seconds stepped before each call
         size_t expected;
     };
     const Case cases[] = {
@@ -34,7 +34,8 @@ TEST_F(BattleTest, HapticPulsesAreHeavySpacedAndOnlyWithVibrationOn) {
         EXPECT_EQ(rec.played().size(), c.expected) << c.what;
         for (const auto& e : rec.played()) EXPECT_EQ(e.pattern, haptics::Pattern::Heavy) << c.what;
         if (c.expected == 3) {
-            EXPECT_LT(rec.played()[0].frame, rec.played()[1].frame) << "each entry notes when it was asked for";
+            EXPECT_LT(rec.played()[0].frame, rec.played()[1].frame)
+                << "each entry notes when it was asked for";
             EXPECT_LT(rec.played()[1].realtime, rec.played()[2].realtime);
         }
     }

@@ -29,8 +29,9 @@ protected:
 
 TEST_P(SandboxRunTest, TheDumpOfFrame300ShowsTheBattleUnderWay) {
     const std::string out = dir + "/out.json";
-    const RunResult r = RunProgram(std::string(GetParam()) + " --scene BattleSandbox --frames 600 --dump-scene " + out +
-                                   " --at-frame 300 --data-dir " + dir + " --size 270x480");
+    const RunResult r =
+        RunProgram(std::string(GetParam()) + " --scene BattleSandbox --frames 600 --dump-scene " + out +
+                   " --at-frame 300 --data-dir " + dir + " --size 270x480");
     if (r.out.find("GL context") != std::string::npos) GTEST_SKIP() << "no GL here: " << r.out;
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::ifstream in(out);
@@ -48,7 +49,8 @@ TEST_P(SandboxRunTest, TheDumpOfFrame300ShowsTheBattleUnderWay) {
             controller = true;
             EXPECT_EQ(o["path"], "Battle/BattleController");
             EXPECT_EQ((*c)["fields"]["m_LogicItemsParent"], "Battle/BattleController/Logic");
-            EXPECT_NE(Component(o, "AchievedBattleResultChecker"), nullptr) << "installed by the initialisation";
+            EXPECT_NE(Component(o, "AchievedBattleResultChecker"), nullptr)
+                << "installed by the initialisation";
         }
         if (const auto* c = Component(o, "BlockRound")) {
             EXPECT_EQ((*c)["fields"]["round"], rounds) << o["path"];
@@ -59,7 +61,8 @@ TEST_P(SandboxRunTest, TheDumpOfFrame300ShowsTheBattleUnderWay) {
             ++blocks;
             EXPECT_EQ(o["layer"], "Enemy");
             EXPECT_EQ(o["position"].size(), 3u);
-            if (const auto* mr = Component(o, "MeshRenderer"); mr && (*mr)["fields"]["enabled"] == false) ++killed;
+            if (const auto* mr = Component(o, "MeshRenderer"); mr && (*mr)["fields"]["enabled"] == false)
+                ++killed;
         }
     }
     EXPECT_TRUE(controller);

@@ -3,16 +3,16 @@
 #include <set>
 
 #include "app/root/MGame.h"
+#include "app/root/RootFixture.h"
 #include "app/user/MGameUser.h"
 #include "app/user/UserDataFile.h"
-#include "app/root/RootFixture.h"
+#include "battle/BattleFixture.h"
 #include "battle/BattleResult.h"
 #include "battle/MBattleController.h"
 #include "battle/MBattleSceneController.h"
 #include "battle/records/BattleData.h"
 #include "battle/records/BattleDataConfig.h"
 #include "engine/core/Prefs.h"
-#include "battle/BattleFixture.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ TEST_F(BattleTest, TheBattleRecordTakesTheMapFromTheLevelWhenNoneIsGiven) {
         std::set<int> maps;
     };
     const Case cases[] = {
-        {3, 0, {3}}, {4, 0, {4}}, {1, 0, {1}}, {12, 0, {2, 3, 4}}, {5, 0, {2, 3, 4}}, {12, 3, {3}}, {2, 4, {4}}, {0, 0, {0}},
+        {3, 0, {3}},       {4, 0, {4}},  {1, 0, {1}}, {12, 0, {2, 3, 4}},
+        {5, 0, {2, 3, 4}}, {12, 3, {3}}, {2, 4, {4}}, {0, 0, {0}},
     };
     for (const Case& c : cases) {
         std::set<int> seen;
@@ -84,7 +85,8 @@ TEST_F(BattleTest, ALevelSceneOpenedOnItsOwnStartsLevelZeroForTheSavedUser) {
     EXPECT_TRUE(harness->log().Errors().empty());
     // Without the root nothing is paid.
     const int writes = game::UserDataFile::writeCount();
-    scene->GotoResultScene(game::BattleResult{.level = 0, .mapId = 0, .score = 40, .win = true, .star = 3, .me = {}});
+    scene->GotoResultScene(
+        game::BattleResult{.level = 0, .mapId = 0, .score = 40, .win = true, .star = 3, .me = {}});
     EXPECT_EQ(game::UserDataFile::writeCount(), writes);
 }
 
@@ -122,7 +124,8 @@ TEST_F(SceneWithRootTest, TheRootsLevelAndMapStartTheBattleAndTheScoreIsPaidOnce
         scene->GotoResultScene(result);
         scene->GotoResultScene(result);
         EXPECT_EQ(user->coin(), coins + c.score) << "score " << c.score;
-        EXPECT_EQ(game::UserDataFile::writeCount(), writes + 1) << "a lost battle with no score still saves once";
+        EXPECT_EQ(game::UserDataFile::writeCount(), writes + 1)
+            << "a lost battle with no score still saves once";
         EXPECT_EQ(battle->battleListener(), nullptr);
         harness.reset();
         analytics::Analytics::Shutdown();

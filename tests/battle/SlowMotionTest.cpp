@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "battle/BattleFixture.h"
 #include "engine/core/Time.h"
 #include "roles/PlayerActionFSM.h"
 #include "roles/ProgressAction.h"
-#include "battle/BattleFixture.h"
 
 namespace {
 

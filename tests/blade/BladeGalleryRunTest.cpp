@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "harness/Harness.h"
 #include "harness/RunProgram.h"
-#include "TestPaths.h"
 
 namespace {
 
@@ -20,8 +20,9 @@ using engine::test::RunResult;
 TEST(BladeGalleryRun, ThreeStrokesLeavePiecesAndNoEnemyBlade) {
     const std::string dir = engine::test::MakeTempDir("ls-blade-gallery-");
     const std::string out = dir + "/out.json";
-    const RunResult r = RunProgram(std::string("--headless --scene BladeGallery --frames 260 --input ") + LS_SOURCE_DIR +
-                                   "/assets/input/BladeGallery.json --dump-scene " + out + " --at-frame 250 --data-dir " + dir);
+    const RunResult r = RunProgram(std::string("--headless --scene BladeGallery --frames 260 --input ") +
+                                   LS_SOURCE_DIR + "/assets/input/BladeGallery.json --dump-scene " + out +
+                                   " --at-frame 250 --data-dir " + dir);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);)
@@ -37,7 +38,8 @@ TEST(BladeGalleryRun, ThreeStrokesLeavePiecesAndNoEnemyBlade) {
     bool enemyBlade = false;
     for (const auto& o : dump["scenes"][0]["objects"]) {
         const std::string path = o["path"];
-        const bool piece = path.find("(negative)") != std::string::npos || path.find("(positive)") != std::string::npos;
+        const bool piece =
+            path.find("(negative)") != std::string::npos || path.find("(positive)") != std::string::npos;
         if (piece && path.find("Crate") != std::string::npos && o["activeInHierarchy"] == true) ++crates;
         if (piece && path.find("Soldier") != std::string::npos && o["activeInHierarchy"] == true) ++soldier;
         if (path.find("EnemyBlade") != std::string::npos) enemyBlade = true;

@@ -31,7 +31,8 @@ GameObject* Box(const char* name, Vector3 at, float size = 1) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetPosition(at);
     go->transform()->SetLocalScale(Vector3::one * size);
-    go->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Resources::Load<engine::Mesh>("Meshes/Cube"));
+    go->AddComponent<engine::MeshFilter>()->SetSharedMesh(
+        engine::Resources::Load<engine::Mesh>("Meshes/Cube"));
     go->AddComponent<engine::MeshRenderer>();
     go->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
     return go;

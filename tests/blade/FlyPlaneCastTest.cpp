@@ -25,7 +25,8 @@ TEST(FlyPlaneCast, MeetsTheBoxWhereTheWorldRayCastDoes) {
     h.Step();
     const game::FlyPlaneCast cast(*box);
     const Vector3 origin{0, 2, -4};
-    const Vector3 dirs[] = {{0, 0, 1}, {0.3f, -0.2f, 1}, {-0.4f, 0.25f, 1}, {0.9f, 0, 0.3f}, {0, 1, 0}, {0, 0, -1}};
+    const Vector3 dirs[] = {{0, 0, 1},       {0.3f, -0.2f, 1}, {-0.4f, 0.25f, 1},
+                            {0.9f, 0, 0.3f}, {0, 1, 0},        {0, 0, -1}};
     for (Vector3 d : dirs) {
         const engine::Ray ray(origin, d);
         engine::RaycastHit expected;

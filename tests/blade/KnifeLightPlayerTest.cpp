@@ -60,7 +60,8 @@ TEST_F(Blades, LifeTimeIsRealTimeUnderSlowMotion) {
 }
 
 TEST_F(Blades, KeepTheStrokesShapeOnScreenWhileFlying) {
-    const std::vector<Vector3> screen{{140, 420, 0}, {200, 470, 0}, {270, 500, 0}, {340, 470, 0}, {400, 420, 0}};
+    const std::vector<Vector3> screen{
+        {140, 420, 0}, {200, 470, 0}, {270, 500, 0}, {340, 470, 0}, {400, 420, 0}};
     Stroke(screen);
     KnifeLightPlayer* blade = player->knifeLight();
     h.StepSeconds(0.8);

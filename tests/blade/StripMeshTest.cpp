@@ -44,7 +44,8 @@ TEST(ClosedStrip, HasFourVerticesAPointAndACapPlusSixQuadsPerFurtherPoint) {
     for (const CountCase& c : cases) {
         std::vector<Vector3> v;
         std::vector<int> t;
-        strip::BuildClosedStrip(Arc(c.points), Vector3{}, Vector3{0, 0, 0.2f}, 0.002f, strip::VerDir::Knife, v, t);
+        strip::BuildClosedStrip(Arc(c.points), Vector3{}, Vector3{0, 0, 0.2f}, 0.002f, strip::VerDir::Knife,
+                                v, t);
         EXPECT_EQ(v.size(), c.vertices) << c.points << " points";
         EXPECT_EQ(t.size(), c.indices) << c.points << " points";
         ExpectWellFormed(v, t);
@@ -86,7 +87,9 @@ TEST(ClosedStrip, TurnsTheWidthOverWhereTheStrokeRisesWhileMovingAcross) {
         {"straight down", {{0, 3, 0}, {0, 2, 0}, {0, 1, 0}}, {false, false, false}},
         {"rising to the right", {{0, 0, 0}, {1, 1, 0}, {2, 2.5f, 0}, {3, 3, 0}}, {false, true, true, true}},
         {"falling to the right", {{0, 3, 0}, {1, 2, 0}, {2, 0.5f, 0}}, {false, false, false}},
-        {"up then down", {{0, 0, 0}, {1, 1, 0}, {2, 1.5f, 0}, {3, 1.2f, 0}, {4, 0, 0}}, {false, true, true, false, false}},
+        {"up then down",
+         {{0, 0, 0}, {1, 1, 0}, {2, 1.5f, 0}, {3, 1.2f, 0}, {4, 0, 0}},
+         {false, true, true, false, false}},
         {"level in the middle", {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}}, {false, true, false, false}},
     };
     for (const FlipCase& c : cases) {
@@ -95,9 +98,12 @@ TEST(ClosedStrip, TurnsTheWidthOverWhereTheStrokeRisesWhileMovingAcross) {
         strip::BuildClosedStrip(c.points, Vector3{}, Vector3{0, 0, 0.2f}, 0.002f, strip::VerDir::Knife, v, t);
         for (size_t i = 0; i < c.points.size(); ++i) {
             Vector3 d;
-            if (i == 0) d = c.points[1] - c.points[0];
-            else if (i + 1 < c.points.size()) d = c.points[i + 1] - c.points[i - 1];
-            else d = c.points[i] - c.points[i - 1];
+            if (i == 0)
+                d = c.points[1] - c.points[0];
+            else if (i + 1 < c.points.size())
+                d = c.points[i + 1] - c.points[i - 1];
+            else
+                d = c.points[i] - c.points[i - 1];
             const float along = Vector3::Dot(SectionAcross(v, c.points, i), strip::KnifeVerDir(d));
             EXPECT_NEAR(std::fabs(along), 1, 1e-4f) << c.name << " section " << i;
             EXPECT_EQ(along < 0, bool(c.flipped[i])) << c.name << " section " << i;
@@ -108,13 +114,15 @@ TEST(ClosedStrip, TurnsTheWidthOverWhereTheStrokeRisesWhileMovingAcross) {
 TEST(ClosedStrip, FewerThanTwoPointsGiveNothingAndClearOldBuffers) {
     std::vector<Vector3> v{{1, 1, 1}};
     std::vector<int> t{0, 0, 0};
-    strip::BuildClosedStrip(std::vector<Vector3>{{0, 0, 0}}, Vector3{}, Vector3{0, 0, 1}, 0.1f, strip::VerDir::Line, v, t);
+    strip::BuildClosedStrip(std::vector<Vector3>{{0, 0, 0}}, Vector3{}, Vector3{0, 0, 1}, 0.1f,
+                            strip::VerDir::Line, v, t);
     EXPECT_TRUE(v.empty());
     EXPECT_TRUE(t.empty());
 }
 
 TEST(WidthDirection, IsAUnitVectorAcrossTheStrokeEvenForAlmostFlatStrokes) {
-    const Vector3 dirs[] = {{1, 1, 0}, {1, -1, 0}, {-2, 0.5f, 0}, {1, 1e-30f, 0}, {3, 0, 0}, {0, 2, 0}, {0.3f, 0.4f, 5}};
+    const Vector3 dirs[] = {{1, 1, 0}, {1, -1, 0}, {-2, 0.5f, 0},  {1, 1e-30f, 0},
+                            {3, 0, 0}, {0, 2, 0},  {0.3f, 0.4f, 5}};
     for (Vector3 d : dirs) {
         for (strip::VerDir kind : {strip::VerDir::Knife, strip::VerDir::Line}) {
             const Vector3 g = kind == strip::VerDir::Knife ? strip::KnifeVerDir(d) : strip::LineVerDir(d);
@@ -186,7 +194,8 @@ TEST(KnifeBoxes, LieAlongTheStrokeBetweenItsFourSamples) {
     const Case cases[] = {
         {"two points", {{0, 0, 1}, {2, 2, 1}}, {{0, 0, 1}, {0, 0, 1}, {2, 2, 1}, {2, 2, 1}}},
         {"three points", {{0, 0, 0}, {1, 0, 0}, {1, 3, 0}}, {{0, 0, 0}, {1, 0, 0}, {1, 3, 0}, {1, 3, 0}}},
-        {"seven points", {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 1, 0}, {4, 0, 0}, {5, -2, 0}, {6, -2, 0}},
+        {"seven points",
+         {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 1, 0}, {4, 0, 0}, {5, -2, 0}, {6, -2, 0}},
          {{0, 0, 0}, {2, 1, 0}, {4, 0, 0}, {6, -2, 0}}},
     };
     for (const Case& c : cases) {
@@ -203,7 +212,8 @@ TEST(KnifeBoxes, LieAlongTheStrokeBetweenItsFourSamples) {
             EXPECT_NEAR((k.rotation * Vector3{0, 0, 1} - Vector3{0, 0, 1}).magnitude(), 0, 1e-5f);
             if ((a - b).magnitude() > 0) {
                 const Vector3 up = k.rotation * Vector3{0, 1, 0};
-                EXPECT_NEAR(std::fabs(Vector3::Dot(up, (a - b).normalized())), 1, 1e-5f) << c.name << " knife " << i;
+                EXPECT_NEAR(std::fabs(Vector3::Dot(up, (a - b).normalized())), 1, 1e-5f)
+                    << c.name << " knife " << i;
             }
         }
     }

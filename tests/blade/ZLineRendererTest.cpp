@@ -79,9 +79,11 @@ TEST_F(LineRendererTest, ThickensWithTheWidthItIsGiven) {
     h.Step();
     const std::vector<Vector3> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
     line->SetPoses(points, 0.3f);
-    const float thin = (filter->sharedMesh()->vertices()[2] - filter->sharedMesh()->vertices()[3]).magnitude();
+    const float thin =
+        (filter->sharedMesh()->vertices()[2] - filter->sharedMesh()->vertices()[3]).magnitude();
     line->SetPoses(points, 0.6f);
-    const float thick = (filter->sharedMesh()->vertices()[2] - filter->sharedMesh()->vertices()[3]).magnitude();
+    const float thick =
+        (filter->sharedMesh()->vertices()[2] - filter->sharedMesh()->vertices()[3]).magnitude();
     EXPECT_NEAR(thick, 2 * thin, 1e-5f);
 }
 

@@ -54,8 +54,8 @@ TEST(Cli, UnknownSceneAndBadArgumentsExitNonZeroWithAClearMessage) {
 TEST(Cli, ParserAcceptsEveryFlag) {
     engine::AppOptions o;
     std::string msg;
-    auto r = engine::ParseCommandLine({"--headless", "--frames", "5", "--scene", "A", "--data-dir", "/tmp/x", "--seed",
-                                       "9", "--size", "300x600"},
+    auto r = engine::ParseCommandLine({"--headless", "--frames", "5", "--scene", "A", "--data-dir", "/tmp/x",
+                                       "--seed", "9", "--size", "300x600"},
                                       o, msg);
     ASSERT_EQ(r, engine::ParseResult::Run) << msg;
     EXPECT_EQ(o.mode, engine::AppMode::Headless);

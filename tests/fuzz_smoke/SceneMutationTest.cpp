@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "SceneFuzzEntry.h"
+#include "TestPaths.h"
 #include "engine/core/Random.h"
 #include "harness/Harness.h"
-#include "TestPaths.h"
 
 namespace {
 
@@ -66,10 +66,22 @@ TEST_F(SceneMutations, ByteEditsNeverCrashTheLoader) {
 
 // Valid JSON with one value swapped for something unexpected reaches deep into the loader.
 TEST_F(SceneMutations, ValueSwapsNeverCrashTheLoader) {
-    const char* tokens[] = {"null", "[]", "{}", "\"x\"", "-1", "1e300", "\"Root/Child\"", "{\"$i\": 99}",
-                            "{\"$o\": 4294967295, \"$g\": 1}", "{\"template\": \"Templates/Unit\"}", "true",
-                            "[[1, 2], [3]]", "{\"resource\": \"../../etc/passwd\"}", "\"..\"",
-                            "{\"type\": \"Probe\"}", "2147483648"};
+    const char* tokens[] = {"null",
+                            "[]",
+                            "{}",
+                            "\"x\"",
+                            "-1",
+                            "1e300",
+                            "\"Root/Child\"",
+                            "{\"$i\": 99}",
+                            "{\"$o\": 4294967295, \"$g\": 1}",
+                            "{\"template\": \"Templates/Unit\"}",
+                            "true",
+                            "[[1, 2], [3]]",
+                            "{\"resource\": \"../../etc/passwd\"}",
+                            "\"..\"",
+                            "{\"type\": \"Probe\"}",
+                            "2147483648"};
     ForEveryFixture(300, [&](const std::string& original) {
         nlohmann::json doc = nlohmann::json::parse(original, nullptr, false);
         if (doc.is_discarded()) return original;

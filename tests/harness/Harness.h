@@ -17,7 +17,7 @@ struct HarnessOptions {
     std::string assetsDir;  // empty: the project's assets folder
     std::string dataDir;    // empty: a fresh temporary folder, removed afterwards
     uint32_t seed = 1;
-    bool echoLog = false;   // also print the log (debugging a test)
+    bool echoLog = false;                  // also print the log (debugging a test)
     std::function<void(Engine&)> install;  // plug in servers and register types
 };
 

@@ -25,7 +25,8 @@ protected:
     static void TearDownTestSuite() { s_Window.reset(); }
 
     void SetUp() override {
-        if (!s_Window) GTEST_SKIP() << "no GL ES 3.0 context can be made here, so nothing is drawn: " << s_Why;
+        if (!s_Window)
+            GTEST_SKIP() << "no GL ES 3.0 context can be made here, so nothing is drawn: " << s_Why;
         Screen::SetSize(s_Window->drawableWidth(), s_Window->drawableHeight());
         HarnessOptions o;
         o.install = [this](Engine& e) {

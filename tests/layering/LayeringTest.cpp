@@ -22,7 +22,7 @@ enum class Area { Engine, Package, Game };
 
 struct Place {
     Area area;
-    bool backend;      // below src/engine/<folder>/backend/
+    bool backend;       // below src/engine/<folder>/backend/
     bool base = false;  // below src/base/, the game's low services
 };
 
@@ -30,7 +30,8 @@ struct Place {
 Place PlaceOf(std::string_view path) {
     if (path.starts_with("engine/")) {
         const size_t folderEnd = path.find('/', 7);
-        const bool backend = folderEnd != std::string_view::npos && path.substr(folderEnd).starts_with("/backend/");
+        const bool backend =
+            folderEnd != std::string_view::npos && path.substr(folderEnd).starts_with("/backend/");
         return {Area::Engine, backend};
     }
     if (path.starts_with("packages/")) return {Area::Package, false};
@@ -38,9 +39,8 @@ Place PlaceOf(std::string_view path) {
 }
 
 bool IsPlatformLibraryHeader(std::string_view header) {
-    static constexpr std::string_view prefixes[] = {"SDL",     "GL/",          "GLES",         "EGL/",
-                                                    "KHR/",    "epoxy/",       "bt",           "LinearMath/",
-                                                    "Bullet",  "bullet/"};
+    static constexpr std::string_view prefixes[] = {"SDL",    "GL/", "GLES",        "EGL/",   "KHR/",
+                                                    "epoxy/", "bt",  "LinearMath/", "Bullet", "bullet/"};
     return std::any_of(std::begin(prefixes), std::end(prefixes),
                        [&](std::string_view p) { return header.starts_with(p); });
 }
@@ -73,7 +73,8 @@ std::string Violation(std::string_view file, const Include& include) {
         return "";
     }
     const Place to = PlaceOf(include.path);
-    if (from.area == Area::Engine && to.area != Area::Engine) return "the engine includes no package or game header";
+    if (from.area == Area::Engine && to.area != Area::Engine)
+        return "the engine includes no package or game header";
     if (from.area == Area::Package && to.area == Area::Game) return "a package includes no game header";
     if (from.base && to.area == Area::Game && !to.base) return "base/ sits below every other game folder";
     if (to.backend && from.area != Area::Engine) return "backend headers are the engine's own";

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "harness/Harness.h"
 #include "harness/RunProgram.h"
-#include "TestPaths.h"
 
 namespace {
 
@@ -20,8 +20,9 @@ using engine::test::RunResult;
 TEST(PropGalleryRun, EveryWallFallsAndTheTreeIsCut) {
     const std::string dir = engine::test::MakeTempDir("ls-prop-gallery-");
     const std::string out = dir + "/out.json";
-    const RunResult r = RunProgram(std::string("--headless --scene PropGallery --frames 520 --input ") + LS_SOURCE_DIR +
-                                   "/assets/input/PropGallery.json --dump-scene " + out + " --at-frame 510 --data-dir " + dir);
+    const RunResult r = RunProgram(std::string("--headless --scene PropGallery --frames 520 --input ") +
+                                   LS_SOURCE_DIR + "/assets/input/PropGallery.json --dump-scene " + out +
+                                   " --at-frame 510 --data-dir " + dir);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);)

@@ -50,7 +50,8 @@ protected:
         GameObject* go = GameObject::Create(name);
         go->transform()->SetParent(parent, false);
         go->transform()->SetPosition(position);
-        go->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Resources::Load<engine::Mesh>("Meshes/Cube"));
+        go->AddComponent<engine::MeshFilter>()->SetSharedMesh(
+            engine::Resources::Load<engine::Mesh>("Meshes/Cube"));
         go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(outside());
         go->AddComponent<engine::BoxCollider>()->SetIsTrigger(trigger);
         return go->AddComponent<T>();

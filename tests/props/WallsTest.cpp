@@ -101,7 +101,8 @@ TEST_F(WallsTest, ACubeWallNeedsTheCubesOfItsPassage) {
         passGo->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
         passGo->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
         wall->passTrigger = passGo->AddComponent<game::ColliderTrigger>();
-        auto* inside = MakeCube<game::CubeCtrl>("Inside", {0, 1, c.cubeInPassage ? 5.0f : 20.0f}, wall->transform(), true);
+        auto* inside = MakeCube<game::CubeCtrl>("Inside", {0, 1, c.cubeInPassage ? 5.0f : 20.0f},
+                                                wall->transform(), true);
         auto* other = MakeCube<game::CubeCtrl>("Other", {5, 1, 5}, wall->transform(), true);
         h.Step(2);
         EXPECT_TRUE(round->useAccurateLineMesh);
@@ -205,7 +206,8 @@ TEST_F(WallsTest, ACutTreeFallsAndItsStumpStays) {
     ASSERT_NE(r.positive.get(), nullptr);
     EXPECT_EQ(r.negative->layer(), ignore);
     EXPECT_EQ(r.positive->layer(), ignore);
-    for (auto* rigid : r.negative->GetComponentsInChildren<engine::Rigidbody>()) EXPECT_TRUE(rigid->isKinematic());
+    for (auto* rigid : r.negative->GetComponentsInChildren<engine::Rigidbody>())
+        EXPECT_TRUE(rigid->isKinematic());
     const Vector3 before = r.positive->transform()->position();
     h.Step(30);
     // The crown was pushed up and sideways; the stump did not move.

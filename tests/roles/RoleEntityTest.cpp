@@ -23,11 +23,11 @@ TEST(RoleEntity, HeadingIsClockwiseFromPlusY) {
         Vector2 dir;
         float degrees;
     };
-    const Case cases[] = {{{0, 1}, 0},   {{1, 0}, 90},    {{0, -1}, 180}, {{-1, 0}, 270},
-                          {{0, 0}, 180}, {{1, 1}, 45},    {{1, -1}, 135}, {{-1, -1}, 225},
-                          {{-1, 1}, 315}, {{1e-8f, 2}, 0}};
+    const Case cases[] = {{{0, 1}, 0},  {{1, 0}, 90},   {{0, -1}, 180},  {{-1, 0}, 270}, {{0, 0}, 180},
+                          {{1, 1}, 45}, {{1, -1}, 135}, {{-1, -1}, 225}, {{-1, 1}, 315}, {{1e-8f, 2}, 0}};
     for (const Case& c : cases)
-        EXPECT_NEAR(game::RoleEntity::DirToRotateAngle(c.dir), c.degrees, 1e-3f) << c.dir.x << ", " << c.dir.y;
+        EXPECT_NEAR(game::RoleEntity::DirToRotateAngle(c.dir), c.degrees, 1e-3f)
+            << c.dir.x << ", " << c.dir.y;
 }
 
 class RoleTest : public ::testing::Test {
@@ -91,7 +91,8 @@ TEST_F(RoleTest, MovesWithItsCommandKeepingItsFallAndStopsDead) {
 
 TEST_F(RoleTest, FocusToTurnsAboutTheVerticalAndIgnoresItsOwnPosition) {
     role->FocusTo(role->transform()->position() + Vector3{0, 5, 0}, false);
-    EXPECT_NEAR(engine::Quaternion::Angle(role->transform()->rotation(), engine::Quaternion::identity), 0, 1e-3f);
+    EXPECT_NEAR(engine::Quaternion::Angle(role->transform()->rotation(), engine::Quaternion::identity), 0,
+                1e-3f);
     role->FocusTo({4, 2, 0}, false);
     EXPECT_NEAR((role->transform()->forward() - Vector3{1, 0, 0}).magnitude(), 0, 1e-4f);
     EXPECT_NEAR(role->GetDistance({4, 9, 3}), 5, 1e-4f);

@@ -27,7 +27,8 @@ struct Journal {
 
 class TestState : public ActionState {
 public:
-    TestState(FSMController* c, int id, std::string name, Journal& j) : ActionState(c), m_Id(id), m_Name(std::move(name)), m_Journal(j) {}
+    TestState(FSMController* c, int id, std::string name, Journal& j)
+        : ActionState(c), m_Id(id), m_Name(std::move(name)), m_Journal(j) {}
     int stateId() const override { return m_Id; }
     void OnEnter(FSMState* pre) override {
         ActionState::OnEnter(pre);
@@ -82,7 +83,8 @@ struct Machine {
     TestState* idle = fsm.Own(std::make_unique<TestState>(&fsm, ActionStateType::idle, "idle", journal));
     TestState* run = fsm.Own(std::make_unique<TestState>(&fsm, ActionStateType::run, "run", journal));
     TestState* win = fsm.Own(std::make_unique<TestState>(&fsm, ActionStateType::win, "win", journal));
-    TestState* attack = fsm.Own(std::make_unique<TestState>(&fsm, ActionStateType::attack, "attack", journal));
+    TestState* attack =
+        fsm.Own(std::make_unique<TestState>(&fsm, ActionStateType::attack, "attack", journal));
     TestState* die = fsm.Own(std::make_unique<TestState>(&fsm, ActionStateType::die, "die", journal));
 
     Machine() {
@@ -94,8 +96,12 @@ struct Machine {
         fsm.SetDefaultState(idle);
     }
     std::string current() const {
-        return fsm.curState() == idle ? "idle" : fsm.curState() == run ? "run" : fsm.curState() == win ? "win"
-               : fsm.curState() == attack ? "attack" : fsm.curState() == die ? "die" : "?";
+        return fsm.curState() == idle     ? "idle"
+               : fsm.curState() == run    ? "run"
+               : fsm.curState() == win    ? "win"
+               : fsm.curState() == attack ? "attack"
+               : fsm.curState() == die    ? "die"
+                                          : "?";
     }
 };
 
@@ -122,9 +128,9 @@ TEST(StateMachine, WithoutADefaultTheFirstRegisteredStateIsEnteredAndForAnAction
 TEST(StateMachine, SignsAndConditionsTakeTheMachineWhereTheTableSays) {
     struct Case {
         const char* what;
-        int sign;        // posted after the default state was entered; 0 = none
-        bool toRun;      // idle's condition
-        bool dead;       // the any-state's condition
+        int sign;    // posted after the default state was entered; 0 = none
+        bool toRun;  // idle's condition
+        bool dead;   // the any-state's condition
         const char* expected;
         int signAfter;
     };
@@ -132,11 +138,12 @@ TEST(StateMachine, SignsAndConditionsTakeTheMachineWhereTheTableSays) {
         {"no sign pending: conditions decide", 0, true, false, "run", 0},
         {"a consumed sign leaves -1", ActionStateType::win, false, false, "win", -1},
         {"the state's sign beats its condition", ActionStateType::win, true, false, "win", -1},
-        {"an unanswered sign stays pending", ActionStateType::byHit, false, false, "idle", ActionStateType::byHit},
+        {"an unanswered sign stays pending", ActionStateType::byHit, false, false, "idle",
+         ActionStateType::byHit},
         {"the any-state's sign applies and does not consume", ActionStateType::attack, false, false, "attack",
          ActionStateType::attack},
-        {"a pending any-state sign hides the any-state's conditions", ActionStateType::attack, false, true, "attack",
-         ActionStateType::attack},
+        {"a pending any-state sign hides the any-state's conditions", ActionStateType::attack, false, true,
+         "attack", ActionStateType::attack},
         {"the any-state's condition overrides the state's own move", 0, true, true, "die", 0},
         {"after the state's sign the any-state still applies", ActionStateType::win, false, true, "die", -1},
     };
@@ -235,8 +242,9 @@ TEST(StateMachine, BadStatesAndTransitionsAreLoggedAndIgnored) {
     idle->AddTransition(dangling);
     EXPECT_TRUE(idle->transitions().empty());
     EXPECT_EQ(dangling->controller(), nullptr);
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"DoTransition targetState == null ", "cannot find state:10",
-                                                      "fromState == null && toState == null", "toState == null"}));
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"DoTransition targetState == null ", "cannot find state:10",
+                                        "fromState == null && toState == null", "toState == null"}));
 }
 
 TEST(StateMachine, ATransitionAddedToSeveralStatesReportsTheLastAsItsSource) {

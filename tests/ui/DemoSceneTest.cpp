@@ -19,7 +19,8 @@ namespace {
 
 std::string Loaded() {
     std::string s;
-    for (engine::Scene* scene : engine::SceneManager::Get().loadedScenes()) s += (s.empty() ? "" : "+") + scene->name();
+    for (engine::Scene* scene : engine::SceneManager::Get().loadedScenes())
+        s += (s.empty() ? "" : "+") + scene->name();
     return s;
 }
 

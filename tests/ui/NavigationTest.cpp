@@ -60,16 +60,22 @@ TEST_P(HookOrder, OfALoadOverAnotherDisplay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HookOrder,
-    ::testing::Values(
-        OrderCase{"WithCover", true, true,
-                  {"cover.show", "cover.loading", "A.WillHideView", "close:A", "B.WillLoadView", "A.DidHideView",
-                   "B.DidLoadView", "cover.hide", "B.OnLoadedViewEnd", "A.OnViewDelete"}},
-        OrderCase{"WithoutCover", false, true,
-                  {"A.WillHideView", "close:A", "B.WillLoadView", "A.DidHideView", "B.DidLoadView", "B.OnLoadedViewEnd",
-                   "A.OnViewDelete"}},
-        OrderCase{"ShowAnimFalse", true, false,
-                  {"A.WillHideView", "close:A", "B.WillLoadView", "A.DidHideView", "B.DidLoadView", "B.OnLoadedViewEnd",
-                   "A.OnViewDelete"}}),
+    ::testing::Values(OrderCase{"WithCover",
+                                true,
+                                true,
+                                {"cover.show", "cover.loading", "A.WillHideView", "close:A", "B.WillLoadView",
+                                 "A.DidHideView", "B.DidLoadView", "cover.hide", "B.OnLoadedViewEnd",
+                                 "A.OnViewDelete"}},
+                      OrderCase{"WithoutCover",
+                                false,
+                                true,
+                                {"A.WillHideView", "close:A", "B.WillLoadView", "A.DidHideView",
+                                 "B.DidLoadView", "B.OnLoadedViewEnd", "A.OnViewDelete"}},
+                      OrderCase{"ShowAnimFalse",
+                                true,
+                                false,
+                                {"A.WillHideView", "close:A", "B.WillLoadView", "A.DidHideView",
+                                 "B.DidLoadView", "B.OnLoadedViewEnd", "A.OnViewDelete"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Navigation, FirstLoadOnAnEmptyStackRunsNoHideHooks) {
@@ -78,8 +84,8 @@ TEST_F(Navigation, FirstLoadOnAnEmptyStackRunsNoHideHooks) {
     EXPECT_THAT(Journal(), ElementsAreArray({"cover.show", "cover.loading"}))
         << "the rest of the transition runs over the next frames";
     h.StepSeconds(0.5);
-    EXPECT_THAT(Take(), ElementsAreArray({"cover.show", "cover.loading", "A.WillLoadView", "A.DidLoadView", "cover.hide",
-                                         "A.OnLoadedViewEnd"}));
+    EXPECT_THAT(Take(), ElementsAreArray({"cover.show", "cover.loading", "A.WillLoadView", "A.DidLoadView",
+                                          "cover.hide", "A.OnLoadedViewEnd"}));
     EXPECT_EQ(a->transform()->parent(), nav->transform());
     EXPECT_EQ(a->gameObject()->name(), "JournalView");
     EXPECT_EQ(nav->GetPeek(), a);
@@ -125,8 +131,9 @@ TEST_F(Navigation, ReloadingADisplayWhoseDeletionIsPendingDeletesItFirst) {
     EXPECT_FALSE(a->toDelete());
     h.StepSeconds(2);
     const auto journal = Take();
-    EXPECT_THAT(journal, ElementsAreArray({"A.OnViewDelete", "B.WillHideView", "A.WillLoadView", "B.DidHideView",
-                                           "A.DidLoadView", "A.OnLoadedViewEnd", "B.OnViewDelete"}));
+    EXPECT_THAT(journal,
+                ElementsAreArray({"A.OnViewDelete", "B.WillHideView", "A.WillLoadView", "B.DidHideView",
+                                  "A.DidLoadView", "A.OnLoadedViewEnd", "B.OnViewDelete"}));
     EXPECT_TRUE(a->hasPanel) << "rebuilt, and not deleted by the old mark";
     EXPECT_EQ(a->panelsBuilt, 2);
     EXPECT_EQ(nav->displayCount(), 2u);
@@ -165,34 +172,35 @@ TEST_P(ThrowingHook, NeverStallsTheStack) {
     EXPECT_EQ(Take().back(), "B.OnViewDelete");
 }
 
-const std::vector<std::string> kFullLoad = {"cover.show",    "cover.loading", "A.WillHideView", "B.WillLoadView",
-                                            "A.DidHideView", "B.DidLoadView", "cover.hide",     "B.OnLoadedViewEnd",
-                                            "A.OnViewDelete"};
+const std::vector<std::string> kFullLoad = {"cover.show",     "cover.loading",     "A.WillHideView",
+                                            "B.WillLoadView", "A.DidHideView",     "B.DidLoadView",
+                                            "cover.hide",     "B.OnLoadedViewEnd", "A.OnViewDelete"};
 
-INSTANTIATE_TEST_SUITE_P(Hooks, ThrowingHook,
-                         ::testing::Values(ThrowCase{"A.WillHideView", kFullLoad}, ThrowCase{"B.WillLoadView", kFullLoad},
-                                           ThrowCase{"A.DidHideView", kFullLoad}, ThrowCase{"B.DidLoadView", kFullLoad},
-                                           ThrowCase{"B.OnLoadedViewEnd", kFullLoad},
-                                           ThrowCase{"A.OnViewDelete", kFullLoad}),
-                         [](const auto& info) {
-                             std::string n = info.param.hook;
-                             std::erase(n, '.');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Hooks, ThrowingHook,
+    ::testing::Values(ThrowCase{"A.WillHideView", kFullLoad}, ThrowCase{"B.WillLoadView", kFullLoad},
+                      ThrowCase{"A.DidHideView", kFullLoad}, ThrowCase{"B.DidLoadView", kFullLoad},
+                      ThrowCase{"B.OnLoadedViewEnd", kFullLoad}, ThrowCase{"A.OnViewDelete", kFullLoad}),
+    [](const auto& info) {
+        std::string n = info.param.hook;
+        std::erase(n, '.');
+        return n;
+    });
 
 TEST_F(Navigation, AThrowingCoverShowGoesOnWithTheLoad) {
     AddCover();
     cover->throwOnShow = true;
     nav->LoadDisplay<JournalView>("A", true, {}, true);
     h.StepSeconds(0.5);
-    EXPECT_THAT(Take(), ElementsAreArray({"cover.show", "cover.loading", "A.WillLoadView", "A.DidLoadView", "cover.hide",
-                                         "A.OnLoadedViewEnd"}));
+    EXPECT_THAT(Take(), ElementsAreArray({"cover.show", "cover.loading", "A.WillLoadView", "A.DidLoadView",
+                                          "cover.hide", "A.OnLoadedViewEnd"}));
     EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "cover failed"));
     EXPECT_FALSE(cover->inShowAnim);
 }
 
 TEST_F(Navigation, AThrowingOnInitIsLoggedAndTheLoadGoesOn) {
-    nav->LoadDisplay<JournalView>("A", true, [](JournalView*) { throw std::runtime_error("init failed"); }, true);
+    nav->LoadDisplay<JournalView>(
+        "A", true, [](JournalView*) { throw std::runtime_error("init failed"); }, true);
     h.StepSeconds(0.5);
     EXPECT_THAT(Take(), ElementsAreArray({"A.WillLoadView", "A.DidLoadView", "A.OnLoadedViewEnd"}));
     EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "init failed"));
@@ -206,8 +214,9 @@ TEST_F(Navigation, GoBackReturnsToTheDisplayBelowAndASecondDeleteFindsNothing) {
     Take();
     nav->GoBackToPreDC();
     h.StepSeconds(0.3);
-    EXPECT_THAT(Take(), ElementsAreArray({"B.WillHideView", "B.DidHideView", "cover.hide", "B.OnViewDelete",
-                                         "A.WillLoadView", "A.DidLoadView", "cover.hide", "A.OnLoadedViewEnd"}));
+    EXPECT_THAT(Take(),
+                ElementsAreArray({"B.WillHideView", "B.DidHideView", "cover.hide", "B.OnViewDelete",
+                                  "A.WillLoadView", "A.DidLoadView", "cover.hide", "A.OnLoadedViewEnd"}));
     EXPECT_EQ(nav->GetPeek(), a);
     EXPECT_TRUE(b->toDelete()) << "the popped display stays marked";
     h.StepSeconds(1);
@@ -245,8 +254,8 @@ TEST_F(Navigation, AThrowingWillHideOnGoBackLeavesTheDisplayUnmarked) {
     nav->GoBackToPreDC();
     h.StepSeconds(1.5);
     EXPECT_FALSE(b->toDelete());
-    EXPECT_THAT(Take(), ElementsAreArray({"B.WillHideView", "B.DidHideView", "B.OnViewDelete", "A.WillLoadView",
-                                         "A.DidLoadView", "A.OnLoadedViewEnd"}));
+    EXPECT_THAT(Take(), ElementsAreArray({"B.WillHideView", "B.DidHideView", "B.OnViewDelete",
+                                          "A.WillLoadView", "A.DidLoadView", "A.OnLoadedViewEnd"}));
     EXPECT_TRUE(h.log().Errors().empty()) << "swallowed without a log";
 }
 
@@ -292,7 +301,7 @@ TEST_F(Navigation, ReleaseAllHidesAndDeletesEveryDisplayAndDropsTheCover) {
     Take();
     nav->ReleaseAll();
     EXPECT_THAT(Take(), ElementsAreArray({"A.WillHideView", "close:A", "A.DidHideView", "A.OnViewDelete",
-                                         "B.WillHideView", "close:B", "B.DidHideView", "B.OnViewDelete"}));
+                                          "B.WillHideView", "close:B", "B.DidHideView", "B.OnViewDelete"}));
     EXPECT_EQ(nav->GetPeek(), nullptr);
     EXPECT_EQ(nav->displayCount(), 2u);
     h.Step();

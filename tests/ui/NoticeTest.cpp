@@ -32,8 +32,9 @@ protected:
     bool BoxShown() const { return panel->m_WidgetsParent->activeSelf(); }
     bool Shown(const engine::Ref<engine::GameObject>& go) const { return go->activeSelf(); }
     NoticePanelData TwoButtons(bool selfClose = true) {
-        return NoticePanelData("Title", "Body", "Yes", "No", [this] { log.push_back("confirm"); },
-                               [this] { log.push_back("cancel"); }, selfClose);
+        return NoticePanelData(
+            "Title", "Body", "Yes", "No", [this] { log.push_back("confirm"); },
+            [this] { log.push_back("cancel"); }, selfClose);
     }
     NoticePanel* panel = nullptr;
     std::vector<std::string> log;
@@ -71,7 +72,8 @@ TEST_P(NoticeButtons, TheLeftButtonOnlyWithACancelText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoticeButtons,
-                         ::testing::Values(ButtonCase{"OneButton", "", false}, ButtonCase{"TwoButtons", "No", true}),
+                         ::testing::Values(ButtonCase{"OneButton", "", false},
+                                           ButtonCase{"TwoButtons", "No", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 enum class Press { Confirm, Cancel, Close };
@@ -91,9 +93,15 @@ TEST_P(NoticeClicks, CallTheirCallbackAndCloseUnlessToldNot) {
     panel->Init(TwoButtons(c.selfClose));
     h.StepSeconds(0.5);
     switch (c.press) {
-        case Press::Confirm: panel->OnClickConfirm(); break;
-        case Press::Cancel: panel->OnClickCancel(); break;
-        case Press::Close: panel->Close(); break;
+        case Press::Confirm:
+            panel->OnClickConfirm();
+            break;
+        case Press::Cancel:
+            panel->OnClickCancel();
+            break;
+        case Press::Close:
+            panel->Close();
+            break;
     }
     EXPECT_EQ(log, c.calls);
     h.StepSeconds(0.6);

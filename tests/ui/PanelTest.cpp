@@ -38,7 +38,9 @@ protected:
         go->SetActive(true);
         return p;
     }
-    engine::Image* ImageOf(PanelCommon* p) { return p->transform()->Find("Image")->gameObject()->GetComponent<engine::Image>(); }
+    engine::Image* ImageOf(PanelCommon* p) {
+        return p->transform()->Find("Image")->gameObject()->GetComponent<engine::Image>();
+    }
 };
 
 TEST_F(Panel, SetsUpItsCanvasForThePortraitLayoutOnTheSharedCamera) {

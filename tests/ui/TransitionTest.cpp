@@ -157,8 +157,9 @@ TEST_P(LoadingLabel, CyclesItsPoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadingLabel,
-    ::testing::Values(LabelCase{"SixPerSecond", 6, 0.75, {"Loading", "Loading.", "Loading..", "Loading...", "Loading"}},
-                      LabelCase{"ZeroStays", 0, 2.0, {"Loading"}}),
+    ::testing::Values(
+        LabelCase{"SixPerSecond", 6, 0.75, {"Loading", "Loading.", "Loading..", "Loading...", "Loading"}},
+        LabelCase{"ZeroStays", 0, 2.0, {"Loading"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadingAnim, TheLabelRestsOutsideTheInLoadingPhase) {

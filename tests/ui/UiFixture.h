@@ -18,7 +18,9 @@ inline std::vector<std::string>& Journal() {
     static std::vector<std::string> j;
     return j;
 }
-inline void Note(std::string s) { Journal().push_back(std::move(s)); }
+inline void Note(std::string s) {
+    Journal().push_back(std::move(s));
+}
 
 // Which hook of which display throws, for the guarded-hook cases.
 inline std::string& ThrowAt() {

@@ -1,9 +1,9 @@
 #include "app/audio/AudioController.h"
 
+#include "app/root/Game.h"
 #include "base/GameDebug.h"
 #include "base/Pool.h"
 #include "base/ResourceManager.h"
-#include "app/root/Game.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/FindObjects.h"
@@ -30,7 +30,8 @@ AudioController* AudioController::instance() {
 void AudioController::Awake() {
     if (!_instance) _instance = this;
     m_Pool = gameObject()->AddComponent<Pool>();
-    if (auto* source = ResourceManager::Load<engine::GameObject>(SourceTemplatePath)) m_Pool->SetTemplate(source);
+    if (auto* source = ResourceManager::Load<engine::GameObject>(SourceTemplatePath))
+        m_Pool->SetTemplate(source);
 }
 
 void AudioController::OnDestroy() {
@@ -51,7 +52,9 @@ void AudioController::SetMusic(bool isOn) {
     MusicOn = isOn;
 }
 
-void AudioController::SetSound(bool isOn) { SoundOn = isOn; }
+void AudioController::SetSound(bool isOn) {
+    SoundOn = isOn;
+}
 
 AudioSource* AudioController::TakeSource() {
     Pool* pool = m_Pool.get();
@@ -65,8 +68,8 @@ AudioSource* AudioController::TakeSource() {
     return source;
 }
 
-AudioSource* AudioController::Play(AudioClip* clip, const Vector3& pos, bool loop, AudioSource* source, bool isMusic,
-                                   float volume) {
+AudioSource* AudioController::Play(AudioClip* clip, const Vector3& pos, bool loop, AudioSource* source,
+                                   bool isMusic, float volume) {
     if (!clip) {
         GameDebug::LogError("clip null！");
         return nullptr;
@@ -94,9 +97,13 @@ AudioSource* AudioController::Play(AudioClip* clip, const Vector3& pos, bool loo
     return source;
 }
 
-AudioSource* AudioController::Play(AudioClip* clip) { return Play(clip, transform()->position(), false, nullptr, false, 1); }
+AudioSource* AudioController::Play(AudioClip* clip) {
+    return Play(clip, transform()->position(), false, nullptr, false, 1);
+}
 
-AudioSource* AudioController::Play(AudioClip* clip, const Vector3& pos) { return Play(clip, pos, false, nullptr, false, 1); }
+AudioSource* AudioController::Play(AudioClip* clip, const Vector3& pos) {
+    return Play(clip, pos, false, nullptr, false, 1);
+}
 
 AudioSource* AudioController::Play(AudioClip* clip, const Vector3& pos, float volume) {
     return Play(clip, pos, false, nullptr, false, volume);
@@ -106,7 +113,9 @@ AudioSource* AudioController::Play(AudioClip* clip, bool loop) {
     return Play(clip, transform()->position(), loop, nullptr, false, 1);
 }
 
-AudioSource* AudioController::PlayUISound(std::string_view audio, float volume) { return PlayUISound(audio, false, volume); }
+AudioSource* AudioController::PlayUISound(std::string_view audio, float volume) {
+    return PlayUISound(audio, false, volume);
+}
 
 AudioSource* AudioController::PlayUISound(std::string_view audio, bool loop, float volume) {
     return Play(ResourceManager::LoadUIAudio(audio), transform()->position(), loop, nullptr, false, volume);
@@ -116,11 +125,13 @@ AudioSource* AudioController::PlayBattleSound(std::string_view audio, const Vect
     return PlayBattleSound(audio, position, false, volume);
 }
 
-AudioSource* AudioController::PlayBattleSound(std::string_view audio, const Vector3& position, bool loop, float volume) {
+AudioSource* AudioController::PlayBattleSound(std::string_view audio, const Vector3& position, bool loop,
+                                              float volume) {
     return Play(ResourceManager::LoadBattleSceneAudio(audio), position, loop, nullptr, false, volume);
 }
 
-AudioSource* AudioController::PlayPetSound(int petId, std::string_view audio, const Vector3& position, float volume) {
+AudioSource* AudioController::PlayPetSound(int petId, std::string_view audio, const Vector3& position,
+                                           float volume) {
     return Play(ResourceManager::LoadPetSceneAudio(petId, audio), position, false, nullptr, false, volume);
 }
 
@@ -152,7 +163,9 @@ void AudioController::Stop(AudioClip* clip) {
         }
 }
 
-void AudioController::StopBattleSound(std::string_view audio) { Stop(ResourceManager::LoadBattleSceneAudio(audio)); }
+void AudioController::StopBattleSound(std::string_view audio) {
+    Stop(ResourceManager::LoadBattleSceneAudio(audio));
+}
 
 void AudioController::StopAllMusic() {
     if (AudioSource* music = m_MusicSource.get()) music->Stop();

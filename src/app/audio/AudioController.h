@@ -48,7 +48,8 @@ class AudioController : public engine::Behaviour, public IAudioSetting {
 
     engine::AudioSource* PlayUISound(std::string_view audio, float volume = 1.0f);
     engine::AudioSource* PlayUISound(std::string_view audio, bool loop, float volume);
-    engine::AudioSource* PlayBattleSound(std::string_view audio, const engine::Vector3& position, float volume = 1.0f);
+    engine::AudioSource* PlayBattleSound(std::string_view audio, const engine::Vector3& position,
+                                         float volume = 1.0f);
     engine::AudioSource* PlayBattleSound(std::string_view audio, const engine::Vector3& position, bool loop,
                                          float volume);
     engine::AudioSource* PlayPetSound(int petId, std::string_view audio, const engine::Vector3& position,

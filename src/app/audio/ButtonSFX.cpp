@@ -1,9 +1,9 @@
 #include "app/audio/ButtonSFX.h"
 
-#include "base/DoActionDelay.h"
-#include "base/ResourceManager.h"
 #include "app/audio/Audio.h"
 #include "app/audio/AudioController.h"
+#include "base/DoActionDelay.h"
+#include "base/ResourceManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/Button.h"

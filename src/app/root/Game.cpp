@@ -4,9 +4,9 @@
 
 #include "ads/AdManager.h"
 #include "app/LoadingSceneController.h"
-#include "base/Localization.h"
 #include "app/audio/AudioController.h"
 #include "app/user/LocalUserData.h"
+#include "base/Localization.h"
 #include "battle/records/BattleData.h"
 #include "battle/records/BattleDataConfig.h"
 #include "battle/records/LevelMaps.h"
@@ -36,10 +36,18 @@ int Game::curLevel() const {
     return u ? u->level() : 0;
 }
 
-int Game::s_CurLevel() { return Prefs::GetInt(CurLevelKey, UnsetLevel); }
-void Game::SetCurLevel(int level) { Prefs::SetInt(CurLevelKey, level); }
-int Game::curGuideStep() const { return Prefs::GetInt(GuideStepKey, 0); }
-void Game::SetCurGuideStep(int step) const { Prefs::SetInt(GuideStepKey, step); }
+int Game::s_CurLevel() {
+    return Prefs::GetInt(CurLevelKey, UnsetLevel);
+}
+void Game::SetCurLevel(int level) {
+    Prefs::SetInt(CurLevelKey, level);
+}
+int Game::curGuideStep() const {
+    return Prefs::GetInt(GuideStepKey, 0);
+}
+void Game::SetCurGuideStep(int step) const {
+    Prefs::SetInt(GuideStepKey, step);
+}
 
 engine::GameObject* Game::modelSceneParent() {
     if (!m_ModelSceneParent) m_ModelSceneParent = engine::GameObject::Create("ModelSceneParent");
@@ -74,7 +82,8 @@ void Game::Start() {
 
 void Game::OnDestroy() {
     if (m_GameSetting)
-        if (AudioController* audio = AudioController::existing()) m_GameSetting->RemoveAudioSettingListener(audio);
+        if (AudioController* audio = AudioController::existing())
+            m_GameSetting->RemoveAudioSettingListener(audio);
     if (_instance.get() == this) _instance.Reset();
 }
 

@@ -3,11 +3,11 @@
 #include "ads/AdManager.h"
 #include "ads/AnalyticsEvents.h"
 #include "ads/MediationAdController.h"
-#include "base/DoActionDelay.h"
-#include "base/ScreenshotHelper.h"
 #include "app/audio/Audio.h"
 #include "app/audio/AudioController.h"
 #include "app/user/UserDataFile.h"
+#include "base/DoActionDelay.h"
+#include "base/ScreenshotHelper.h"
 #include "battle/records/BattleData.h"
 #include "battle/records/LevelMaps.h"
 #include "engine/core/Prefs.h"
@@ -17,9 +17,13 @@ namespace game {
 
 using engine::Prefs;
 
-MGame* MGame::instance() { return dynamic_cast<MGame*>(Game::Instance()); }
+MGame* MGame::instance() {
+    return dynamic_cast<MGame*>(Game::Instance());
+}
 
-MGameUser* MGame::MUser() const { return dynamic_cast<MGameUser*>(user()); }
+MGameUser* MGame::MUser() const {
+    return dynamic_cast<MGameUser*>(user());
+}
 
 void MGame::SetData(std::unique_ptr<GameData> data) {
     if (auto* m = dynamic_cast<MGameData*>(data.get())) {
@@ -30,8 +34,12 @@ void MGame::SetData(std::unique_ptr<GameData> data) {
     }
 }
 
-int MGame::HasPlayedLevel() { return Prefs::GetInt(HasPlayedLevelKey, 0); }
-void MGame::SetHasPlayedLevel(int level) { Prefs::SetInt(HasPlayedLevelKey, level); }
+int MGame::HasPlayedLevel() {
+    return Prefs::GetInt(HasPlayedLevelKey, 0);
+}
+void MGame::SetHasPlayedLevel(int level) {
+    Prefs::SetInt(HasPlayedLevelKey, level);
+}
 
 std::unique_ptr<LocalUserData> MGame::LoadLocalUserData() {
     return std::make_unique<MLocalUserData>(UserDataFile::LoadOrCreate());
@@ -53,7 +61,9 @@ void MGame::PreInit() {
     AnalyticsEvents::SendStartupMarker();
 }
 
-void MGame::_Awake() { m_BattleDataConfig = MBattleDataConfig::Load(); }
+void MGame::_Awake() {
+    m_BattleDataConfig = MBattleDataConfig::Load();
+}
 
 void MGame::Start() {
     Game::Start();

@@ -55,6 +55,4 @@ private:
     bool m_BeginedGame = false;
 };
 
-
-
 }  // namespace game

@@ -7,6 +7,8 @@
 
 namespace game {
 
-void RegisterRootTypes() { engine::ComponentRegistry::Get().Register<MGame>(); }
+void RegisterRootTypes() {
+    engine::ComponentRegistry::Get().Register<MGame>();
+}
 
 }  // namespace game

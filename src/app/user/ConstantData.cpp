@@ -8,7 +8,8 @@ ConstantData& ConstantData::instance() {
 }
 
 ConstantData::ConstantData()
-    : m_Skins {{1, 0, true}, {2, 1500, true}, {3, 2000, true}, {4, 3000, true}, {5, 4000, true}, {6, 5000, true}} {}
+    : m_Skins{{1, 0, true},    {2, 1500, true}, {3, 2000, true},
+              {4, 3000, true}, {5, 4000, true}, {6, 5000, true}} {}
 
 const ConstSkinData* ConstantData::GetSkin(int skinId) const {
     for (auto& s : m_Skins)

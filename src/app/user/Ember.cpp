@@ -4,7 +4,11 @@
 
 namespace game {
 
-bool Ember::loginNew() { return engine::Prefs::GetInt(LoginNewKey, 0) > 0; }
-void Ember::SetLoginNew(bool value) { engine::Prefs::SetInt(LoginNewKey, value ? 1 : 0); }
+bool Ember::loginNew() {
+    return engine::Prefs::GetInt(LoginNewKey, 0) > 0;
+}
+void Ember::SetLoginNew(bool value) {
+    engine::Prefs::SetInt(LoginNewKey, value ? 1 : 0);
+}
 
 }  // namespace game

@@ -13,7 +13,7 @@ namespace {
 
 int LocalDayOfMonth() {
     std::time_t now = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&now, &tm);
     return tm.tm_mday;
 }
@@ -35,9 +35,13 @@ Listeners<int>& GameUser::onUpdateDiamond() {
     return listeners;
 }
 
-void GameUser::SetDayOfMonthSource(std::function<int()> source) { DaySource() = std::move(source); }
+void GameUser::SetDayOfMonthSource(std::function<int()> source) {
+    DaySource() = std::move(source);
+}
 
-int GameUser::TodayDayOfMonth() { return DaySource() ? DaySource()() : LocalDayOfMonth(); }
+int GameUser::TodayDayOfMonth() {
+    return DaySource() ? DaySource()() : LocalDayOfMonth();
+}
 
 void GameUser::Init(const LocalUserData& data) {
     m_Id = data.id;
@@ -76,7 +80,9 @@ std::unique_ptr<LocalUserData> GameUser::GetLocalUserData() const {
     return std::make_unique<LocalUserData>(LocalUserData::User2Data(*this));
 }
 
-bool GameUser::UpdateLocalData() { return UserDataFile::Write(*GetLocalUserData()); }
+bool GameUser::UpdateLocalData() {
+    return UserDataFile::Write(*GetLocalUserData());
+}
 
 void GameUser::UpdateCoin(float coin, bool updateRemote) {
     m_Coin = coin;

@@ -54,7 +54,8 @@ struct Reader {
         }
         if (j.is_number_float()) {
             double d = j.get<double>();
-            if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+            if (d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+                d > std::numeric_limits<int>::max())
                 return false;
             out = static_cast<int>(d);
             return true;
@@ -69,7 +70,8 @@ struct Reader {
         if (!j) return;
         if (!j->is_number()) return Fail(name, "a number", *j);
         double d = j->get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return Fail(name, "a float", *j);
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return Fail(name, "a float", *j);
         out = static_cast<float>(d);
     }
     void IntList(const char* name, std::optional<std::vector<int>>& out) {
@@ -190,7 +192,7 @@ std::optional<MLocalUserData> ParseLocalUserData(std::string_view text, std::str
         return std::nullopt;
     }
     MLocalUserData d;
-    Reader r {doc, {}};
+    Reader r{doc, {}};
     r.Int("curRoleId", d.curRoleId);
     r.IntList("skins", d.skins);
     r.Int("id", d.id);

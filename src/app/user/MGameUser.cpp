@@ -23,7 +23,8 @@ std::unique_ptr<LocalUserData> MGameUser::GetLocalUserData() const {
 }
 
 bool MGameUser::IsSkinUnlock(int skinId) const {
-    return skinId == ConstantData::defaultSkin || std::find(m_Skins.begin(), m_Skins.end(), skinId) != m_Skins.end();
+    return skinId == ConstantData::defaultSkin ||
+           std::find(m_Skins.begin(), m_Skins.end(), skinId) != m_Skins.end();
 }
 
 bool MGameUser::AddSkin(int id) {

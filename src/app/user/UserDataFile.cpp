@@ -9,7 +9,7 @@
 namespace game {
 namespace {
 
-std::atomic<int> g_Writes {0};
+std::atomic<int> g_Writes{0};
 
 MLocalUserData NewUser() {
     MLocalUserData d;
@@ -19,9 +19,13 @@ MLocalUserData NewUser() {
 
 }  // namespace
 
-std::string UserDataFile::Path() { return engine::Application::persistentDataPath() + FileName; }
+std::string UserDataFile::Path() {
+    return engine::Application::persistentDataPath() + FileName;
+}
 
-int UserDataFile::writeCount() { return g_Writes.load(); }
+int UserDataFile::writeCount() {
+    return g_Writes.load();
+}
 
 bool UserDataFile::Write(const LocalUserData& data) {
     std::string error;
@@ -35,9 +39,8 @@ bool UserDataFile::Write(const LocalUserData& data) {
 
 MLocalUserData UserDataFile::LoadOrCreate() {
     const std::string path = Path();
-    auto result = engine::LoadWithRecovery(path, [](std::string_view text) {
-        return ParseLocalUserData(text).has_value();
-    });
+    auto result = engine::LoadWithRecovery(
+        path, [](std::string_view text) { return ParseLocalUserData(text).has_value(); });
     using Status = engine::LoadResult::Status;
     if ((result.status == Status::Loaded || result.status == Status::Recovered) && result.contents) {
         std::string error;

@@ -4,7 +4,9 @@
 
 namespace game {
 
-std::string BattlePlayerData::ToString() const { return fmt::format("Id:{}  roleId:{}", playerId, roleId); }
+std::string BattlePlayerData::ToString() const {
+    return fmt::format("Id:{}  roleId:{}", playerId, roleId);
+}
 
 std::string BattleData::ToString() const {
     std::string list = "[";

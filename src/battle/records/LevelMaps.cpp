@@ -16,7 +16,8 @@ int LaunchMapId(int level, int mapId, int loopMaxLevel, engine::RandomStream& ra
     // With fewer than two scenes there is nothing to draw from: scene 1 is the only one sure
     // to exist (an empty range would otherwise name a scene that is not there).
     if (loopMaxLevel < 2) {
-        if (loopMaxLevel < 1) engine::Debug::LogErrorFormat("loopMaxLevel {} names no level scene", loopMaxLevel);
+        if (loopMaxLevel < 1)
+            engine::Debug::LogErrorFormat("loopMaxLevel {} names no level scene", loopMaxLevel);
         return 1;
     }
     return random.Range(2, loopMaxLevel + 1);

@@ -20,7 +20,9 @@ MBattleController* BattleSandbox::battle() {
     return m_Battle.get();
 }
 
-void BattleSandbox::Start() { m_StartTime = engine::Time::time(); }
+void BattleSandbox::Start() {
+    m_StartTime = engine::Time::time();
+}
 
 bool BattleSandbox::KillNext() {
     BlockRound* round = battle() ? battle()->curRound() : nullptr;

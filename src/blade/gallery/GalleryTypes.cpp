@@ -6,6 +6,8 @@
 
 namespace game {
 
-void RegisterGalleryTypes() { engine::ComponentRegistry::Get().Register<BladeGalleryDriver>(); }
+void RegisterGalleryTypes() {
+    engine::ComponentRegistry::Get().Register<BladeGalleryDriver>();
+}
 
 }  // namespace game

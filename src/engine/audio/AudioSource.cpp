@@ -112,8 +112,9 @@ void AudioSource::Play() {
     m_Main.sent = Params(1.0f, CurrentListener());
     m_Main.voice = s->Play(c->pcm(), m_Main.sent);
     if (!m_Main.voice)
-        Debug::LogWarningFormat("AudioSource.Play on '{}': every voice is taken by a looping sound; nothing plays",
-                                gameObject()->name());
+        Debug::LogWarningFormat(
+            "AudioSource.Play on '{}': every voice is taken by a looping sound; nothing plays",
+            gameObject()->name());
     if (!m_Registered) {
         AudioSystem::instance()->Register(this);
         m_Registered = true;

@@ -35,11 +35,11 @@ AppState& State() {
     return state;
 }
 
-std::atomic<int> g_TargetFrameRate {-1};
-std::atomic<int> g_SleepTimeout {SleepTimeout::SystemSetting};
-std::atomic<bool> g_Quitting {false};
-std::atomic<bool> g_Focused {true};
-std::atomic<bool> g_Paused {false};
+std::atomic<int> g_TargetFrameRate{-1};
+std::atomic<int> g_SleepTimeout{SleepTimeout::SystemSetting};
+std::atomic<bool> g_Quitting{false};
+std::atomic<bool> g_Focused{true};
+std::atomic<bool> g_Paused{false};
 
 std::string EnvOrEmpty(const char* name) {
     const char* v = std::getenv(name);
@@ -83,29 +83,29 @@ struct LanguageCode {
 
 // ISO 639-1 codes (and the old ones some systems still use: iw, in, sh).
 constexpr LanguageCode kLanguageCodes[] = {
-    {"en", SystemLanguage::English},     {"ja", SystemLanguage::Japanese},
-    {"ko", SystemLanguage::Korean},      {"fr", SystemLanguage::French},
-    {"de", SystemLanguage::German},      {"es", SystemLanguage::Spanish},
-    {"ru", SystemLanguage::Russian},     {"af", SystemLanguage::Afrikaans},
-    {"ar", SystemLanguage::Arabic},      {"eu", SystemLanguage::Basque},
-    {"be", SystemLanguage::Belarusian},  {"bg", SystemLanguage::Bulgarian},
-    {"ca", SystemLanguage::Catalan},     {"cs", SystemLanguage::Czech},
-    {"da", SystemLanguage::Danish},      {"nl", SystemLanguage::Dutch},
-    {"et", SystemLanguage::Estonian},    {"fo", SystemLanguage::Faroese},
-    {"fi", SystemLanguage::Finnish},     {"el", SystemLanguage::Greek},
-    {"he", SystemLanguage::Hebrew},      {"iw", SystemLanguage::Hebrew},
-    {"hi", SystemLanguage::Hindi},       {"hu", SystemLanguage::Hungarian},
-    {"is", SystemLanguage::Icelandic},   {"id", SystemLanguage::Indonesian},
-    {"in", SystemLanguage::Indonesian},  {"it", SystemLanguage::Italian},
-    {"lv", SystemLanguage::Latvian},     {"lt", SystemLanguage::Lithuanian},
-    {"nb", SystemLanguage::Norwegian},   {"nn", SystemLanguage::Norwegian},
-    {"no", SystemLanguage::Norwegian},   {"pl", SystemLanguage::Polish},
-    {"pt", SystemLanguage::Portuguese},  {"ro", SystemLanguage::Romanian},
+    {"en", SystemLanguage::English},       {"ja", SystemLanguage::Japanese},
+    {"ko", SystemLanguage::Korean},        {"fr", SystemLanguage::French},
+    {"de", SystemLanguage::German},        {"es", SystemLanguage::Spanish},
+    {"ru", SystemLanguage::Russian},       {"af", SystemLanguage::Afrikaans},
+    {"ar", SystemLanguage::Arabic},        {"eu", SystemLanguage::Basque},
+    {"be", SystemLanguage::Belarusian},    {"bg", SystemLanguage::Bulgarian},
+    {"ca", SystemLanguage::Catalan},       {"cs", SystemLanguage::Czech},
+    {"da", SystemLanguage::Danish},        {"nl", SystemLanguage::Dutch},
+    {"et", SystemLanguage::Estonian},      {"fo", SystemLanguage::Faroese},
+    {"fi", SystemLanguage::Finnish},       {"el", SystemLanguage::Greek},
+    {"he", SystemLanguage::Hebrew},        {"iw", SystemLanguage::Hebrew},
+    {"hi", SystemLanguage::Hindi},         {"hu", SystemLanguage::Hungarian},
+    {"is", SystemLanguage::Icelandic},     {"id", SystemLanguage::Indonesian},
+    {"in", SystemLanguage::Indonesian},    {"it", SystemLanguage::Italian},
+    {"lv", SystemLanguage::Latvian},       {"lt", SystemLanguage::Lithuanian},
+    {"nb", SystemLanguage::Norwegian},     {"nn", SystemLanguage::Norwegian},
+    {"no", SystemLanguage::Norwegian},     {"pl", SystemLanguage::Polish},
+    {"pt", SystemLanguage::Portuguese},    {"ro", SystemLanguage::Romanian},
     {"sr", SystemLanguage::SerboCroatian}, {"hr", SystemLanguage::SerboCroatian},
     {"bs", SystemLanguage::SerboCroatian}, {"sh", SystemLanguage::SerboCroatian},
-    {"sk", SystemLanguage::Slovak},      {"sl", SystemLanguage::Slovenian},
-    {"sv", SystemLanguage::Swedish},     {"th", SystemLanguage::Thai},
-    {"tr", SystemLanguage::Turkish},     {"uk", SystemLanguage::Ukrainian},
+    {"sk", SystemLanguage::Slovak},        {"sl", SystemLanguage::Slovenian},
+    {"sv", SystemLanguage::Swedish},       {"th", SystemLanguage::Thai},
+    {"tr", SystemLanguage::Turkish},       {"uk", SystemLanguage::Ukrainian},
     {"vi", SystemLanguage::Vietnamese},
 };
 
@@ -113,50 +113,94 @@ constexpr LanguageCode kLanguageCodes[] = {
 
 const char* SystemLanguageName(SystemLanguage language) {
     switch (language) {
-        case SystemLanguage::English: return "English";
-        case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
-        case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
-        case SystemLanguage::Chinese: return "Chinese";
-        case SystemLanguage::Japanese: return "Japanese";
-        case SystemLanguage::Korean: return "Korean";
-        case SystemLanguage::French: return "French";
-        case SystemLanguage::German: return "German";
-        case SystemLanguage::Spanish: return "Spanish";
-        case SystemLanguage::Russian: return "Russian";
-        case SystemLanguage::Afrikaans: return "Afrikaans";
-        case SystemLanguage::Arabic: return "Arabic";
-        case SystemLanguage::Basque: return "Basque";
-        case SystemLanguage::Belarusian: return "Belarusian";
-        case SystemLanguage::Bulgarian: return "Bulgarian";
-        case SystemLanguage::Catalan: return "Catalan";
-        case SystemLanguage::Czech: return "Czech";
-        case SystemLanguage::Danish: return "Danish";
-        case SystemLanguage::Dutch: return "Dutch";
-        case SystemLanguage::Estonian: return "Estonian";
-        case SystemLanguage::Faroese: return "Faroese";
-        case SystemLanguage::Finnish: return "Finnish";
-        case SystemLanguage::Greek: return "Greek";
-        case SystemLanguage::Hebrew: return "Hebrew";
-        case SystemLanguage::Hindi: return "Hindi";
-        case SystemLanguage::Hungarian: return "Hungarian";
-        case SystemLanguage::Icelandic: return "Icelandic";
-        case SystemLanguage::Indonesian: return "Indonesian";
-        case SystemLanguage::Italian: return "Italian";
-        case SystemLanguage::Latvian: return "Latvian";
-        case SystemLanguage::Lithuanian: return "Lithuanian";
-        case SystemLanguage::Norwegian: return "Norwegian";
-        case SystemLanguage::Polish: return "Polish";
-        case SystemLanguage::Portuguese: return "Portuguese";
-        case SystemLanguage::Romanian: return "Romanian";
-        case SystemLanguage::SerboCroatian: return "SerboCroatian";
-        case SystemLanguage::Slovak: return "Slovak";
-        case SystemLanguage::Slovenian: return "Slovenian";
-        case SystemLanguage::Swedish: return "Swedish";
-        case SystemLanguage::Thai: return "Thai";
-        case SystemLanguage::Turkish: return "Turkish";
-        case SystemLanguage::Ukrainian: return "Ukrainian";
-        case SystemLanguage::Vietnamese: return "Vietnamese";
-        case SystemLanguage::Unknown: return "Unknown";
+        case SystemLanguage::English:
+            return "English";
+        case SystemLanguage::ChineseSimplified:
+            return "ChineseSimplified";
+        case SystemLanguage::ChineseTraditional:
+            return "ChineseTraditional";
+        case SystemLanguage::Chinese:
+            return "Chinese";
+        case SystemLanguage::Japanese:
+            return "Japanese";
+        case SystemLanguage::Korean:
+            return "Korean";
+        case SystemLanguage::French:
+            return "French";
+        case SystemLanguage::German:
+            return "German";
+        case SystemLanguage::Spanish:
+            return "Spanish";
+        case SystemLanguage::Russian:
+            return "Russian";
+        case SystemLanguage::Afrikaans:
+            return "Afrikaans";
+        case SystemLanguage::Arabic:
+            return "Arabic";
+        case SystemLanguage::Basque:
+            return "Basque";
+        case SystemLanguage::Belarusian:
+            return "Belarusian";
+        case SystemLanguage::Bulgarian:
+            return "Bulgarian";
+        case SystemLanguage::Catalan:
+            return "Catalan";
+        case SystemLanguage::Czech:
+            return "Czech";
+        case SystemLanguage::Danish:
+            return "Danish";
+        case SystemLanguage::Dutch:
+            return "Dutch";
+        case SystemLanguage::Estonian:
+            return "Estonian";
+        case SystemLanguage::Faroese:
+            return "Faroese";
+        case SystemLanguage::Finnish:
+            return "Finnish";
+        case SystemLanguage::Greek:
+            return "Greek";
+        case SystemLanguage::Hebrew:
+            return "Hebrew";
+        case SystemLanguage::Hindi:
+            return "Hindi";
+        case SystemLanguage::Hungarian:
+            return "Hungarian";
+        case SystemLanguage::Icelandic:
+            return "Icelandic";
+        case SystemLanguage::Indonesian:
+            return "Indonesian";
+        case SystemLanguage::Italian:
+            return "Italian";
+        case SystemLanguage::Latvian:
+            return "Latvian";
+        case SystemLanguage::Lithuanian:
+            return "Lithuanian";
+        case SystemLanguage::Norwegian:
+            return "Norwegian";
+        case SystemLanguage::Polish:
+            return "Polish";
+        case SystemLanguage::Portuguese:
+            return "Portuguese";
+        case SystemLanguage::Romanian:
+            return "Romanian";
+        case SystemLanguage::SerboCroatian:
+            return "SerboCroatian";
+        case SystemLanguage::Slovak:
+            return "Slovak";
+        case SystemLanguage::Slovenian:
+            return "Slovenian";
+        case SystemLanguage::Swedish:
+            return "Swedish";
+        case SystemLanguage::Thai:
+            return "Thai";
+        case SystemLanguage::Turkish:
+            return "Turkish";
+        case SystemLanguage::Ukrainian:
+            return "Ukrainian";
+        case SystemLanguage::Vietnamese:
+            return "Vietnamese";
+        case SystemLanguage::Unknown:
+            return "Unknown";
     }
     return "Unknown";
 }
@@ -181,8 +225,7 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
         for (size_t i = 1; i < parts.size(); ++i) {
             const std::string& p = parts[i];
             if (p == "hans" || p == "cn" || p == "sg") return SystemLanguage::ChineseSimplified;
-            if (p == "hant" || p == "tw" || p == "hk" || p == "mo")
-                return SystemLanguage::ChineseTraditional;
+            if (p == "hant" || p == "tw" || p == "hk" || p == "mo") return SystemLanguage::ChineseTraditional;
         }
         return SystemLanguage::Chinese;
     }
@@ -199,8 +242,8 @@ std::string Application::persistentDataPath() {
         std::error_code ec;
         std::filesystem::create_directories(s.persistentPath, ec);
         if (ec)
-            Debug::LogErrorFormat("cannot create the persistent data folder '{}': {}",
-                                  s.persistentPath, ec.message());
+            Debug::LogErrorFormat("cannot create the persistent data folder '{}': {}", s.persistentPath,
+                                  ec.message());
         else
             s.persistentPathReady = true;
     }
@@ -227,14 +270,26 @@ void Application::SetDataPath(std::string path) {
     s.dataPath = std::move(path);
 }
 
-int Application::targetFrameRate() { return g_TargetFrameRate.load(); }
-void Application::SetTargetFrameRate(int fps) { g_TargetFrameRate.store(fps); }
+int Application::targetFrameRate() {
+    return g_TargetFrameRate.load();
+}
+void Application::SetTargetFrameRate(int fps) {
+    g_TargetFrameRate.store(fps);
+}
 
-void Application::Quit() { g_Quitting.store(true); }
-bool Application::isQuitting() { return g_Quitting.load(); }
+void Application::Quit() {
+    g_Quitting.store(true);
+}
+bool Application::isQuitting() {
+    return g_Quitting.load();
+}
 
-int Application::sleepTimeout() { return g_SleepTimeout.load(); }
-void Application::SetSleepTimeout(int value) { g_SleepTimeout.store(value); }
+int Application::sleepTimeout() {
+    return g_SleepTimeout.load();
+}
+void Application::SetSleepTimeout(int value) {
+    g_SleepTimeout.store(value);
+}
 
 SystemLanguage Application::systemLanguage() {
     {
@@ -276,7 +331,9 @@ bool Application::isMobilePlatform() {
     return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 
-std::string Application::version() { return LS_VERSION; }
+std::string Application::version() {
+    return LS_VERSION;
+}
 std::string Application::productName() {
     AppState& s = State();
     std::lock_guard lock(s.mutex);
@@ -289,9 +346,15 @@ void Application::SetProductName(std::string name) {
     s.productName = std::move(name);
 }
 
-bool Application::isFocused() { return g_Focused.load(); }
-void Application::SetFocused(bool focused) { g_Focused.store(focused); }
-bool Application::isPaused() { return g_Paused.load(); }
+bool Application::isFocused() {
+    return g_Focused.load();
+}
+void Application::SetFocused(bool focused) {
+    g_Focused.store(focused);
+}
+bool Application::isPaused() {
+    return g_Paused.load();
+}
 
 void Application::SetPaused(bool paused) {
     bool was = g_Paused.exchange(paused);

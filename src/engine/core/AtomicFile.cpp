@@ -171,7 +171,7 @@ bool KeepBackup(const std::string& path, std::string* error) {
 
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&now, &tm);
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
@@ -240,10 +240,14 @@ bool Validates(const std::function<bool(std::string_view)>& validate, std::strin
 
 const char* AtomicWriteStageName(AtomicWriteStage stage) {
     switch (stage) {
-        case AtomicWriteStage::AfterTempWritten: return "AfterTempWritten";
-        case AtomicWriteStage::AfterBackup: return "AfterBackup";
-        case AtomicWriteStage::BeforeRename: return "BeforeRename";
-        case AtomicWriteStage::AfterRename: return "AfterRename";
+        case AtomicWriteStage::AfterTempWritten:
+            return "AfterTempWritten";
+        case AtomicWriteStage::AfterBackup:
+            return "AfterBackup";
+        case AtomicWriteStage::BeforeRename:
+            return "BeforeRename";
+        case AtomicWriteStage::AfterRename:
+            return "AfterRename";
     }
     return "?";
 }
@@ -333,8 +337,7 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error)
     return ReadWhole(path, &err, error);
 }
 
-LoadResult LoadWithRecovery(const std::string& path,
-                            const std::function<bool(std::string_view)>& validate) {
+LoadResult LoadWithRecovery(const std::string& path, const std::function<bool(std::string_view)>& validate) {
     std::function<void(RecoveryStage)> hook;
     {
         std::lock_guard lock(g_HookMutex);
@@ -356,9 +359,10 @@ LoadResult LoadWithRecovery(const std::string& path,
 
     // A temporary left by a crash never replaced the file: the file itself is still whole.
     if (::unlink(tmp.c_str()) == 0)
-        Debug::LogWarningFormat("'{}': removed an unfinished write ('{}'); the last save before it "
-                                "was not completed",
-                                path, tmp);
+        Debug::LogWarningFormat(
+            "'{}': removed an unfinished write ('{}'); the last save before it "
+            "was not completed",
+            path, tmp);
     ::unlink((bak + ".tmp").c_str());
 
     int err = 0;
@@ -415,8 +419,8 @@ LoadResult LoadWithRecovery(const std::string& path,
     }
     // Nothing is removed: the next write makes the damaged file the backup, and until then
     // every start sets it aside and reports it again.
-    Debug::LogErrorFormat("'{}': no good backup ('{}' {}); its data is lost, starting fresh", path,
-                          bak, backup ? "is damaged too" : "is missing");
+    Debug::LogErrorFormat("'{}': no good backup ('{}' {}); its data is lost, starting fresh", path, bak,
+                          backup ? "is damaged too" : "is missing");
     if (backup) {
         std::string asideError;
         if (auto aside = KeepAside(bak, &*backup, &asideError))

@@ -72,7 +72,6 @@ struct LoadResult {
 // is restored the same way. The backup is never changed here, and a crash at any step leaves
 // the record loadable. Every such event is logged naming the file. An unfinished write
 // ("<path>.tmp") is removed.
-LoadResult LoadWithRecovery(const std::string& path,
-                            const std::function<bool(std::string_view)>& validate);
+LoadResult LoadWithRecovery(const std::string& path, const std::function<bool(std::string_view)>& validate);
 
 }  // namespace engine

@@ -86,16 +86,30 @@ CoroutineHandle Behaviour::StartCoroutine(Coroutine coroutine) {
     return Engine::Get().StartCoroutine(this, std::move(coroutine));
 }
 
-void Behaviour::StopCoroutine(CoroutineHandle handle) { Engine::Get().StopCoroutine(handle); }
-void Behaviour::StopAllCoroutines() { Engine::Get().StopCoroutinesOf(this); }
+void Behaviour::StopCoroutine(CoroutineHandle handle) {
+    Engine::Get().StopCoroutine(handle);
+}
+void Behaviour::StopAllCoroutines() {
+    Engine::Get().StopCoroutinesOf(this);
+}
 
-void Behaviour::Invoke(std::string_view method, float delay) { Engine::Get().AddInvoke(this, std::string(method), delay, 0); }
+void Behaviour::Invoke(std::string_view method, float delay) {
+    Engine::Get().AddInvoke(this, std::string(method), delay, 0);
+}
 void Behaviour::InvokeRepeating(std::string_view method, float delay, float repeatRate) {
     Engine::Get().AddInvoke(this, std::string(method), delay, repeatRate);
 }
-void Behaviour::CancelInvoke() { Engine::Get().CancelInvokes(this, {}, true); }
-void Behaviour::CancelInvoke(std::string_view method) { Engine::Get().CancelInvokes(this, method, false); }
-bool Behaviour::IsInvoking() const { return Engine::Get().IsInvoking(this, {}, true); }
-bool Behaviour::IsInvoking(std::string_view method) const { return Engine::Get().IsInvoking(this, method, false); }
+void Behaviour::CancelInvoke() {
+    Engine::Get().CancelInvokes(this, {}, true);
+}
+void Behaviour::CancelInvoke(std::string_view method) {
+    Engine::Get().CancelInvokes(this, method, false);
+}
+bool Behaviour::IsInvoking() const {
+    return Engine::Get().IsInvoking(this, {}, true);
+}
+bool Behaviour::IsInvoking(std::string_view method) const {
+    return Engine::Get().IsInvoking(this, method, false);
+}
 
 }  // namespace engine

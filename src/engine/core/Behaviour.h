@@ -95,7 +95,8 @@ constexpr uint8_t DetectPhases() {
         p |= kPhaseUpdate;
     }
     if constexpr (requires { &T::FixedUpdate; }) {
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) p |= kPhaseFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
+            p |= kPhaseFixedUpdate;
     } else {
         p |= kPhaseFixedUpdate;
     }

@@ -5,10 +5,16 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return m_GameObject ? m_GameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return m_GameObject ? m_GameObject->transform() : nullptr;
+}
 
-const std::string& Component::tag() const { return m_GameObject->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return m_GameObject->CompareTag(tag); }
+const std::string& Component::tag() const {
+    return m_GameObject->tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return m_GameObject->CompareTag(tag);
+}
 
 void Component::DestroyNow() {
     if (!m_GameObject) {
@@ -16,7 +22,8 @@ void Component::DestroyNow() {
         return;
     }
     if (dynamic_cast<Transform*>(this)) {
-        Debug::LogError("Destroying the transform component is not permitted; destroy the game object instead.");
+        Debug::LogError(
+            "Destroying the transform component is not permitted; destroy the game object instead.");
         return;
     }
     if (m_GameObject->activeInHierarchy() && m_GameObject->isLiveInternal()) OnDeactivateInternal();

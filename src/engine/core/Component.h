@@ -25,15 +25,21 @@ struct ComponentType {
 // Inside every component's class body: gives the type its scene-file name, its base and its
 // own identity. A class that leaves it out would inherit its base's name; `ThisComponent`
 // then names the base, and registering or adding the class fails to compile.
-#define LS_COMPONENT(Type, Base)                                                      \
-public:                                                                               \
-    using Super = Base;                                                               \
-    using ThisComponent = Type;                                                       \
-    static constexpr const char* StaticTypeName() { return #Type; }                   \
-    const char* TypeName() const override { return #Type; }                           \
+#define LS_COMPONENT(Type, Base)                                                           \
+public:                                                                                    \
+    using Super = Base;                                                                    \
+    using ThisComponent = Type;                                                            \
+    static constexpr const char* StaticTypeName() {                                        \
+        return #Type;                                                                      \
+    }                                                                                      \
+    const char* TypeName() const override {                                                \
+        return #Type;                                                                      \
+    }                                                                                      \
     static constexpr ::engine::ComponentType kComponentType{#Type, &Base::kComponentType}; \
-    const ::engine::ComponentType& componentType() const override { return kComponentType; } \
-                                                                                      \
+    const ::engine::ComponentType& componentType() const override {                        \
+        return kComponentType;                                                             \
+    }                                                                                      \
+                                                                                           \
 public:
 
 class Component : public Object {
@@ -50,12 +56,18 @@ public:
     // Serialised fields, declared once; the loader, the cloner and debug dumps use it.
     virtual void VisitFields(FieldVisitor&) {}
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
-    template <class T> void GetComponents(std::vector<T*>& out) const;
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -78,7 +90,8 @@ private:
 
 // True when T declares its own type with LS_COMPONENT (Component itself is the root).
 template <class T>
-concept DeclaresComponentType = std::is_base_of_v<Component, T> && std::is_same_v<typename T::ThisComponent, T>;
+concept DeclaresComponentType =
+    std::is_base_of_v<Component, T> && std::is_same_v<typename T::ThisComponent, T>;
 
 // c as a T, or null: by the type chain for component classes, by dynamic_cast for other
 // classes (interfaces some components implement).

@@ -18,7 +18,8 @@ namespace {
 
 std::string ReadableName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
@@ -33,8 +34,9 @@ ComponentRegistry::TypeEntry* ComponentRegistry::Claim(std::string_view name, st
         it->second.baseName = std::string(baseName);
         it->second.type = &type;
     } else if (*it->second.type != type) {
-        Debug::LogErrorFormat("ComponentRegistry: two classes claim the component name '{}': {} and {}; {} is refused",
-                              name, ReadableName(*it->second.type), ReadableName(type), ReadableName(type));
+        Debug::LogErrorFormat(
+            "ComponentRegistry: two classes claim the component name '{}': {} and {}; {} is refused", name,
+            ReadableName(*it->second.type), ReadableName(type), ReadableName(type));
         return nullptr;
     }
     if (factory && !it->second.factory) it->second.factory = std::move(factory);
@@ -52,7 +54,8 @@ Component* ComponentRegistry::Create(std::string_view name, GameObject* go) cons
     return e->factory(go);
 }
 
-const ComponentRegistry::MethodFn* ComponentRegistry::FindMethod(const Component* c, std::string_view method) const {
+const ComponentRegistry::MethodFn* ComponentRegistry::FindMethod(const Component* c,
+                                                                 std::string_view method) const {
     std::string_view type = c->TypeName();
     for (int guard = 0; guard < 64 && !type.empty(); ++guard) {
         const TypeEntry* e = Find(type);

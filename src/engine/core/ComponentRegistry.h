@@ -49,10 +49,14 @@ public:
                 (self->*fn)();
             } else {
                 using Arg = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
-                if constexpr (std::is_same_v<Arg, int>) (self->*fn)(arg.intValue);
-                else if constexpr (std::is_same_v<Arg, float>) (self->*fn)(arg.floatValue);
-                else if constexpr (std::is_same_v<Arg, std::string>) (self->*fn)(arg.stringValue);
-                else static_assert(sizeof(Arg) == 0, "unsupported method argument");
+                if constexpr (std::is_same_v<Arg, int>)
+                    (self->*fn)(arg.intValue);
+                else if constexpr (std::is_same_v<Arg, float>)
+                    (self->*fn)(arg.floatValue);
+                else if constexpr (std::is_same_v<Arg, std::string>)
+                    (self->*fn)(arg.stringValue);
+                else
+                    static_assert(sizeof(Arg) == 0, "unsupported method argument");
             }
         };
         return *this;
@@ -67,7 +71,8 @@ public:
 private:
     template <class T>
     TypeEntry* Declare(bool loadable) {
-        static_assert(DeclaresComponentType<T>, "a component class needs LS_COMPONENT(Type, Base) in its body");
+        static_assert(DeclaresComponentType<T>,
+                      "a component class needs LS_COMPONENT(Type, Base) in its body");
         using Base = typename T::Super;
         static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>,
                       "the base named in LS_COMPONENT must be a base class of the type");
@@ -78,7 +83,8 @@ private:
         return Claim(T::StaticTypeName(), Base::StaticTypeName(), typeid(T), std::move(factory));
     }
     // The entry for `name`, created for `type`; null (after an error) when another type owns it.
-    TypeEntry* Claim(std::string_view name, std::string_view baseName, const std::type_info& type, Factory factory);
+    TypeEntry* Claim(std::string_view name, std::string_view baseName, const std::type_info& type,
+                     Factory factory);
     std::map<std::string, TypeEntry, std::less<>> m_Types;
 };
 

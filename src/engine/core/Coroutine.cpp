@@ -10,8 +10,12 @@ namespace {
 thread_local CoroutineTask* t_Current = nullptr;
 }
 
-CoroutineTask* CurrentCoroutineTask() { return t_Current; }
-void SetCurrentCoroutineTaskInternal(CoroutineTask* t) { t_Current = t; }
+CoroutineTask* CurrentCoroutineTask() {
+    return t_Current;
+}
+void SetCurrentCoroutineTaskInternal(CoroutineTask* t) {
+    t_Current = t;
+}
 
 void SetCurrentWait(WaitKind kind, double until, std::function<bool()> pred) {
     CoroutineTask* t = t_Current;

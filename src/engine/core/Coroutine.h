@@ -13,10 +13,10 @@
 // A coroutine awaiting another, and one ending into its parent, hand over through the engine's
 // resume loop rather than by symmetric transfer: the stack does not grow with each hand-over,
 // and no tail calls are needed (the web toolchain cannot mix them with its exceptions).
-#include "engine/core/StdCoroutine.h"
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include "engine/core/StdCoroutine.h"
 
 namespace engine {
 
@@ -38,13 +38,17 @@ public:
     struct promise_type {
         std::coroutine_handle<> continuation;
 
-        Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Coroutine get_return_object() {
+            return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
             void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                if (auto cont = h.promise().continuation) detail::SetCurrentLeaf(cont);
-                else detail::CoroutineFinished();
+                if (auto cont = h.promise().continuation)
+                    detail::SetCurrentLeaf(cont);
+                else
+                    detail::CoroutineFinished();
             }
             void await_resume() noexcept {}
         };
@@ -90,7 +94,9 @@ struct CoroutineHandle {
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const { detail::SetCurrentWait(detail::WaitKind::NextFrame, 0, {}); }
+    void await_suspend(std::coroutine_handle<>) const {
+        detail::SetCurrentWait(detail::WaitKind::NextFrame, 0, {});
+    }
     void await_resume() const noexcept {}
 };
 
@@ -129,7 +135,9 @@ struct WaitWhile {
 
 struct WaitForEndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const { detail::SetCurrentWait(detail::WaitKind::EndOfFrame, 0, {}); }
+    void await_suspend(std::coroutine_handle<>) const {
+        detail::SetCurrentWait(detail::WaitKind::EndOfFrame, 0, {});
+    }
     void await_resume() const noexcept {}
 };
 

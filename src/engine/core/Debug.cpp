@@ -1,9 +1,9 @@
 #include "engine/core/Debug.h"
 
+#include <cxxabi.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #else
@@ -40,9 +40,12 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -82,8 +85,12 @@ void Debug::RemoveSink(int id) {
     std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
-void Debug::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
-void Debug::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+void Debug::SetConsoleLevel(LogLevel level) {
+    State().consoleLevel = level;
+}
+void Debug::SetConsoleEnabled(bool enabled) {
+    State().consoleEnabled = enabled;
+}
 
 #ifdef __EMSCRIPTEN__
 // A browser has no back trace of native frames; its own call stack names the wasm functions.
@@ -125,8 +132,9 @@ std::string Debug::StackTrace(int skipFrames) {
 #endif
 
 LogCapture::LogCapture(bool silenceConsole) {
-    m_SinkId = Debug::AddSink(
-        [this](LogLevel level, std::string_view text) { m_Lines.push_back({level, std::string(text)}); });
+    m_SinkId = Debug::AddSink([this](LogLevel level, std::string_view text) {
+        m_Lines.push_back({level, std::string(text)});
+    });
     if (silenceConsole) {
         ++State().consoleMuted;
         m_RestoreConsole = true;

@@ -195,9 +195,15 @@ void Engine::RunPhase(int slot) {
         if (!b) continue;
         try {
             switch (slot) {
-                case kUpdate: b->Update(); break;
-                case kFixed: b->FixedUpdate(); break;
-                default: b->LateUpdate(); break;
+                case kUpdate:
+                    b->Update();
+                    break;
+                case kFixed:
+                    b->FixedUpdate();
+                    break;
+                default:
+                    b->LateUpdate();
+                    break;
             }
         } catch (const std::exception& e) {
             Debug::LogException(e);
@@ -254,13 +260,20 @@ void Engine::ResumeCoroutines(int waitKindInt) {
         if (!t->root || t->done || t->cancelled || t->running) continue;
         bool due = false;
         switch (t->wait) {
-            case detail::WaitKind::EndOfFrame: due = phase == detail::WaitKind::EndOfFrame; break;
-            case detail::WaitKind::FixedUpdate: due = phase == detail::WaitKind::FixedUpdate; break;
+            case detail::WaitKind::EndOfFrame:
+                due = phase == detail::WaitKind::EndOfFrame;
+                break;
+            case detail::WaitKind::FixedUpdate:
+                due = phase == detail::WaitKind::FixedUpdate;
+                break;
             default:
                 if (phase != detail::WaitKind::None || t->resumeAfterFrame >= frame) break;
-                if (t->wait == detail::WaitKind::NextFrame) due = true;
-                else if (t->wait == detail::WaitKind::ScaledTime) due = now >= t->until;
-                else if (t->wait == detail::WaitKind::RealTime) due = real >= t->until;
+                if (t->wait == detail::WaitKind::NextFrame)
+                    due = true;
+                else if (t->wait == detail::WaitKind::ScaledTime)
+                    due = now >= t->until;
+                else if (t->wait == detail::WaitKind::RealTime)
+                    due = real >= t->until;
                 else if (t->wait == detail::WaitKind::Until) {
                     GuardedCall([&] { due = !t->predicate || t->predicate(); });
                 }
@@ -340,7 +353,8 @@ void Engine::RunInvokes() {
     std::vector<detail::InvokeEntry*> due;
     for (auto& e : m_Invokes)
         if (!e->cancelled && e->due <= now) due.push_back(e.get());
-    std::stable_sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](auto* a, auto* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
     auto& reg = ComponentRegistry::Get();
     for (detail::InvokeEntry* e : due) {
         if (e->cancelled) continue;
@@ -355,13 +369,15 @@ void Engine::RunInvokes() {
             e->cancelled = true;
         const ComponentRegistry::MethodFn* m = reg.FindMethod(b, e->method);
         if (!m) {
-            Debug::LogErrorFormat("Trying to Invoke method: {}.{} couldn't be called.", b->TypeName(), e->method);
+            Debug::LogErrorFormat("Trying to Invoke method: {}.{} couldn't be called.", b->TypeName(),
+                                  e->method);
             e->cancelled = true;
             continue;
         }
         GuardedCall([&] { (*m)(b, MethodArg{}); });
     }
-    std::erase_if(m_Invokes, [](const std::unique_ptr<detail::InvokeEntry>& e) { return e->cancelled || !e->target; });
+    std::erase_if(m_Invokes,
+                  [](const std::unique_ptr<detail::InvokeEntry>& e) { return e->cancelled || !e->target; });
 }
 
 // ---- destruction ------------------------------------------------------------------------
@@ -380,8 +396,9 @@ void Engine::ProcessDestroyQueue() {
     // OnDestroy may destroy more objects: those join the queue and go in the same pass.
     for (size_t guard = 0; guard < 16; ++guard) {
         std::vector<PendingDestroy> due;
-        auto it = std::stable_partition(m_DestroyQueue.begin(), m_DestroyQueue.end(),
-                                        [now](const PendingDestroy& p) { return p.target && p.dueTime > now; });
+        auto it =
+            std::stable_partition(m_DestroyQueue.begin(), m_DestroyQueue.end(),
+                                  [now](const PendingDestroy& p) { return p.target && p.dueTime > now; });
         for (auto j = it; j != m_DestroyQueue.end(); ++j)
             if (j->target) due.push_back(*j);
         m_DestroyQueue.erase(it, m_DestroyQueue.end());
@@ -405,7 +422,9 @@ void Engine::FlushDestroyQueue(bool ignoreDelays) {
 
 // ---- assets -----------------------------------------------------------------------------
 
-void Engine::AdoptAsset(std::unique_ptr<Asset> asset) { m_Assets.push_back(std::move(asset)); }
+void Engine::AdoptAsset(std::unique_ptr<Asset> asset) {
+    m_Assets.push_back(std::move(asset));
+}
 
 bool Engine::ReleaseAssetInternal(Asset* asset) {
     for (auto it = m_Assets.begin(); it != m_Assets.end(); ++it) {

@@ -21,9 +21,9 @@ struct EngineConfig {
     // Simulated clock: every frame advances this much real and unscaled time.
     // Zero uses the wall clock.
     double simulatedFrameSeconds = 1.0 / 60.0;
-    std::string assetsDir;     // empty: Application::dataPath()
-    std::string dataDir;       // empty: Application::persistentDataPath()
-    uint32_t seed = 0;         // Random seed
+    std::string assetsDir;  // empty: Application::dataPath()
+    std::string dataDir;    // empty: Application::persistentDataPath()
+    uint32_t seed = 0;      // Random seed
     bool loadProjectSettings = true;
 };
 

@@ -64,7 +64,9 @@ GameObject* GameObject::parentObject() const {
     return p ? p->gameObject() : nullptr;
 }
 
-bool GameObject::isLiveInternal() const { return m_Scene && m_Scene->isLive() && detail::g_SuspendLifecycle == 0; }
+bool GameObject::isLiveInternal() const {
+    return m_Scene && m_Scene->isLive() && detail::g_SuspendLifecycle == 0;
+}
 
 void GameObject::SetActive(bool active) {
     if (m_ActiveSelf == active) return;
@@ -98,8 +100,8 @@ void GameObject::RefreshActiveInternal(bool sendCallbacks) {
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer >= ProjectSettings::kLayerCount) {
-        Debug::LogErrorFormat("A game object can only be in one layer. The layer needs to be in the range [0...31]: {}",
-                              layer);
+        Debug::LogErrorFormat(
+            "A game object can only be in one layer. The layer needs to be in the range [0...31]: {}", layer);
         return;
     }
     m_Layer = layer;
@@ -136,7 +138,9 @@ void GameObject::RemoveComponentInternal(Component* c) {
     }
 }
 
-bool GameObject::SendMessage(std::string_view method) { return SendMessage(method, MethodArg{}); }
+bool GameObject::SendMessage(std::string_view method) {
+    return SendMessage(method, MethodArg{});
+}
 
 bool GameObject::SendMessage(std::string_view method, const MethodArg& arg) {
     bool found = false;

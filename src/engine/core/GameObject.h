@@ -149,14 +149,28 @@ T* GameObject::AddComponent() {
     return CreateComponentFor<T>(this);
 }
 
-template <class T> T* Component::GetComponent() const { return m_GameObject->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return m_GameObject->GetComponentInChildren<T>(inc); }
-template <class T> T* Component::GetComponentInParent(bool inc) const { return m_GameObject->GetComponentInParent<T>(inc); }
-template <class T> void Component::GetComponents(std::vector<T*>& out) const { m_GameObject->GetComponents(out); }
-template <class T> void Component::GetComponentsInChildren(std::vector<T*>& out, bool inc) const {
+template <class T>
+T* Component::GetComponent() const {
+    return m_GameObject->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
+    return m_GameObject->GetComponentInChildren<T>(inc);
+}
+template <class T>
+T* Component::GetComponentInParent(bool inc) const {
+    return m_GameObject->GetComponentInParent<T>(inc);
+}
+template <class T>
+void Component::GetComponents(std::vector<T*>& out) const {
+    m_GameObject->GetComponents(out);
+}
+template <class T>
+void Component::GetComponentsInChildren(std::vector<T*>& out, bool inc) const {
     m_GameObject->GetComponentsInChildren(out, inc);
 }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
     return m_GameObject->GetComponentsInChildren<T>(inc);
 }
 

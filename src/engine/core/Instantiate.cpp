@@ -9,8 +9,8 @@
 namespace engine {
 
 namespace {
-GameObject* CloneInto(const GameObject* original, Transform* parent, bool worldPositionStays, const Vector3* pos,
-                      const Quaternion* rot) {
+GameObject* CloneInto(const GameObject* original, Transform* parent, bool worldPositionStays,
+                      const Vector3* pos, const Quaternion* rot) {
     if (!original) {
         Debug::LogError("The Object you want to instantiate is null.");
         return nullptr;

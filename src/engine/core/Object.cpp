@@ -34,7 +34,9 @@ Object::~Object() {
     g_FreeSlots.push_back(m_SlotIndex);
 }
 
-void Object::DestroyNow() { delete this; }
+void Object::DestroyNow() {
+    delete this;
+}
 
 void Object::Destroy(Object* object, float delaySeconds) {
     if (!object) return;

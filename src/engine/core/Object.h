@@ -71,10 +71,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) {
-        Reset(other.get());
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) { Reset(other.get()); }
 
     T* get() const {
         if (m_Ptr && detail::g_ObjectSlots[m_Slot].generation == m_Generation) return m_Ptr;

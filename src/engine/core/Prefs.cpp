@@ -37,7 +37,9 @@ Store& TheStore() {
     return store;
 }
 
-std::string DefaultPath() { return Application::persistentDataPath() + "/" + kFileName; }
+std::string DefaultPath() {
+    return Application::persistentDataPath() + "/" + kFileName;
+}
 
 bool IsValidUtf8(std::string_view s) {
     try {
@@ -113,9 +115,10 @@ void Parse(Store& s, std::string_view text) {
     if (!ParseJsonText(text, doc)) return;  // checked by ValidDocument already
     int version = doc.value("version", kFormatVersion);
     if (version > kFormatVersion)
-        Debug::LogWarningFormat("'{}' was written by a newer version (format {}); keeping what "
-                                "this version understands",
-                                s.path, version);
+        Debug::LogWarningFormat(
+            "'{}' was written by a newer version (format {}); keeping what "
+            "this version understands",
+            s.path, version);
     for (const auto& [key, entry] : doc["values"].items()) {
         if (auto value = ValueFromJson(entry))
             s.values.emplace(key, std::move(*value));
@@ -186,12 +189,16 @@ std::optional<T> Get(std::string_view key) {
 
 }  // namespace
 
-void Prefs::SetInt(std::string_view key, int value) { Set(key, value); }
+void Prefs::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
 int Prefs::GetInt(std::string_view key, int defaultValue) {
     return Get<int>(key).value_or(defaultValue);
 }
 
-void Prefs::SetFloat(std::string_view key, float value) { Set(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
 float Prefs::GetFloat(std::string_view key, float defaultValue) {
     return Get<float>(key).value_or(defaultValue);
 }

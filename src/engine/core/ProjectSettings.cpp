@@ -107,17 +107,21 @@ bool ProjectSettings::Load(const std::string& path) {
             }
         }
     }
-    if (auto it = j.find("fixedDeltaTime"); it != j.end() && it->is_number()) fixedDeltaTime = it->get<float>();
-    if (auto it = j.find("maximumDeltaTime"); it != j.end() && it->is_number()) maximumDeltaTime = it->get<float>();
+    if (auto it = j.find("fixedDeltaTime"); it != j.end() && it->is_number())
+        fixedDeltaTime = it->get<float>();
+    if (auto it = j.find("maximumDeltaTime"); it != j.end() && it->is_number())
+        maximumDeltaTime = it->get<float>();
     if (auto it = j.find("gravity"); it != j.end()) {
-        if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() && (*it)[2].is_number()) {
+        if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() &&
+            (*it)[2].is_number()) {
             for (size_t i = 0; i < 3; ++i) gravity[i] = (*it)[i].get<float>();
         } else {
             bad("\"gravity\" must be [x, y, z]");
         }
     }
     if (auto it = j.find("firstScene"); it != j.end() && it->is_string()) firstScene = it->get<std::string>();
-    if (auto it = j.find("targetFrameRate"); it != j.end() && it->is_number_integer()) targetFrameRate = it->get<int>();
+    if (auto it = j.find("targetFrameRate"); it != j.end() && it->is_number_integer())
+        targetFrameRate = it->get<int>();
     if (auto it = j.find("environment"); it != j.end()) {
         if (!it->is_object()) {
             bad("\"environment\" must map sky and ambient names to \"#RRGGBB\" colours");

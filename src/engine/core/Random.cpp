@@ -12,7 +12,9 @@
 namespace engine {
 namespace {
 
-constexpr std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+constexpr std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 std::uint64_t SplitMix64(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -87,20 +89,24 @@ float RandomStream::RangeFromUnit(float min, float max, float t) {
     return r < lo ? lo : (r > hi ? hi : r);
 }
 
-float RandomStream::value() { return UnitFromBits(NextUInt()); }
+float RandomStream::value() {
+    return UnitFromBits(NextUInt());
+}
 
-float RandomStream::Range(float min, float max) { return RangeFromUnit(min, max, value()); }
+float RandomStream::Range(float min, float max) {
+    return RangeFromUnit(min, max, value());
+}
 
 Vector3 RandomStream::insideUnitSphere() {
     for (;;) {
-        Vector3 v {Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+        Vector3 v{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
         if (v.x * v.x + v.y * v.y + v.z * v.z <= 1.0f) return v;
     }
 }
 
 Vector3 RandomStream::onUnitSphere() {
     for (;;) {
-        Vector3 v {Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+        Vector3 v{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
         float d2 = v.x * v.x + v.y * v.y + v.z * v.z;
         // Points close to the centre have an unreliable direction.
         if (d2 > 1e-4f && d2 <= 1.0f) {
@@ -112,7 +118,7 @@ Vector3 RandomStream::onUnitSphere() {
 
 Vector2 RandomStream::insideUnitCircle() {
     for (;;) {
-        Vector2 v {Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
+        Vector2 v{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
         if (v.x * v.x + v.y * v.y <= 1.0f) return v;
     }
 }
@@ -132,12 +138,12 @@ Quaternion RandomStream::rotation() {
         s2 = x2 * x2 + y2 * y2;
     } while (s2 >= 1.0f || s2 < 1e-6f);
     float k = std::sqrt((1.0f - s1) / s2);
-    return Quaternion {x1, y1, x2 * k, y2 * k};
+    return Quaternion{x1, y1, x2 * k, y2 * k};
 }
 
 RandomStream& Random::Stream() {
-    static RandomStream stream(static_cast<std::uint32_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    static RandomStream stream(
+        static_cast<std::uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     return stream;
 }
 

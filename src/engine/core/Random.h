@@ -43,7 +43,7 @@ public:
     static float RangeFromUnit(float min, float max, float t);
 
 private:
-    State m_State {};
+    State m_State{};
 };
 
 // The shared stream of the game (main thread). Seeded from the clock at start-up unless

@@ -4,11 +4,17 @@
 
 namespace engine {
 
-Scene::Scene(std::string name, bool live) : m_Live(live) { SetName(std::move(name)); }
+Scene::Scene(std::string name, bool live) : m_Live(live) {
+    SetName(std::move(name));
+}
 
-Scene::~Scene() { DestroyAllObjectsInternal(); }
+Scene::~Scene() {
+    DestroyAllObjectsInternal();
+}
 
-void Scene::DestroyNow() { DestroyAllObjectsInternal(); }
+void Scene::DestroyNow() {
+    DestroyAllObjectsInternal();
+}
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
@@ -56,7 +62,9 @@ void Scene::AddRootInternal(Transform* t, int index) {
         m_Roots.insert(m_Roots.begin() + index, t);
 }
 
-void Scene::RemoveRootInternal(Transform* t) { std::erase(m_Roots, t); }
+void Scene::RemoveRootInternal(Transform* t) {
+    std::erase(m_Roots, t);
+}
 
 void Scene::DestroyAllObjectsInternal() {
     while (!m_Roots.empty()) Object::DestroyImmediate(m_Roots.back()->gameObject());

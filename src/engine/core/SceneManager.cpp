@@ -40,9 +40,13 @@ SceneManager::SceneManager(std::string scenesDir) : m_ScenesDir(std::move(scenes
     m_Scenes.push_back(std::move(first));
 }
 
-SceneManager::~SceneManager() { DestroyAllInternal(); }
+SceneManager::~SceneManager() {
+    DestroyAllInternal();
+}
 
-SceneManager& SceneManager::Get() { return Engine::Get().scenes(); }
+SceneManager& SceneManager::Get() {
+    return Engine::Get().scenes();
+}
 
 std::vector<std::string> SceneManager::AvailableScenes() const {
     std::vector<std::string> out;
@@ -124,7 +128,8 @@ bool SceneManager::StepOperation(Operation& op) {
         if (op.stage == 0) {
             if (!SceneExists(op.name)) {
                 return fail("Scene '" + op.name +
-                            "' couldn't be loaded because it has not been added to the scenes folder (assets/scenes).");
+                            "' couldn't be loaded because it has not been added to the scenes folder "
+                            "(assets/scenes).");
             }
             std::string err;
             if (!ReadJsonFile(m_ScenesDir + "/" + op.name + ".json", op.doc, err)) return fail(err);
@@ -199,7 +204,9 @@ Scene* SceneManager::GetSceneByName(const std::string& name) const {
     return nullptr;
 }
 
-int SceneManager::sceneCount() const { return static_cast<int>(m_Scenes.size()); }
+int SceneManager::sceneCount() const {
+    return static_cast<int>(m_Scenes.size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) const {
     if (index < 0 || index >= sceneCount()) return nullptr;
@@ -231,8 +238,10 @@ Scene* SceneManager::templateScene() {
 void SceneManager::MoveToDontDestroyOnLoad(GameObject* go) {
     Transform* root = go->transform()->root();
     if (root != go->transform())
-        Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects; "
-                          "its root '" + root->gameObject()->name() + "' is kept instead.");
+        Debug::LogWarning(
+            "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects; "
+            "its root '" +
+            root->gameObject()->name() + "' is kept instead.");
     Scene* from = root->gameObject()->scene();
     Scene* to = dontDestroyOnLoadScene();
     if (!from || from == to || !from->isLive()) return;

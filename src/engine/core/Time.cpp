@@ -6,7 +6,8 @@ namespace engine {
 
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds > 0.0001f)) {
-        Debug::LogWarningFormat("Time: a fixed step of {} s is too small; kept {} s", seconds, s.fixedDeltaTime);
+        Debug::LogWarningFormat("Time: a fixed step of {} s is too small; kept {} s", seconds,
+                                s.fixedDeltaTime);
         return;
     }
     s.fixedDeltaTime = seconds;

@@ -63,9 +63,13 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     UpdateWorld();
     return m_LocalToWorld;
 }
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return localToWorldMatrix().inverse();
+}
 
-Vector3 Transform::position() const { return localToWorldMatrix().GetPosition(); }
+Vector3 Transform::position() const {
+    return localToWorldMatrix().GetPosition();
+}
 Quaternion Transform::rotation() const {
     UpdateWorld();
     return m_WorldRotation;
@@ -83,29 +87,52 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     if (m_Parent)
-        SetLocalPositionAndRotation(m_Parent->InverseTransformPoint(p), Quaternion::Inverse(m_Parent->rotation()) * q);
+        SetLocalPositionAndRotation(m_Parent->InverseTransformPoint(p),
+                                    Quaternion::Inverse(m_Parent->rotation()) * q);
     else
         SetLocalPositionAndRotation(p, q);
 }
 
-Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
-void Transform::SetEulerAngles(const Vector3& d) { SetRotation(Quaternion::Euler(d)); }
-Vector3 Transform::localEulerAngles() const { return m_LocalRotation.eulerAngles(); }
-void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(Quaternion::Euler(d)); }
+Vector3 Transform::eulerAngles() const {
+    return rotation().eulerAngles();
+}
+void Transform::SetEulerAngles(const Vector3& d) {
+    SetRotation(Quaternion::Euler(d));
+}
+Vector3 Transform::localEulerAngles() const {
+    return m_LocalRotation.eulerAngles();
+}
+void Transform::SetLocalEulerAngles(const Vector3& d) {
+    SetLocalRotation(Quaternion::Euler(d));
+}
 
-Vector3 Transform::forward() const { return rotation() * Vector3::forward; }
-Vector3 Transform::right() const { return rotation() * Vector3::right; }
-Vector3 Transform::up() const { return rotation() * Vector3::up; }
+Vector3 Transform::forward() const {
+    return rotation() * Vector3::forward;
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3::right;
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3::up;
+}
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return localToWorldMatrix().MultiplyPoint3x4(p);
+}
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     // Without the general inverse: undo translation, rotation and scale step by step up the chain.
     Vector3 local = m_Parent ? m_Parent->InverseTransformPoint(p) : p;
     return SafeDivide(Quaternion::Inverse(m_LocalRotation) * (local - m_LocalPosition), m_LocalScale);
 }
-Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
-Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return rotation() * d;
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return Quaternion::Inverse(rotation()) * d;
+}
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return localToWorldMatrix().MultiplyVector(v);
+}
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     Vector3 local = m_Parent ? m_Parent->InverseTransformVector(v) : v;
     return SafeDivide(Quaternion::Inverse(m_LocalRotation) * local, m_LocalScale);
@@ -204,7 +231,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             stack.pop_back();
             Ref<Transform> alive = t;
             GameObject* g = t->gameObject();
-            for (size_t i = 0; i < g->components().size(); ++i) g->components()[i]->OnTransformParentChangedInternal();
+            for (size_t i = 0; i < g->components().size(); ++i)
+                g->components()[i]->OnTransformParentChangedInternal();
             if (!alive) continue;
             for (Transform* c : t->m_Children) stack.push_back(c);
         }
@@ -237,7 +265,8 @@ Transform* Transform::Find(std::string_view path) const {
     size_t start = 0;
     while (cur && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view seg = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view seg =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (!seg.empty() && seg != ".") {
             const Transform* next = nullptr;
             for (Transform* c : cur->m_Children)
@@ -276,7 +305,9 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 std::string Transform::GetPath() const {
     std::string path = gameObject()->name();

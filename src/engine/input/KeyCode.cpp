@@ -66,7 +66,9 @@ struct GeneratedNames {
     std::array<std::string, kKeyCodeLimit> names;
     GeneratedNames() {
         // Appended, not "text" + string: GCC 12 at -O3 warns falsely of an overlap in the latter.
-        auto numbered = [](const char* prefix, int n) { return std::string(prefix).append(std::to_string(n)); };
+        auto numbered = [](const char* prefix, int n) {
+            return std::string(prefix).append(std::to_string(n));
+        };
         for (int c = 'A'; c <= 'Z'; ++c)
             names[static_cast<int>(KeyCode::A) + c - 'A'] = std::string(1, char(c));
         for (int d = 0; d <= 9; ++d) {

@@ -6,8 +6,6 @@
 
 namespace engine {
 
-
-
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
     Vector2 to = target - current;
     float sqr = to.sqrMagnitude();

@@ -28,8 +28,6 @@ float AngleRadians(Vector3 a, Vector3 b) {
 
 }  // namespace
 
-
-
 Vector3 Vector3::AnyPerpendicular(Vector3 v) {
     Vector3 n = v.normalized();
     Vector3 p = up - n * Dot(n, up);

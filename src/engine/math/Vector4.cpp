@@ -6,8 +6,6 @@
 
 namespace engine {
 
-
-
 Vector4 Vector4::MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta) {
     Vector4 to = target - current;
     float sqr = to.sqrMagnitude();

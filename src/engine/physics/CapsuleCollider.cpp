@@ -24,8 +24,8 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(int direction) {
     if (direction < 0 || direction > 2) {
-        Debug::LogErrorFormat("CapsuleCollider on '{}': direction must be 0, 1 or 2, not {}", gameObject()->name(),
-                              direction);
+        Debug::LogErrorFormat("CapsuleCollider on '{}': direction must be 0, 1 or 2, not {}",
+                              gameObject()->name(), direction);
         return;
     }
     m_Direction = direction;

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
 
 Transform* RaycastHit::transform() const {
     if (Rigidbody* b = rigidbody()) return b->transform();
@@ -40,7 +42,9 @@ Vector3 Collider::ClosestPoint(const Vector3& position) const {
     return s->world().ClosestPoint(m_Id, position);
 }
 
-Vector3 Collider::ClosestPointOnBounds(const Vector3& position) const { return bounds().ClosestPoint(position); }
+Vector3 Collider::ClosestPointOnBounds(const Vector3& position) const {
+    return bounds().ClosestPoint(position);
+}
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     PhysicsSystem* s = PhysicsSystem::Instance();

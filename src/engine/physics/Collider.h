@@ -9,8 +9,8 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/RaycastHit.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace engine {
 
@@ -61,7 +61,7 @@ private:
     uint64_t m_SyncedVersion = 0;
     Vector3 m_Scale{1, 1, 1};
     int m_Layer = 0;
-    int m_Index = -1;  // in the system's list
+    int m_Index = -1;                        // in the system's list
     size_t m_ReceiverComponents = SIZE_MAX;  // component counts the receiver flag was made for
     size_t m_BodyReceiverComponents = SIZE_MAX;
     bool m_HasReceivers = false;

@@ -23,7 +23,7 @@ struct Collision {
     Collider* collider = nullptr;    // the other collider
     Rigidbody* rigidbody = nullptr;  // its rigid body, if any
     GameObject* gameObject = nullptr;
-    Transform* transform = nullptr;  // of the other rigid body, or of the collider without one
+    Transform* transform = nullptr;      // of the other rigid body, or of the collider without one
     std::vector<ContactPoint> contacts;  // empty for Exit
     // Velocity of the other body relative to this one, from before the step resolved the contact.
     Vector3 relativeVelocity;

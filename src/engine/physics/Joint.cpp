@@ -25,7 +25,9 @@ void LimitField(FieldVisitor& v, std::string_view name, float& value) {
 
 }  // namespace
 
-void SoftJointLimit::VisitFields(FieldVisitor& v) { v.Field("limit", limit); }
+void SoftJointLimit::VisitFields(FieldVisitor& v) {
+    v.Field("limit", limit);
+}
 
 void JointLimits::VisitFields(FieldVisitor& v) {
     v.Field("min", min);

@@ -16,7 +16,9 @@ void MeshCollider::SetConvex(bool convex) {
     ShapeChanged();
 }
 
-bool MeshCollider::usesConvexHull() const { return m_Convex || isTrigger() || attachedRigidbody() != nullptr; }
+bool MeshCollider::usesConvexHull() const {
+    return m_Convex || isTrigger() || attachedRigidbody() != nullptr;
+}
 
 physics::ShapeDesc MeshCollider::ShapeDescInternal() {
     const Mesh* mesh = m_Mesh.get();

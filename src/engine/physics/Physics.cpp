@@ -10,7 +10,9 @@
 namespace engine {
 namespace {
 
-int LiveLayer(void* user) { return static_cast<Collider*>(user)->gameObject()->layer(); }
+int LiveLayer(void* user) {
+    return static_cast<Collider*>(user)->gameObject()->layer();
+}
 
 // The system, synced for a query; null without physics.
 PhysicsSystem* Ready() {
@@ -45,7 +47,8 @@ std::vector<RaycastHit> ToHits(const std::vector<physics::RayHit>& hits) {
     return out;
 }
 
-std::vector<Collider*> ToColliders(const physics::PhysicsWorld& w, const std::vector<physics::ColliderId>& ids) {
+std::vector<Collider*> ToColliders(const physics::PhysicsWorld& w,
+                                   const std::vector<physics::ColliderId>& ids) {
     std::vector<Collider*> out;
     out.reserve(ids.size());
     for (physics::ColliderId id : ids) out.push_back(static_cast<Collider*>(w.GetColliderUser(id)));
@@ -100,7 +103,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     PhysicsSystem* s = Ready();
     if (!s) return false;
     physics::RayHit h;
-    if (!s->world().Raycast(origin, direction, maxDistance, Filter(*s, layerMask, triggers), &h)) return false;
+    if (!s->world().Raycast(origin, direction, maxDistance, Filter(*s, layerMask, triggers), &h))
+        return false;
     hit = ToHit(h);
     return true;
 }
@@ -125,8 +129,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
     PhysicsSystem* s = Ready();
     if (!s) return {};
     std::vector<physics::RayHit> hits;
@@ -155,7 +160,8 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, flo
     PhysicsSystem* s = Ready();
     if (!s) return {};
     std::vector<physics::RayHit> hits;
-    s->world().SphereCastAll(ray.origin, radius, ray.direction, maxDistance, Filter(*s, layerMask, triggers), hits);
+    s->world().SphereCastAll(ray.origin, radius, ray.direction, maxDistance, Filter(*s, layerMask, triggers),
+                             hits);
     return ToHits(hits);
 }
 
@@ -187,7 +193,8 @@ std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vect
     return ToColliders(s->world(), ids);
 }
 
-bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask,
+                          QueryTriggerInteraction triggers) {
     PhysicsSystem* s = Ready();
     return s && s->world().CheckSphere(center, radius, Filter(*s, layerMask, triggers));
 }
@@ -198,7 +205,9 @@ bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const 
     return s && s->world().CheckBox(center, halfExtents, orientation, Filter(*s, layerMask, triggers));
 }
 
-void Physics::SyncTransforms() { Ready(); }
+void Physics::SyncTransforms() {
+    Ready();
+}
 
 void Physics::DrawDebugLines(const DebugLine& line) {
     PhysicsSystem* s = Ready();
@@ -206,7 +215,9 @@ void Physics::DrawDebugLines(const DebugLine& line) {
     struct Sink final : physics::DebugLineSink {
         const DebugLine& line;
         explicit Sink(const DebugLine& l) : line(l) {}
-        void Line(const Vector3& from, const Vector3& to, const Color& color) override { line(from, to, color); }
+        void Line(const Vector3& from, const Vector3& to, const Color& color) override {
+            line(from, to, color);
+        }
     } sink(line);
     s->world().DebugDraw(sink);
 }

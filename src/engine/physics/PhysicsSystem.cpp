@@ -14,7 +14,9 @@
 namespace engine {
 namespace {
 
-physics::Pose PoseOfTransform(const Transform* t) { return {t->position(), t->rotation()}; }
+physics::Pose PoseOfTransform(const Transform* t) {
+    return {t->position(), t->rotation()};
+}
 
 int Depth(const Transform* t) {
     int d = 0;
@@ -23,7 +25,9 @@ int Depth(const Transform* t) {
 }
 
 // Behaviours that may want trigger and collision callbacks: every behaviour but the colliders.
-bool IsReceiver(const Component* c) { return dynamic_cast<const Behaviour*>(c) && !dynamic_cast<const Collider*>(c); }
+bool IsReceiver(const Component* c) {
+    return dynamic_cast<const Behaviour*>(c) && !dynamic_cast<const Collider*>(c);
+}
 
 bool ObjectHasReceivers(const GameObject* go) {
     for (const auto& c : go->components())
@@ -34,9 +38,12 @@ bool ObjectHasReceivers(const GameObject* go) {
 template <class Handler>
 Handler ForPhase(physics::PairPhase phase, Handler enter, Handler stay, Handler exit) {
     switch (phase) {
-        case physics::PairPhase::Enter: return enter;
-        case physics::PairPhase::Stay: return stay;
-        case physics::PairPhase::Exit: return exit;
+        case physics::PairPhase::Enter:
+            return enter;
+        case physics::PairPhase::Stay:
+            return stay;
+        case physics::PairPhase::Exit:
+            return exit;
     }
     return stay;
 }
@@ -53,7 +60,8 @@ template <class T>
 void PhysicsSystem::RemoveFrom(std::vector<T*>& list, T* item) {
     const int index = item->m_Index;
     item->m_Index = -1;
-    if (index < 0 || static_cast<size_t>(index) >= list.size() || list[static_cast<size_t>(index)] != item) return;
+    if (index < 0 || static_cast<size_t>(index) >= list.size() || list[static_cast<size_t>(index)] != item)
+        return;
     T* last = list.back();
     list[static_cast<size_t>(index)] = last;
     last->m_Index = index;
@@ -86,7 +94,9 @@ void PhysicsSystem::OnShutdown() {
 
 // ---- registration --------------------------------------------------------------------------
 
-physics::Pose PhysicsSystem::PoseOf(const Collider* c) const { return PoseOfTransform(c->transform()); }
+physics::Pose PhysicsSystem::PoseOf(const Collider* c) const {
+    return PoseOfTransform(c->transform());
+}
 
 physics::ColliderDesc PhysicsSystem::DescFor(Collider* c) {
     physics::ColliderDesc d;
@@ -201,7 +211,7 @@ void PhysicsSystem::Reattach(Collider* c) {
         c->m_ReceiverComponents = c->m_BodyReceiverComponents = SIZE_MAX;
         UpdateReceiverFlag(c);
     }
-    RefreshShape(c);  // a mesh collider's kind depends on its body
+    RefreshShape(c);         // a mesh collider's kind depends on its body
     c->m_SyncedVersion = 0;  // place it again at the next sync
     m_Dirty = true;
 }
@@ -229,7 +239,9 @@ void PhysicsSystem::UpdateReceiverFlag(Collider* c) {
 
 // ---- keeping the world in step -------------------------------------------------------------
 
-void PhysicsSystem::SyncTransforms() { Sync(false); }
+void PhysicsSystem::SyncTransforms() {
+    Sync(false);
+}
 
 void PhysicsSystem::Sync(bool full) {
     if (!full && !m_Dirty && Transform::globalChangeVersion() == m_SyncedGlobalVersion) return;
@@ -314,7 +326,9 @@ void PhysicsSystem::HandleReleasedJoints(bool broken) {
 
 // ---- the step ------------------------------------------------------------------------------
 
-void PhysicsSystem::OnFixedStep() { Simulate(Time::fixedDeltaTime()); }
+void PhysicsSystem::OnFixedStep() {
+    Simulate(Time::fixedDeltaTime());
+}
 
 void PhysicsSystem::Simulate(float dt) {
     Sync(true);
@@ -344,7 +358,8 @@ void PhysicsSystem::WriteBack() {
     }
     // Parents first, so that a child body written later is not dragged along afterwards.
     if (nested)
-        std::stable_sort(m_Moved.begin(), m_Moved.end(), [](const Moved& a, const Moved& b) { return a.depth < b.depth; });
+        std::stable_sort(m_Moved.begin(), m_Moved.end(),
+                         [](const Moved& a, const Moved& b) { return a.depth < b.depth; });
     for (const Moved& m : m_Moved) {
         Transform* t = m.body->transform();
         t->SetPositionAndRotation(m.pose.position, m.pose.rotation);
@@ -411,8 +426,8 @@ bool PhysicsSystem::Deliver(const physics::PairEvent& e, Collider* self, void (B
 }
 
 void PhysicsSystem::DispatchTrigger(const physics::PairEvent& e, Collider* a, Collider* b) {
-    const auto handler = ForPhase(e.phase, &Behaviour::OnTriggerEnter, &Behaviour::OnTriggerStay,
-                                  &Behaviour::OnTriggerExit);
+    const auto handler =
+        ForPhase(e.phase, &Behaviour::OnTriggerEnter, &Behaviour::OnTriggerStay, &Behaviour::OnTriggerExit);
     if (Deliver(e, a, handler, [&] { return b; })) Deliver(e, b, handler, [&] { return a; });
 }
 
@@ -420,7 +435,8 @@ void PhysicsSystem::DispatchCollision(const physics::PairEvent& e, Collider* a, 
     auto velocityOf = [&](const Collider* c) -> Vector3 {
         const Rigidbody* body = c->m_Body;
         if (!body || !body->m_Id) return {};
-        return body->isKinematic() ? m_World.GetVelocity(body->m_Id) : m_World.GetVelocityBeforeStep(body->m_Id);
+        return body->isKinematic() ? m_World.GetVelocity(body->m_Id)
+                                   : m_World.GetVelocityBeforeStep(body->m_Id);
     };
     auto collision = [&](Collider* self, Collider* other, bool flip) {
         Collision col;

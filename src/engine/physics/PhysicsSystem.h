@@ -75,7 +75,8 @@ private:
     // Calls `handler` with `makeArg()` on every receiver of `self`; false once either collider
     // of the pair has left the world.
     template <class Arg, class MakeArg>
-    bool Deliver(const physics::PairEvent& e, Collider* self, void (Behaviour::*handler)(Arg), MakeArg&& makeArg);
+    bool Deliver(const physics::PairEvent& e, Collider* self, void (Behaviour::*handler)(Arg),
+                 MakeArg&& makeArg);
     bool CollectReceivers(Collider* c, std::vector<Ref<Behaviour>>& out);
     void UpdateReceiverFlag(Collider* c);
     physics::ColliderDesc DescFor(Collider* c);

@@ -36,11 +36,11 @@ enum class ShapeType : uint8_t { Box, Sphere, Capsule, ConvexHull, TriangleMesh 
 // A collider's shape in the local space of its object, before the object's scale.
 struct ShapeDesc {
     ShapeType type = ShapeType::Box;
-    Vector3 center;               // offset of the shape in the object's local space
+    Vector3 center;                  // offset of the shape in the object's local space
     Vector3 size{1.0f, 1.0f, 1.0f};  // box: full size
-    float radius = 0.5f;          // sphere, capsule
-    float height = 2.0f;          // capsule: total height, caps included
-    int direction = 1;            // capsule axis: 0 = X, 1 = Y, 2 = Z
+    float radius = 0.5f;             // sphere, capsule
+    float height = 2.0f;             // capsule: total height, caps included
+    int direction = 1;               // capsule axis: 0 = X, 1 = Y, 2 = Z
     // ConvexHull: the points (the hull is their convex hull). TriangleMesh: vertices and a
     // triangle list. The world copies them, so the caller may reuse its buffers.
     std::span<const Vector3> vertices;
@@ -49,8 +49,8 @@ struct ShapeDesc {
 
 struct ColliderDesc {
     ShapeDesc shape;
-    BodyId body;               // none: a static collider
-    Pose pose;                 // world pose of the collider's object
+    BodyId body;                      // none: a static collider
+    Pose pose;                        // world pose of the collider's object
     Vector3 scale{1.0f, 1.0f, 1.0f};  // lossy scale of the collider's object
     bool isTrigger = false;
     int layer = 0;
@@ -256,8 +256,8 @@ public:
     std::span<const ContactInfo> contacts() const;
 
     // --- queries --------------------------------------------------------------------------
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& filter,
-                 RayHit* hit) const;
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                 const QueryFilter& filter, RayHit* hit) const;
     // One hit per collider, nearest first.
     void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                     const QueryFilter& filter, std::vector<RayHit>& hits) const;

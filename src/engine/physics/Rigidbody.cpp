@@ -23,7 +23,9 @@ Vector3 AngularFactor(RigidbodyConstraints c) {
             HasAny(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
 }
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -125,7 +127,8 @@ Vector3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(const Vector3& v) {
     if (!Finite(v)) {
-        Debug::LogErrorFormat("Rigidbody on '{}': angular velocity {} is not finite", gameObject()->name(), v);
+        Debug::LogErrorFormat("Rigidbody on '{}': angular velocity {} is not finite", gameObject()->name(),
+                              v);
         return;
     }
     if (auto* w = World()) w->SetAngularVelocity(m_Id, v);
@@ -136,10 +139,18 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
     return w ? w->GetPointVelocity(m_Id, worldPoint) : Vector3{};
 }
 
-Vector3 Rigidbody::position() const { return transform()->position(); }
-void Rigidbody::SetPosition(const Vector3& p) { transform()->SetPosition(p); }
-Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
-void Rigidbody::SetRotation(const Quaternion& q) { transform()->SetRotation(q); }
+Vector3 Rigidbody::position() const {
+    return transform()->position();
+}
+void Rigidbody::SetPosition(const Vector3& p) {
+    transform()->SetPosition(p);
+}
+Quaternion Rigidbody::rotation() const {
+    return transform()->rotation();
+}
+void Rigidbody::SetRotation(const Quaternion& q) {
+    transform()->SetRotation(q);
+}
 
 Vector3 Rigidbody::centerOfMass() const {
     PhysicsSystem* s = PhysicsSystem::Instance();
@@ -181,7 +192,8 @@ void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
     if (!Finite(force) || !Finite(position)) {
-        Debug::LogErrorFormat("Rigidbody on '{}': force {} at {} is not finite", gameObject()->name(), force, position);
+        Debug::LogErrorFormat("Rigidbody on '{}': force {} at {} is not finite", gameObject()->name(), force,
+                              position);
         return;
     }
     PhysicsSystem* s = PhysicsSystem::Instance();
@@ -190,8 +202,8 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
     s->world().AddForceAtPosition(m_Id, force, position, mode);
 }
 
-void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition, float explosionRadius,
-                                  float upwardsModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition,
+                                  float explosionRadius, float upwardsModifier, ForceMode mode) {
     if (!std::isfinite(explosionForce) || !Finite(explosionPosition) || !std::isfinite(explosionRadius) ||
         !std::isfinite(upwardsModifier)) {
         Debug::LogErrorFormat("Rigidbody on '{}': explosion arguments are not finite", gameObject()->name());
@@ -200,7 +212,8 @@ void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosion
     PhysicsSystem* s = PhysicsSystem::Instance();
     if (!s || !m_Id) return;
     s->SyncTransforms();
-    s->world().AddExplosionForce(m_Id, explosionForce, explosionPosition, explosionRadius, upwardsModifier, mode);
+    s->world().AddExplosionForce(m_Id, explosionForce, explosionPosition, explosionRadius, upwardsModifier,
+                                 mode);
 }
 
 void Rigidbody::MovePosition(const Vector3& position) {

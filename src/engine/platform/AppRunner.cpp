@@ -26,9 +26,12 @@ namespace {
 
 const char* ModeName(AppMode m) {
     switch (m) {
-        case AppMode::Windowed: return "windowed";
-        case AppMode::Offscreen: return "offscreen";
-        case AppMode::Headless: return "headless";
+        case AppMode::Windowed:
+            return "windowed";
+        case AppMode::Offscreen:
+            return "offscreen";
+        case AppMode::Headless:
+            return "headless";
     }
     return "?";
 }
@@ -50,7 +53,8 @@ bool UsableDataFolder(const std::string& dir, std::string* why) {
 
 }  // namespace
 
-AppRunner::AppRunner(AppOptions options, AppHooks hooks) : m_Options(std::move(options)), m_Hooks(std::move(hooks)) {}
+AppRunner::AppRunner(AppOptions options, AppHooks hooks)
+    : m_Options(std::move(options)), m_Hooks(std::move(hooks)) {}
 
 AppRunner::~AppRunner() {
     if (m_Engine) {
@@ -72,8 +76,8 @@ int AppRunner::Start() {
         std::string err;
         m_Window = PlatformWindow::Create(wc, &err);
         if (!m_Window) {
-            std::fprintf(stderr, "%s: no %s GL context: %s\n", options.program.c_str(), ModeName(options.mode),
-                         err.c_str());
+            std::fprintf(stderr, "%s: no %s GL context: %s\n", options.program.c_str(),
+                         ModeName(options.mode), err.c_str());
             return 2;
         }
         Screen::SetSize(m_Window->drawableWidth(), m_Window->drawableHeight());
@@ -94,7 +98,9 @@ int AppRunner::Start() {
     if (config.dataDir.empty() && m_Window) config.dataDir = PlatformPreferencePath();
     // Headless runs are reproducible by default; a player's run is not.
     config.seed = options.seed.value_or(
-        options.mode == AppMode::Headless ? 0u : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        options.mode == AppMode::Headless
+            ? 0u
+            : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     m_Engine = std::make_unique<Engine>(config);
     Engine& engine = *m_Engine;
     // The display can go away under a windowed game (the X server ends): the game is told, as
@@ -106,8 +112,8 @@ int AppRunner::Start() {
     });
     if (!InstallServers(engine, {.mode = options.mode, .inputScript = options.inputFile})) return 2;
     if (m_Window)
-        Debug::LogFormat("{}: {} mode, {} x {} pixels, {}", options.program, ModeName(options.mode), Screen::width(),
-                         Screen::height(), m_Window->contextDescription());
+        Debug::LogFormat("{}: {} mode, {} x {} pixels, {}", options.program, ModeName(options.mode),
+                         Screen::width(), Screen::height(), m_Window->contextDescription());
     if (m_Hooks.registerTypes) m_Hooks.registerTypes(engine);
 
     std::string scene = options.scene.empty() ? ProjectSettings::Get().firstScene : options.scene;
@@ -123,11 +129,11 @@ int AppRunner::Start() {
 
     m_Renderer = engine.GetSystem<RenderSystem>();
     // The screenshot frame: --at-frame, else the last of --frames, else the frame the run ends on.
-    m_ShotFrame = options.screenshot.empty()        ? -1
+    m_ShotFrame = options.screenshot.empty()    ? -1
                   : options.screenshotFrame > 0 ? options.screenshotFrame
                                                 : options.frames;
     // The dump frame, like the screenshot's: --at-frame, else the last of --frames, else the end.
-    m_DumpFrame = options.sceneDump.empty()        ? -1
+    m_DumpFrame = options.sceneDump.empty()     ? -1
                   : options.screenshotFrame > 0 ? options.screenshotFrame
                                                 : options.frames;
     return 0;
@@ -145,13 +151,16 @@ bool AppRunner::DumpScene() {
 }
 
 FrameStep AppRunner::Frame() {
-    if ((m_Options.frames >= 0 && m_Frames >= m_Options.frames) || Application::isQuitting()) return FrameStep::Ended;
+    if ((m_Options.frames >= 0 && m_Frames >= m_Options.frames) || Application::isQuitting())
+        return FrameStep::Ended;
     if (m_Window) {
         const PumpResult ev = m_Window->PumpEvents();
         if (ev.quit) return FrameStep::Ended;
         if (ev.resized) Screen::SetSize(m_Window->drawableWidth(), m_Window->drawableHeight());
-        if (ev.enteredBackground) SetInBackground(true);
-        else if (ev.enteredForeground) SetInBackground(false);
+        if (ev.enteredBackground)
+            SetInBackground(true);
+        else if (ev.enteredForeground)
+            SetInBackground(false);
         if (m_Paused) return FrameStep::Paused;
     }
     if (m_ShotFrame == m_Frames + 1 && m_Renderer) {
@@ -194,7 +203,8 @@ int AppRunner::Finish() {
     std::printf("%s: %d frames, %.3f simulated seconds\n", m_Options.program.c_str(), m_Frames,
                 Time::realtimeSinceStartupAsDouble());
     if (!shot.empty() && m_Renderer && m_Renderer->screenshotsWritten() == 0) {
-        std::fprintf(stderr, "%s: the screenshot %s was not written\n", m_Options.program.c_str(), shot.c_str());
+        std::fprintf(stderr, "%s: the screenshot %s was not written\n", m_Options.program.c_str(),
+                     shot.c_str());
         return 1;
     }
     return m_DumpFailed ? 1 : 0;

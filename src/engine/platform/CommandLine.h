@@ -14,7 +14,7 @@ enum class AppMode { Windowed, Offscreen, Headless };
 struct AppOptions {
     std::string program = "game";  // the program's name, in its messages
     AppMode mode = AppMode::Windowed;
-    int frames = -1;  // -1: until the game quits
+    int frames = -1;    // -1: until the game quits
     std::string scene;  // empty: the first scene of the project settings
     std::string dataDir;
     std::optional<uint32_t> seed;

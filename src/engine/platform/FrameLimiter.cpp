@@ -12,7 +12,8 @@ void FrameLimiter::SetTarget(int fps) {
 
 FrameLimiter::Clock::duration FrameLimiter::Wait() {
     if (m_Fps <= 0) return {};
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / m_Fps));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / m_Fps));
     const auto now = Now();
     if (!m_Started) {
         m_Started = true;
@@ -24,8 +25,10 @@ FrameLimiter::Clock::duration FrameLimiter::Wait() {
         return {};
     }
     const Clock::duration slept = m_Next - now;
-    if (m_FakeNow) *m_FakeNow += slept;
-    else std::this_thread::sleep_until(m_Next);
+    if (m_FakeNow)
+        *m_FakeNow += slept;
+    else
+        std::this_thread::sleep_until(m_Next);
     m_Next += period;
     return slept;
 }

@@ -13,9 +13,12 @@ namespace {
 
 RenderMode ToRenderMode(AppMode m) {
     switch (m) {
-        case AppMode::Windowed: return RenderMode::Windowed;
-        case AppMode::Offscreen: return RenderMode::Offscreen;
-        case AppMode::Headless: return RenderMode::Headless;
+        case AppMode::Windowed:
+            return RenderMode::Windowed;
+        case AppMode::Offscreen:
+            return RenderMode::Offscreen;
+        case AppMode::Headless:
+            return RenderMode::Headless;
     }
     return RenderMode::Headless;
 }
@@ -27,7 +30,9 @@ bool InstallServers(Engine& engine, const ServerOptions& options) {
     // Offscreen runs step a simulated clock, which a sound device would not follow.
     InstallAudio(engine, /*headless=*/options.mode != AppMode::Windowed);
     // Only a window looks for a controller to rumble.
-    ok = InstallInput(engine, {.scriptPath = options.inputScript, .rumble = options.mode == AppMode::Windowed}) && ok;
+    ok = InstallInput(engine,
+                      {.scriptPath = options.inputScript, .rumble = options.mode == AppMode::Windowed}) &&
+         ok;
     InstallPhysics(engine);
     InstallAnimation(engine);
     InstallUI(engine);

@@ -16,8 +16,8 @@ struct WindowConfig {
 };
 
 struct PumpResult {
-    bool quit = false;                 // the window was closed
-    bool enteredBackground = false;    // minimised, hidden, or the phone app went away
+    bool quit = false;               // the window was closed
+    bool enteredBackground = false;  // minimised, hidden, or the phone app went away
     bool enteredForeground = false;
     bool resized = false;
 

@@ -28,9 +28,13 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return Enabled();
+}
 
-void Camera::SetFieldOfView(float degrees) { m_FieldOfView = Mathf::Clamp(degrees, 1e-5f, 179.0f); }
+void Camera::SetFieldOfView(float degrees) {
+    m_FieldOfView = Mathf::Clamp(degrees, 1e-5f, 179.0f);
+}
 
 void Camera::AddToStack(Camera* overlay) {
     if (!overlay || overlay == this) return;
@@ -81,9 +85,13 @@ void Camera::OnEnable() {
     Enabled().push_back(this);
 }
 
-void Camera::OnDisable() { Unregister(this); }
+void Camera::OnDisable() {
+    Unregister(this);
+}
 
-void Camera::OnDestroy() { Unregister(this); }
+void Camera::OnDestroy() {
+    Unregister(this);
+}
 
 void Camera::VisitFields(FieldVisitor& v) {
     Behaviour::VisitFields(v);

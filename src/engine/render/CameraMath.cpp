@@ -18,13 +18,15 @@ Matrix4x4 CameraProjection::worldToCamera() const {
     return Matrix4x4::Rotate(Quaternion::Inverse(rotation)) * Matrix4x4::Translate(-position);
 }
 
-Matrix4x4 CameraProjection::cameraToWorld() const { return Matrix4x4::TRS(position, rotation, Vector3::one); }
+Matrix4x4 CameraProjection::cameraToWorld() const {
+    return Matrix4x4::TRS(position, rotation, Vector3::one);
+}
 
 Matrix4x4 CameraProjection::projection() const {
     const float a = aspect();
     if (orthographic) {
-        return Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
-                                nearClip, farClip);
+        return Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize,
+                                orthographicSize, nearClip, farClip);
     }
     return Matrix4x4::Perspective(fieldOfView, a, nearClip, farClip);
 }

@@ -19,7 +19,7 @@ struct CameraProjection {
     Vector3 position;
     Quaternion rotation;
     bool orthographic = false;
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f;      // vertical, degrees
     float orthographicSize = 5.0f;  // half the view height
     float nearClip = 0.3f;
     float farClip = 1000.0f;
@@ -37,8 +37,12 @@ struct CameraProjection {
 
     Vector3 WorldToViewportPoint(Vector3 world) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
-    Vector3 WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
-    Vector3 ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+    Vector3 WorldToScreenPoint(Vector3 world) const {
+        return ViewportToScreenPoint(WorldToViewportPoint(world));
+    }
+    Vector3 ScreenToWorldPoint(Vector3 screen) const {
+        return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+    }
     Vector3 ScreenToViewportPoint(Vector3 screen) const;
     Vector3 ViewportToScreenPoint(Vector3 viewport) const;
     // From the near plane through the point.

@@ -12,13 +12,17 @@ std::vector<CanvasSource*>& Sources() {
 uint64_t g_Serial = 0;
 }  // namespace
 
-CanvasSource::CanvasSource() : m_Serial(++g_Serial) { Sources().push_back(this); }
+CanvasSource::CanvasSource() : m_Serial(++g_Serial) {
+    Sources().push_back(this);
+}
 
 CanvasSource::~CanvasSource() {
     auto& v = Sources();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-const std::vector<CanvasSource*>& CanvasSource::AllInternal() { return Sources(); }
+const std::vector<CanvasSource*>& CanvasSource::AllInternal() {
+    return Sources();
+}
 
 }  // namespace engine

@@ -41,9 +41,11 @@ Font* Font::Default() {
     if (!tried) {
         tried = true;
         std::string err;
-        builtIn = FromFaces({{SystemFonts::kLatin, 0}, {SystemFonts::kCjk, 0}, {SystemFonts::kIcons, 0}}, &err);
+        builtIn =
+            FromFaces({{SystemFonts::kLatin, 0}, {SystemFonts::kCjk, 0}, {SystemFonts::kIcons, 0}}, &err);
         if (!builtIn) {
-            Debug::LogErrorFormat("No font for text: {} (scripts/install-deps.sh installs the font packages)", err);
+            Debug::LogErrorFormat("No font for text: {} (scripts/install-deps.sh installs the font packages)",
+                                  err);
         } else {
             builtIn->SetName("Default");
             if (!err.empty()) Debug::LogWarningFormat("Default font: {}", err);
@@ -93,7 +95,8 @@ void RegisterFontLoader() {
             return nullptr;
         }
         if (!doc.is_object() || !doc.contains("faces") || !doc["faces"].is_array()) {
-            Debug::LogErrorFormat("{}: expected {{\"faces\": [{{\"file\": ..., \"index\": 0}}, ...]}}", src.filePath);
+            Debug::LogErrorFormat("{}: expected {{\"faces\": [{{\"file\": ..., \"index\": 0}}, ...]}}",
+                                  src.filePath);
             return nullptr;
         }
         const std::filesystem::path dir = std::filesystem::path(src.filePath).parent_path();

@@ -23,7 +23,8 @@ struct FontFaceSpec {
 namespace SystemFonts {
 inline constexpr const char* kLatin = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
 inline constexpr const char* kCjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-inline constexpr const char* kIcons = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+inline constexpr const char* kIcons =
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 }  // namespace SystemFonts
 
 class Font : public Asset {

@@ -32,8 +32,12 @@ void Light::OnEnable() {
     Unregister(this);
     Lights().push_back(this);
 }
-void Light::OnDisable() { Unregister(this); }
-void Light::OnDestroy() { Unregister(this); }
+void Light::OnDisable() {
+    Unregister(this);
+}
+void Light::OnDestroy() {
+    Unregister(this);
+}
 
 void Light::VisitFields(FieldVisitor& v) {
     Behaviour::VisitFields(v);

@@ -12,7 +12,9 @@
 
 namespace engine {
 
-void LineRenderer::SetPositionCount(int count) { m_Positions.resize(size_t(std::max(count, 0))); }
+void LineRenderer::SetPositionCount(int count) {
+    m_Positions.resize(size_t(std::max(count, 0)));
+}
 
 void LineRenderer::SetPosition(int index, Vector3 p) {
     if (index < 0 || index >= positionCount()) {
@@ -66,7 +68,8 @@ void LineRenderer::Build(Mesh& mesh, Vector3 eye, Vector3 viewDir, bool orthogra
         if (!pts.empty() && (w - pts.back()).sqrMagnitude() < 1e-12f) continue;
         pts.push_back(w);
     }
-    if (loop && pts.size() > 2 && (pts.front() - pts.back()).sqrMagnitude() > 1e-12f) pts.push_back(pts.front());
+    if (loop && pts.size() > 2 && (pts.front() - pts.back()).sqrMagnitude() > 1e-12f)
+        pts.push_back(pts.front());
     mesh.Clear();
     mesh.SetSubMeshCount(1);
     if (pts.size() < 2) return;
@@ -85,8 +88,10 @@ void LineRenderer::Build(Mesh& mesh, Vector3 eye, Vector3 viewDir, bool orthogra
         const Vector3 prev = pts[i > 0 ? i - 1 : i], next = pts[i + 1 < n ? i + 1 : i];
         Vector3 tangent = (next - prev).normalized();
         Vector3 facing;  // need not be unit length: only the direction of the cross matters
-        if (alignment == LineAlignment::TransformZ) facing = -zAxis;
-        else facing = orthographic ? -viewDir : eye - pts[i];
+        if (alignment == LineAlignment::TransformZ)
+            facing = -zAxis;
+        else
+            facing = orthographic ? -viewDir : eye - pts[i];
         Vector3 side = Vector3::Cross(tangent, facing);
         const float sideLength = side.magnitude();
         // Looking straight along the strip: keep the last side rather than collapse.

@@ -10,8 +10,12 @@
 namespace engine {
 
 namespace {
-bool IsMainColor(std::string_view p) { return p == "_Color" || p == "_TintColor"; }
-bool IsEmission(std::string_view p) { return p == "_EmissionColor"; }
+bool IsMainColor(std::string_view p) {
+    return p == "_Color" || p == "_TintColor";
+}
+bool IsEmission(std::string_view p) {
+    return p == "_EmissionColor";
+}
 }  // namespace
 
 float DefaultFloat(std::string_view p) {
@@ -110,7 +114,9 @@ Texture* Material::GetTexture(std::string_view p) const {
     return nullptr;
 }
 
-bool Material::HasProperty(std::string_view p) const { return m_Shader->HasProperty(p); }
+bool Material::HasProperty(std::string_view p) const {
+    return m_Shader->HasProperty(p);
+}
 
 void Material::SetMainTextureScale(Vector2 s) {
     m_MainST.x = s.x;
@@ -124,7 +130,9 @@ void Material::SetMainTextureOffset(Vector2 o) {
     ++m_Version;
 }
 
-int Material::renderQueue() const { return m_RenderQueue >= 0 ? m_RenderQueue : m_Shader->renderQueue; }
+int Material::renderQueue() const {
+    return m_RenderQueue >= 0 ? m_RenderQueue : m_Shader->renderQueue;
+}
 
 void Material::SetRenderQueue(int q) {
     m_RenderQueue = q < 0 ? -1 : q;
@@ -133,11 +141,16 @@ void Material::SetRenderQueue(int q) {
 
 Vector4 Material::shaderParams() const {
     switch (m_Shader->kind) {
-        case ShaderKind::Lit: return {GetFloat("_Rim"), GetFloat("_Wrap"), 0, 0};
-        case ShaderKind::Glow: return {GetFloat("_CoreWidth"), GetFloat("_Intensity"), GetFloat("_Veil"), 0};
-        case ShaderKind::Particle: return {GetFloat("_SoftDisc"), 0, 0, 0};
-        case ShaderKind::Text: return {GetFloat("_OutlineWidth"), 0, 0, 0};
-        default: return {0, 0, 0, 0};
+        case ShaderKind::Lit:
+            return {GetFloat("_Rim"), GetFloat("_Wrap"), 0, 0};
+        case ShaderKind::Glow:
+            return {GetFloat("_CoreWidth"), GetFloat("_Intensity"), GetFloat("_Veil"), 0};
+        case ShaderKind::Particle:
+            return {GetFloat("_SoftDisc"), 0, 0, 0};
+        case ShaderKind::Text:
+            return {GetFloat("_OutlineWidth"), 0, 0, 0};
+        default:
+            return {0, 0, 0, 0};
     }
 }
 
@@ -209,8 +222,10 @@ bool Material::LoadJson(const std::string& text, const std::string& file) {
             SetShader(s);
         } else if (key == "color" || key == "emission") {
             Color c;
-            if (!ReadColor(v, c)) problem(key, "expected \"#RRGGBB[AA]\" or [r, g, b(, a)]");
-            else SetColor(key == "color" ? "_Color" : "_EmissionColor", c);
+            if (!ReadColor(v, c))
+                problem(key, "expected \"#RRGGBB[AA]\" or [r, g, b(, a)]");
+            else
+                SetColor(key == "color" ? "_Color" : "_EmissionColor", c);
         } else if (key == "texture") {
             if (!v.is_string()) {
                 problem(key, "expected a resource path");
@@ -221,12 +236,17 @@ bool Material::LoadJson(const std::string& text, const std::string& file) {
             }
         } else if (key == "textureScale" || key == "textureOffset") {
             Vector2 s;
-            if (!ReadVector2(v, s)) problem(key, "expected [x, y]");
-            else if (key == "textureScale") SetMainTextureScale(s);
-            else SetMainTextureOffset(s);
+            if (!ReadVector2(v, s))
+                problem(key, "expected [x, y]");
+            else if (key == "textureScale")
+                SetMainTextureScale(s);
+            else
+                SetMainTextureOffset(s);
         } else if (key == "renderQueue") {
-            if (!v.is_number_integer()) problem(key, "expected an integer");
-            else SetRenderQueue(v.get<int>());
+            if (!v.is_number_integer())
+                problem(key, "expected an integer");
+            else
+                SetRenderQueue(v.get<int>());
         } else if (key == "floats" || key == "colors") {
             if (!v.is_object()) {
                 problem(key, "expected an object of property names");
@@ -234,12 +254,16 @@ bool Material::LoadJson(const std::string& text, const std::string& file) {
             }
             for (auto p = v.begin(); p != v.end(); ++p) {
                 if (key == "floats") {
-                    if (!p.value().is_number()) problem(key + "." + p.key(), "expected a number");
-                    else SetFloat(p.key(), p.value().get<float>());
+                    if (!p.value().is_number())
+                        problem(key + "." + p.key(), "expected a number");
+                    else
+                        SetFloat(p.key(), p.value().get<float>());
                 } else {
                     Color c;
-                    if (!ReadColor(p.value(), c)) problem(key + "." + p.key(), "expected a colour");
-                    else SetColor(p.key(), c);
+                    if (!ReadColor(p.value(), c))
+                        problem(key + "." + p.key(), "expected a colour");
+                    else
+                        SetColor(p.key(), c);
                 }
             }
         } else {

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-Mesh::Mesh() { m_SubMeshes.resize(1); }
+Mesh::Mesh() {
+    m_SubMeshes.resize(1);
+}
 
-std::string Mesh::debugName() const { return name().empty() ? std::string("Mesh") : "Mesh '" + name() + "'"; }
+std::string Mesh::debugName() const {
+    return name().empty() ? std::string("Mesh") : "Mesh '" + name() + "'";
+}
 
 Mesh::~Mesh() {
     if (m_GpuHandle != 0 && s_ReleaseHook) s_ReleaseHook(this, m_GpuHandle);
@@ -101,14 +105,15 @@ namespace {
 template <class I>
 bool ValidTriangles(std::span<const I> tris, size_t vertexCount, const std::string& name, int submesh) {
     if (tris.size() % 3 != 0) {
-        Debug::LogErrorFormat("{}: sub-mesh {} gets {} indices, not a multiple of 3", name, submesh, tris.size());
+        Debug::LogErrorFormat("{}: sub-mesh {} gets {} indices, not a multiple of 3", name, submesh,
+                              tris.size());
         return false;
     }
     for (size_t k = 0; k < tris.size(); ++k) {
         const long long i = (long long)tris[k];
         if (i < 0 || size_t(i) >= vertexCount) {
-            Debug::LogErrorFormat("{}: sub-mesh {} index {} (at {}) is outside the {} vertices", name, submesh, i,
-                                  k, vertexCount);
+            Debug::LogErrorFormat("{}: sub-mesh {} index {} (at {}) is outside the {} vertices", name,
+                                  submesh, i, k, vertexCount);
             return false;
         }
     }
@@ -118,7 +123,8 @@ bool ValidTriangles(std::span<const I> tris, size_t vertexCount, const std::stri
 
 bool Mesh::SetTriangles(std::span<const int> tris, int submesh, bool calculateBounds) {
     if (submesh < 0 || submesh >= m_SubMeshCount) {
-        Debug::LogErrorFormat("{}: sub-mesh {} does not exist ({} sub-meshes)", debugName(), submesh, m_SubMeshCount);
+        Debug::LogErrorFormat("{}: sub-mesh {} does not exist ({} sub-meshes)", debugName(), submesh,
+                              m_SubMeshCount);
         return false;
     }
     if (!ValidTriangles(tris, m_Vertices.size(), debugName(), submesh)) return false;
@@ -132,7 +138,8 @@ bool Mesh::SetTriangles(std::span<const int> tris, int submesh, bool calculateBo
 
 bool Mesh::SetTriangles(std::span<const uint32_t> tris, int submesh, bool calculateBounds) {
     if (submesh < 0 || submesh >= m_SubMeshCount) {
-        Debug::LogErrorFormat("{}: sub-mesh {} does not exist ({} sub-meshes)", debugName(), submesh, m_SubMeshCount);
+        Debug::LogErrorFormat("{}: sub-mesh {} does not exist ({} sub-meshes)", debugName(), submesh,
+                              m_SubMeshCount);
         return false;
     }
     if (!ValidTriangles(tris, m_Vertices.size(), debugName(), submesh)) return false;

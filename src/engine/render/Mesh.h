@@ -74,7 +74,10 @@ public:
     void RecalculateNormals();
     void RecalculateBounds();
     const Bounds& bounds() const { return m_Bounds; }
-    void SetBounds(const Bounds& b) { m_Bounds = b; ++m_ChangeVersion; }
+    void SetBounds(const Bounds& b) {
+        m_Bounds = b;
+        ++m_ChangeVersion;
+    }
 
     // A hint that the mesh changes often: the renderer keeps its buffers for re-use.
     void MarkDynamic() { m_Dynamic = true; }

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void MeshFilter::SetSharedMesh(Mesh* mesh) { m_Mesh = mesh; }
+void MeshFilter::SetSharedMesh(Mesh* mesh) {
+    m_Mesh = mesh;
+}
 
 Mesh* MeshFilter::mesh() {
     Mesh* current = m_Mesh.get();

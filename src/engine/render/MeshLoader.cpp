@@ -57,14 +57,16 @@ std::unique_ptr<Mesh> LoadMeshJson(const std::string& text, const std::string& f
     auto mesh = std::make_unique<Mesh>();
     if (doc.contains("primitive")) {
         PrimitiveType type;
-        if (!doc["primitive"].is_string() || !PrimitiveFromName(doc["primitive"].get<std::string>().c_str(), type))
+        if (!doc["primitive"].is_string() ||
+            !PrimitiveFromName(doc["primitive"].get<std::string>().c_str(), type))
             return fail("unknown primitive " + JsonQuote(doc["primitive"]) +
                         " (Cube, Sphere, Capsule, Cylinder, Plane, Quad)");
         BuildPrimitive(*mesh, type);
         return mesh;
     }
     std::vector<std::array<float, 3>> v3;
-    if (!doc.contains("vertices") || !ReadTuples<3>(doc["vertices"], v3)) return fail("'vertices' must be [[x, y, z], ...]");
+    if (!doc.contains("vertices") || !ReadTuples<3>(doc["vertices"], v3))
+        return fail("'vertices' must be [[x, y, z], ...]");
     std::vector<Vector3> verts;
     for (auto& v : v3) verts.push_back({v[0], v[1], v[2]});
     // Attribute and index problems are caught by the mesh's own checks, which log why.
@@ -80,7 +82,8 @@ std::unique_ptr<Mesh> LoadMeshJson(const std::string& text, const std::string& f
         }
     } else {
         std::vector<int> idx;
-        if (!doc.contains("triangles") || !ReadIndices(doc["triangles"], idx)) return fail("'triangles' must be a list of indices");
+        if (!doc.contains("triangles") || !ReadIndices(doc["triangles"], idx))
+            return fail("'triangles' must be a list of indices");
         subs.push_back(std::move(idx));
     }
     mesh->SetSubMeshCount(int(subs.size()));

@@ -66,11 +66,16 @@ const UnitGeometry& UnitShape(ModelShape shape) {
         cone.indices.assign(t.begin(), t.end());
     }
     switch (shape) {
-        case ModelShape::Box: return box;
-        case ModelShape::Sphere: return sphere;
-        case ModelShape::Capsule: return capsule;
-        case ModelShape::Cylinder: return cylinder;
-        case ModelShape::Cone: return cone;
+        case ModelShape::Box:
+            return box;
+        case ModelShape::Sphere:
+            return sphere;
+        case ModelShape::Capsule:
+            return capsule;
+        case ModelShape::Cylinder:
+            return cylinder;
+        case ModelShape::Cone:
+            return cone;
     }
     return box;
 }
@@ -86,8 +91,10 @@ Vector3 SizePoint(ModelShape shape, Vector3 p, Vector3 size) {
             const float y = std::min(ay, 0.5f) * straight + std::max(ay - 0.5f, 0.0f) * d;
             return {p.x * size.x, p.y < 0 ? -y : y, p.z * size.z};
         }
-        case ModelShape::Cylinder: return {p.x * size.x, p.y * size.y * 0.5f, p.z * size.z};
-        default: return {p.x * size.x, p.y * size.y, p.z * size.z};
+        case ModelShape::Cylinder:
+            return {p.x * size.x, p.y * size.y * 0.5f, p.z * size.z};
+        default:
+            return {p.x * size.x, p.y * size.y, p.z * size.z};
     }
 }
 
@@ -139,11 +146,14 @@ bool ReadShape(const Json& j, const std::string& ctx, ModelShape& shape, std::st
     std::string name;
     if (!ReadString(j, ctx, "shape", name, err, true)) return false;
     if (!ModelShapeFromName(name, shape))
-        return err = ctx + ".shape: unknown shape '" + name + "' (box, sphere, capsule, cylinder or cone)", false;
+        return err = ctx + ".shape: unknown shape '" + name + "' (box, sphere, capsule, cylinder or cone)",
+               false;
     return true;
 }
 
-bool PositiveSize(Vector3 s) { return s.x > 0 && s.y > 0 && s.z > 0; }
+bool PositiveSize(Vector3 s) {
+    return s.x > 0 && s.y > 0 && s.z > 0;
+}
 
 bool ParseLimb(const Json& j, const std::string& ctx, ModelLimb& limb, std::string& err) {
     if (!j.is_object()) return err = ctx + ": expected an object", false;
@@ -192,12 +202,14 @@ std::unique_ptr<Model> Model::FromJson(const Json& j, std::string& err) {
         if (!ReadString(b, ctx, "name", bone.name, err, true)) return nullptr;
         if (bone.name.empty() || bone.name.find('/') != std::string::npos)
             return err = ctx + ".name: must be non-empty and without '/'", nullptr;
-        if (m->FindBone(bone.name) >= 0) return err = ctx + ".name: a second bone named '" + bone.name + "'", nullptr;
+        if (m->FindBone(bone.name) >= 0)
+            return err = ctx + ".name: a second bone named '" + bone.name + "'", nullptr;
         std::string parent;
         if (!ReadString(b, ctx, "parent", parent, err)) return nullptr;
         if (i == 0 && !parent.empty()) return err = ctx + ".parent: the first bone is the root", nullptr;
         if (i > 0) {
-            if (parent.empty()) return err = ctx + ".parent: missing (only the first bone is the root)", nullptr;
+            if (parent.empty())
+                return err = ctx + ".parent: missing (only the first bone is the root)", nullptr;
             bone.parent = m->FindBone(parent);
             if (bone.parent < 0)
                 return err = ctx + ".parent: no earlier bone named '" + parent + "'", nullptr;
@@ -332,7 +344,8 @@ Mesh* Model::partMesh(int part) {
         slot = std::make_unique<Mesh>();
         slot->SetName(name() + " part " + std::to_string(part));
         int start = 0;
-        AppendShape(*slot, p.shape, p.size, Matrix4x4::TRS(p.offset, p.rotation, Vector3::one), p.color, start);
+        AppendShape(*slot, p.shape, p.size, Matrix4x4::TRS(p.offset, p.rotation, Vector3::one), p.color,
+                    start);
     }
     return slot.get();
 }

@@ -98,7 +98,8 @@ void ModelInstance::VisitFields(FieldVisitor& v) {
 }
 
 GameObject* InstantiateModel(Model* model, Transform* parent, std::string_view name) {
-    GameObject* go = GameObject::Create(std::string(name.empty() && model ? std::string_view(model->name()) : name));
+    GameObject* go =
+        GameObject::Create(std::string(name.empty() && model ? std::string_view(model->name()) : name));
     if (parent) go->transform()->SetParent(parent, false);
     auto* mi = go->AddComponent<ModelInstance>();
     mi->SetModel(model);

@@ -79,8 +79,10 @@ void ParticleSystem::Play(bool withChildren) {
         p.m_EmitAccumulator = 0;
         p.m_BurstCyclesDone.assign(p.bursts.size(), 0);
     };
-    if (withChildren) ForChildren(play, nullptr);
-    else play(*this, nullptr);
+    if (withChildren)
+        ForChildren(play, nullptr);
+    else
+        play(*this, nullptr);
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
@@ -88,24 +90,31 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
         p.m_StopEmitting = true;
         p.m_Playing = false;
         p.m_Paused = false;
-        if (*static_cast<ParticleStopBehavior*>(arg) == ParticleStopBehavior::StopEmittingAndClear) p.m_Particles.clear();
+        if (*static_cast<ParticleStopBehavior*>(arg) == ParticleStopBehavior::StopEmittingAndClear)
+            p.m_Particles.clear();
     };
-    if (withChildren) ForChildren(stop, &behavior);
-    else stop(*this, &behavior);
+    if (withChildren)
+        ForChildren(stop, &behavior);
+    else
+        stop(*this, &behavior);
 }
 
 void ParticleSystem::Pause(bool withChildren) {
     auto pause = [](ParticleSystem& p, void*) {
         if (p.m_Playing) p.m_Paused = true;
     };
-    if (withChildren) ForChildren(pause, nullptr);
-    else pause(*this, nullptr);
+    if (withChildren)
+        ForChildren(pause, nullptr);
+    else
+        pause(*this, nullptr);
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     auto clear = [](ParticleSystem& p, void*) { p.m_Particles.clear(); };
-    if (withChildren) ForChildren(clear, nullptr);
-    else clear(*this, nullptr);
+    if (withChildren)
+        ForChildren(clear, nullptr);
+    else
+        clear(*this, nullptr);
 }
 
 void ParticleSystem::Emit(int count) {
@@ -134,7 +143,8 @@ void ParticleSystem::SpawnOne() {
         }
         case ParticleShape::Cone: {
             const float a = Random01() * 2 * Mathf::PI;
-            const float spread = Mathf::Tan(Mathf::Clamp(angle, 0.0f, 89.0f) * Mathf::Deg2Rad) * Mathf::Sqrt(Random01());
+            const float spread =
+                Mathf::Tan(Mathf::Clamp(angle, 0.0f, 89.0f) * Mathf::Deg2Rad) * Mathf::Sqrt(Random01());
             dir = Vector3{Mathf::Cos(a) * spread, Mathf::Sin(a) * spread, 1}.normalized();
             const float rr = radius * Mathf::Sqrt(Random01());
             offset = {Mathf::Cos(a) * rr, Mathf::Sin(a) * rr, 0};
@@ -147,10 +157,13 @@ void ParticleSystem::SpawnOne() {
             break;
         }
         case ParticleShape::Box:
-            offset = {(Random01() - 0.5f) * boxSize.x, (Random01() - 0.5f) * boxSize.y, (Random01() - 0.5f) * boxSize.z};
+            offset = {(Random01() - 0.5f) * boxSize.x, (Random01() - 0.5f) * boxSize.y,
+                      (Random01() - 0.5f) * boxSize.z};
             dir = Vector3::forward;
             break;
-        case ParticleShape::Point: dir = randomUnit(); break;
+        case ParticleShape::Point:
+            dir = randomUnit();
+            break;
     }
     const float speed = Sample(startSpeed);
     p.lifetime = std::max(Sample(startLifetime), 1e-3f);
@@ -172,8 +185,9 @@ void ParticleSystem::Simulate(float dt) {
     dt *= simulationSpeed;
     // Age and move what exists.
     const Vector3 gravity = Vector3{0, -9.81f, 0} * gravityModifier;
-    const Vector3 localGravity =
-        simulationSpace == ParticleSimulationSpace::Local ? transform()->InverseTransformDirection(gravity) : gravity;
+    const Vector3 localGravity = simulationSpace == ParticleSimulationSpace::Local
+                                     ? transform()->InverseTransformDirection(gravity)
+                                     : gravity;
     const float keep = drag > 0 ? Mathf::Max(0.0f, 1.0f - drag * dt) : 1.0f;
     size_t alive = 0;
     for (size_t i = 0; i < m_Particles.size(); ++i) {
@@ -203,7 +217,8 @@ void ParticleSystem::Simulate(float dt) {
             const int k = m_BurstCyclesDone[b];
             const int loopIndex = k / cyclesPerLoop;
             if (!loop && loopIndex > 0) break;
-            const float at = float(loopIndex) * period + burst.time + float(k % cyclesPerLoop) * burst.interval;
+            const float at =
+                float(loopIndex) * period + burst.time + float(k % cyclesPerLoop) * burst.interval;
             if (at > t1) break;
             Emit(burst.count);  // each cycle once, however long the step
             ++m_BurstCyclesDone[b];
@@ -286,8 +301,10 @@ void SimulateParticleSystems() {
         const bool wasAlive = p->IsAlive();
         p->Simulate(p->useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
         if (wasAlive && !p->IsAlive() && !p->m_Paused) {
-            if (p->stopAction == ParticleStopAction::Destroy) Object::Destroy(p->gameObject());
-            else if (p->stopAction == ParticleStopAction::Disable) p->gameObject()->SetActive(false);
+            if (p->stopAction == ParticleStopAction::Destroy)
+                Object::Destroy(p->gameObject());
+            else if (p->stopAction == ParticleStopAction::Disable)
+                p->gameObject()->SetActive(false);
         }
     }
 }
@@ -336,7 +353,8 @@ bool ParticleSystem::ComputeWorldBounds(Bounds& out) const {
         hi = Vector3::Max(hi, w);
         biggest = std::max(biggest, p.size);
     }
-    const float pad = biggest * std::max(1.0f, renderMode == ParticleRenderMode::Stretch ? lengthScale : 1.0f);
+    const float pad =
+        biggest * std::max(1.0f, renderMode == ParticleRenderMode::Stretch ? lengthScale : 1.0f);
     out = Bounds::FromMinMax(lo - Vector3::one * pad, hi + Vector3::one * pad);
     return true;
 }
@@ -400,7 +418,8 @@ void ParticleSystem::Collect(RenderContext& ctx) {
         mat->SetName("Default-Particle");
         return mat;
     }();
-    ctx.Add(mesh, 0, sharedMaterial() ? sharedMaterial() : fallback, Matrix4x4::identity, center, sortingOrder());
+    ctx.Add(mesh, 0, sharedMaterial() ? sharedMaterial() : fallback, Matrix4x4::identity, center,
+            sortingOrder());
 }
 
 }  // namespace engine

@@ -85,9 +85,9 @@ public:
     AnimationCurve sizeOverLifetime;          // empty: no change
     // Rendering.
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
-    float lengthScale = 2.0f;    // stretched particles: length per size
-    float velocityScale = 0.05f; // stretched particles: extra length per unit of speed
-    uint32_t randomSeed = 0;     // 0: derived from the instance
+    float lengthScale = 2.0f;     // stretched particles: length per size
+    float velocityScale = 0.05f;  // stretched particles: extra length per unit of speed
+    uint32_t randomSeed = 0;      // 0: derived from the instance
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);

@@ -44,7 +44,8 @@ struct Builder {
 
 void BuildCube(Mesh& mesh) {
     Builder b;
-    const Vector3 axes[6] = {Vector3::right, Vector3::left, Vector3::up, Vector3::down, Vector3::forward, Vector3::back};
+    const Vector3 axes[6] = {Vector3::right, Vector3::left,    Vector3::up,
+                             Vector3::down,  Vector3::forward, Vector3::back};
     for (const Vector3 n : axes) {
         // Two axes spanning the face.
         const Vector3 u = Mathf::Abs(n.y) > 0.5f ? Vector3::right : Vector3::up;
@@ -89,13 +90,18 @@ void BuildRoundBody(Mesh& mesh, float radius, float middle, int segments, int ri
         }
         if (!prev.empty()) {
             for (int s = 0; s < segments; ++s) {
-                const int a = prev[size_t(s)], c = prev[size_t(s + 1)], d = cur[size_t(s + 1)], e = cur[size_t(s)];
-                const Vector3 mid = (b.v[size_t(a)] + b.v[size_t(c)] + b.v[size_t(d)] + b.v[size_t(e)]) * 0.25f;
+                const int a = prev[size_t(s)], c = prev[size_t(s + 1)], d = cur[size_t(s + 1)],
+                          e = cur[size_t(s)];
+                const Vector3 mid =
+                    (b.v[size_t(a)] + b.v[size_t(c)] + b.v[size_t(d)] + b.v[size_t(e)]) * 0.25f;
                 const Vector3 out = mid - Vector3{0, Mathf::Clamp(mid.y, -middle, middle), 0};
                 // At the poles a ring is a single point: one triangle instead of a quad.
-                if (b.v[size_t(a)] == b.v[size_t(c)]) b.Tri(a, d, e, out);
-                else if (b.v[size_t(d)] == b.v[size_t(e)]) b.Tri(a, c, d, out);
-                else b.Quad(a, c, d, e, out);
+                if (b.v[size_t(a)] == b.v[size_t(c)])
+                    b.Tri(a, d, e, out);
+                else if (b.v[size_t(d)] == b.v[size_t(e)])
+                    b.Tri(a, c, d, out);
+                else
+                    b.Quad(a, c, d, e, out);
             }
         }
         prev = std::move(cur);
@@ -104,9 +110,13 @@ void BuildRoundBody(Mesh& mesh, float radius, float middle, int segments, int ri
 }
 }  // namespace
 
-void BuildSphere(Mesh& mesh, int segments, int rings) { BuildRoundBody(mesh, 0.5f, 0.0f, segments, std::max(rings / 2, 2)); }
+void BuildSphere(Mesh& mesh, int segments, int rings) {
+    BuildRoundBody(mesh, 0.5f, 0.0f, segments, std::max(rings / 2, 2));
+}
 
-void BuildCapsule(Mesh& mesh, int segments, int ringsPerCap) { BuildRoundBody(mesh, 0.5f, 0.5f, segments, ringsPerCap); }
+void BuildCapsule(Mesh& mesh, int segments, int ringsPerCap) {
+    BuildRoundBody(mesh, 0.5f, 0.5f, segments, ringsPerCap);
+}
 
 void BuildCylinder(Mesh& mesh, int segments) {
     Builder b;
@@ -120,7 +130,8 @@ void BuildCylinder(Mesh& mesh, int segments) {
     }
     for (int s = 0; s < segments; ++s) {
         const Vector3 mid = (b.v[size_t(bottom[size_t(s)])] + b.v[size_t(bottom[size_t(s + 1)])]) * 0.5f;
-        b.Quad(bottom[size_t(s)], bottom[size_t(s + 1)], top[size_t(s + 1)], top[size_t(s)], Vector3{mid.x, 0, mid.z});
+        b.Quad(bottom[size_t(s)], bottom[size_t(s + 1)], top[size_t(s + 1)], top[size_t(s)],
+               Vector3{mid.x, 0, mid.z});
     }
     for (const float y : {-1.0f, 1.0f}) {
         const Vector3 n{0, y, 0};
@@ -167,12 +178,24 @@ void BuildQuad(Mesh& mesh) {
 
 void BuildPrimitive(Mesh& mesh, PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Sphere: BuildSphere(mesh); break;
-        case PrimitiveType::Capsule: BuildCapsule(mesh); break;
-        case PrimitiveType::Cylinder: BuildCylinder(mesh); break;
-        case PrimitiveType::Cube: BuildCube(mesh); break;
-        case PrimitiveType::Plane: BuildPlane(mesh); break;
-        case PrimitiveType::Quad: BuildQuad(mesh); break;
+        case PrimitiveType::Sphere:
+            BuildSphere(mesh);
+            break;
+        case PrimitiveType::Capsule:
+            BuildCapsule(mesh);
+            break;
+        case PrimitiveType::Cylinder:
+            BuildCylinder(mesh);
+            break;
+        case PrimitiveType::Cube:
+            BuildCube(mesh);
+            break;
+        case PrimitiveType::Plane:
+            BuildPlane(mesh);
+            break;
+        case PrimitiveType::Quad:
+            BuildQuad(mesh);
+            break;
     }
 }
 
@@ -180,7 +203,9 @@ namespace {
 constexpr const char* kNames[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
 }
 
-const char* PrimitiveName(PrimitiveType type) { return kNames[int(type)]; }
+const char* PrimitiveName(PrimitiveType type) {
+    return kNames[int(type)];
+}
 
 bool PrimitiveFromName(const char* name, PrimitiveType& type) {
     for (int i = 0; i < 6; ++i) {

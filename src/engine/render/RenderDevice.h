@@ -24,14 +24,14 @@ struct SkyGradient {
 };
 
 struct ViewLighting {
-    Vector3 toLight{0, 1, 0};      // unit vector towards the light
+    Vector3 toLight{0, 1, 0};         // unit vector towards the light
     Color lightColor = Color::black;  // colour times intensity
     Color ambientSky = Color::gray;
     Color ambientGround = Color::gray;
 };
 
 struct ViewDesc {
-    const RenderTexture* target = nullptr;  // null: the window (or offscreen surface)
+    const RenderTexture* target = nullptr;    // null: the window (or offscreen surface)
     int x = 0, y = 0, width = 0, height = 0;  // viewport in target pixels, origin bottom-left
     Matrix4x4 viewProjection;
     Matrix4x4 inverseViewProjection;

@@ -20,7 +20,9 @@ namespace engine {
 namespace {
 RenderSystem* g_Installed = nullptr;
 
-bool CameraDrawable(const Camera* c) { return c && c->isActiveAndEnabled(); }
+bool CameraDrawable(const Camera* c) {
+    return c && c->isActiveAndEnabled();
+}
 
 bool DepthOrder(const Camera* a, const Camera* b) {
     if (a->depth() != b->depth()) return a->depth() < b->depth();
@@ -37,16 +39,22 @@ RenderSystem::~RenderSystem() {
     if (g_Installed == this) g_Installed = nullptr;
 }
 
-RenderSystem* RenderSystem::Get() { return g_Installed; }
+RenderSystem* RenderSystem::Get() {
+    return g_Installed;
+}
 
 void RenderSystem::OnShutdown() {
     m_Items.clear();
     m_CanvasDraws.clear();
 }
 
-void RenderSystem::OnLateUpdate() { SimulateParticleSystems(); }
+void RenderSystem::OnLateUpdate() {
+    SimulateParticleSystems();
+}
 
-void RenderSystem::OnRender() { RenderFrame(); }
+void RenderSystem::OnRender() {
+    RenderFrame();
+}
 
 void RenderSystem::RenderFrame() {
     ++m_Frame;
@@ -177,7 +185,8 @@ void RenderSystem::DrawCanvases(const Camera* camera, int layerMask, const ViewD
         canvases.push_back(c);
     }
     std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasSource* a, const CanvasSource* b) {
-        if (a->canvasSortingOrder() != b->canvasSortingOrder()) return a->canvasSortingOrder() < b->canvasSortingOrder();
+        if (a->canvasSortingOrder() != b->canvasSortingOrder())
+            return a->canvasSortingOrder() < b->canvasSortingOrder();
         return a->canvasSerialInternal() < b->canvasSerialInternal();
     });
     CanvasView cv{camera, Screen::width(), Screen::height()};
@@ -201,8 +210,7 @@ void RenderSystem::DrawOverlayCanvases() {
     view.label = "ScreenOverlay";
     view.width = Screen::width();
     view.height = Screen::height();
-    view.viewProjection =
-        Matrix4x4::Ortho(0, float(view.width), 0, float(view.height), -1000.0f, 1000.0f);
+    view.viewProjection = Matrix4x4::Ortho(0, float(view.width), 0, float(view.height), -1000.0f, 1000.0f);
     view.inverseViewProjection = view.viewProjection.inverse();
     view.orthographic = true;
     view.clearDepth = true;
@@ -210,7 +218,9 @@ void RenderSystem::DrawOverlayCanvases() {
     DrawCanvases(nullptr, -1, view);
 }
 
-void RenderSystem::RequestScreenshot(std::string path) { m_Screenshots.push_back(std::move(path)); }
+void RenderSystem::RequestScreenshot(std::string path) {
+    m_Screenshots.push_back(std::move(path));
+}
 
 bool RenderSystem::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     return m_Device->ReadPixels(rgba, width, height);
@@ -222,14 +232,16 @@ void RenderSystem::WriteScreenshots() {
     paths.swap(m_Screenshots);
     if (!m_Device->drawsPixels()) {
         for (const std::string& p : paths)
-            Debug::LogWarningFormat("Screenshot {} not written: nothing is drawn without a GPU (headless run)", p);
+            Debug::LogWarningFormat(
+                "Screenshot {} not written: nothing is drawn without a GPU (headless run)", p);
         m_ScreenshotsFailed += int(paths.size());
         return;
     }
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     if (!m_Device->ReadPixels(rgba, w, h)) {
-        for (const std::string& p : paths) Debug::LogErrorFormat("Screenshot {} not written: the frame could not be read", p);
+        for (const std::string& p : paths)
+            Debug::LogErrorFormat("Screenshot {} not written: the frame could not be read", p);
         m_ScreenshotsFailed += int(paths.size());
         return;
     }

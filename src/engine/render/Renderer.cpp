@@ -23,15 +23,23 @@ void Unregister(Renderer* r) {
 }
 }  // namespace
 
-const std::vector<Renderer*>& ActiveRenderers() { return Registry(); }
+const std::vector<Renderer*>& ActiveRenderers() {
+    return Registry();
+}
 
-Renderer::~Renderer() { Unregister(this); }
+Renderer::~Renderer() {
+    Unregister(this);
+}
 
-Material* Renderer::sharedMaterial() const { return MaterialAt(0); }
+Material* Renderer::sharedMaterial() const {
+    return MaterialAt(0);
+}
 
 void Renderer::SetSharedMaterial(Material* m) {
-    if (m_Materials.empty()) m_Materials.emplace_back(m);
-    else m_Materials[0] = m;
+    if (m_Materials.empty())
+        m_Materials.emplace_back(m);
+    else
+        m_Materials[0] = m;
 }
 
 void Renderer::SetSharedMaterials(const std::vector<Material*>& materials) {
@@ -55,7 +63,9 @@ Material* Renderer::Instantiate(size_t index) {
     return copy;
 }
 
-Material* Renderer::material() { return Instantiate(0); }
+Material* Renderer::material() {
+    return Instantiate(0);
+}
 
 std::vector<Material*> Renderer::materials() {
     std::vector<Material*> out;
@@ -75,7 +85,9 @@ void Renderer::OnEnable() {
     Registry().push_back(this);
 }
 
-void Renderer::OnDisable() { Unregister(this); }
+void Renderer::OnDisable() {
+    Unregister(this);
+}
 
 void Renderer::OnDestroy() {
     Unregister(this);

@@ -7,7 +7,8 @@
 namespace engine {
 
 // Written whole or not at all (through a temporary file).
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height, std::string* error);
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height,
+              std::string* error);
 
 class ScreenCapture {
 public:

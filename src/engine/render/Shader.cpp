@@ -36,26 +36,30 @@ const Table& Shaders() {
         using B = BlendMode;
         const std::vector<std::string> lit = {"_Color", "_MainTex", "_EmissionColor", "_Rim", "_Wrap"};
         const std::vector<std::string> unlit = {"_Color", "_MainTex", "_EmissionColor"};
-        const std::vector<std::string> glow = {"_Color", "_MainTex", "_EmissionColor", "_CoreWidth", "_Intensity", "_Veil"};
+        const std::vector<std::string> glow = {"_Color",     "_MainTex",   "_EmissionColor",
+                                               "_CoreWidth", "_Intensity", "_Veil"};
         const std::vector<std::string> particle = {"_Color", "_TintColor", "_MainTex", "_SoftDisc"};
         const std::vector<std::string> ui = {"_Color", "_MainTex"};
         const std::vector<std::string> text = {"_Color", "_MainTex", "_OutlineColor", "_OutlineWidth"};
         const Shader* litOpaque = t.Add("Lit", K::Lit, B::Opaque, CullMode::Back, RenderQueue::Geometry, lit);
         const Shader* litTransparent =
             t.Add("Lit/Transparent", K::Lit, B::Transparent, CullMode::Back, RenderQueue::Transparent, lit);
-        const Shader* unlitOpaque = t.Add("Unlit", K::Unlit, B::Opaque, CullMode::Back, RenderQueue::Geometry, unlit);
-        const Shader* unlitTransparent =
-            t.Add("Unlit/Transparent", K::Unlit, B::Transparent, CullMode::Off, RenderQueue::Transparent, unlit);
+        const Shader* unlitOpaque =
+            t.Add("Unlit", K::Unlit, B::Opaque, CullMode::Back, RenderQueue::Geometry, unlit);
+        const Shader* unlitTransparent = t.Add("Unlit/Transparent", K::Unlit, B::Transparent, CullMode::Off,
+                                               RenderQueue::Transparent, unlit);
         const Shader* unlitAdditive =
             t.Add("Unlit/Additive", K::Unlit, B::Additive, CullMode::Off, RenderQueue::Transparent, unlit);
         const Shader* glowAdditive =
             t.Add("Glow/Additive", K::Glow, B::Additive, CullMode::Off, RenderQueue::Transparent, glow);
-        const Shader* particlesAdditive =
-            t.Add("Particles/Additive", K::Particle, B::Additive, CullMode::Off, RenderQueue::Transparent, particle);
-        const Shader* particlesAlpha = t.Add("Particles/Alpha Blended", K::Particle, B::Transparent, CullMode::Off,
-                                             RenderQueue::Transparent, particle);
-        const Shader* uiDefault = t.Add("UI/Default", K::UI, B::Transparent, CullMode::Off, RenderQueue::Transparent, ui);
-        const Shader* textShader = t.Add("Text", K::Text, B::Transparent, CullMode::Off, RenderQueue::Transparent, text);
+        const Shader* particlesAdditive = t.Add("Particles/Additive", K::Particle, B::Additive, CullMode::Off,
+                                                RenderQueue::Transparent, particle);
+        const Shader* particlesAlpha = t.Add("Particles/Alpha Blended", K::Particle, B::Transparent,
+                                             CullMode::Off, RenderQueue::Transparent, particle);
+        const Shader* uiDefault =
+            t.Add("UI/Default", K::UI, B::Transparent, CullMode::Off, RenderQueue::Transparent, ui);
+        const Shader* textShader =
+            t.Add("Text", K::Text, B::Transparent, CullMode::Off, RenderQueue::Transparent, text);
         t.Alias("Standard", litOpaque);
         t.Alias("Diffuse", litOpaque);
         t.Alias("Legacy Shaders/Diffuse", litOpaque);
@@ -87,9 +91,13 @@ const Shader* Shader::Find(std::string_view name) {
     return nullptr;
 }
 
-const Shader* Shader::Default() { return Shaders().all.front(); }
+const Shader* Shader::Default() {
+    return Shaders().all.front();
+}
 
-const std::vector<const Shader*>& Shader::All() { return Shaders().all; }
+const std::vector<const Shader*>& Shader::All() {
+    return Shaders().all;
+}
 
 namespace {
 std::vector<std::string>& PropertyNames() {

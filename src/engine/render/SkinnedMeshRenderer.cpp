@@ -93,8 +93,10 @@ bool SkinnedMeshRenderer::Skin(const std::vector<Matrix4x4>& pose, std::vector<V
                 const float wk = w.weight[k];
                 const int bi = w.boneIndex[k];
                 if (!(wk > 0) || bi < 0 || bi >= boneCount) continue;
-                if (total == 0 && wk >= 1.0f) single = &pose[size_t(bi)];
-                else single = nullptr;
+                if (total == 0 && wk >= 1.0f)
+                    single = &pose[size_t(bi)];
+                else
+                    single = nullptr;
                 AddScaled(blended, pose[size_t(bi)], wk);
                 total += wk;
             }
@@ -159,8 +161,9 @@ bool SkinnedMeshRenderer::UpdateSkinnedMesh() const {
     // A pose that has not moved (an idle character, a paused game) keeps last frame's vertices.
     PoseMatrices(m_PoseScratch);
     if (m_SkinnedPosed && m_PoseScratch.size() == m_Pose.size() &&
-        std::equal(m_PoseScratch.begin(), m_PoseScratch.end(), m_Pose.begin(),
-                   [](const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }))
+        std::equal(
+            m_PoseScratch.begin(), m_PoseScratch.end(), m_Pose.begin(),
+            [](const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }))
         return out.vertexCount() > 0;
     Bounds box;
     if (!Skin(m_PoseScratch, m_Positions, m_Normals, box)) return false;

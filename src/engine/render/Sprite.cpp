@@ -34,7 +34,8 @@ Sprite* MakeShape(const char* name, int size, float borderPixels, Coverage cover
     auto* tex = new Texture2D(size, size);
     tex->SetName(name);
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) tex->SetPixel(x, y, Color{1, 1, 1, coverage(float(x) + 0.5f, float(y) + 0.5f)});
+        for (int x = 0; x < size; ++x)
+            tex->SetPixel(x, y, Color{1, 1, 1, coverage(float(x) + 0.5f, float(y) + 0.5f)});
     tex->Apply();
     auto* s = new Sprite();
     s->SetName(name);
@@ -62,7 +63,8 @@ bool InStar(float x, float y) {
     }
     bool inside = false;
     for (int i = 0, j = kPoints - 1; i < kPoints; j = i++)
-        if ((vy[i] > y) != (vy[j] > y) && x < (vx[j] - vx[i]) * (y - vy[i]) / (vy[j] - vy[i]) + vx[i]) inside = !inside;
+        if ((vy[i] > y) != (vy[j] > y) && x < (vx[j] - vx[i]) * (y - vy[i]) / (vy[j] - vy[i]) + vx[i])
+            inside = !inside;
     return inside;
 }
 
@@ -97,7 +99,8 @@ Sprite* Sprite::Star() {
         int hits = 0;
         for (int sy = 0; sy < 4; ++sy)
             for (int sx = 0; sx < 4; ++sx)
-                hits += InStar((px - 0.5f + (float(sx) + 0.5f) / 4) / 128, (py - 0.5f + (float(sy) + 0.5f) / 4) / 128);
+                hits += InStar((px - 0.5f + (float(sx) + 0.5f) / 4) / 128,
+                               (py - 0.5f + (float(sy) + 0.5f) / 4) / 128);
         return float(hits) / 16.0f;
     });
     return s;

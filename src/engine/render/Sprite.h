@@ -16,9 +16,9 @@ public:
     const char* TypeName() const override { return "Sprite"; }
 
     Ref<Texture2D> texture;
-    Rect rect;                    // pixels of the texture, origin bottom-left
-    Vector4 border;               // left, bottom, right, top, in pixels
-    Vector2 pivot{0.5f, 0.5f};    // normalised within rect
+    Rect rect;                  // pixels of the texture, origin bottom-left
+    Vector4 border;             // left, bottom, right, top, in pixels
+    Vector2 pivot{0.5f, 0.5f};  // normalised within rect
     float pixelsPerUnit = 100.0f;
 
     Texture2D* textureObject() const { return texture.get(); }

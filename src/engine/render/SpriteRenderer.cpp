@@ -9,8 +9,8 @@ namespace engine {
 
 void SpriteRenderer::Rebuild() const {
     const Sprite* s = m_Sprite.get();
-    if (s == m_BuiltSprite && (!s || (s->rect == m_BuiltRect && s->pivot == m_BuiltPivot &&
-                                      s->pixelsPerUnit == m_BuiltPpu)) &&
+    if (s == m_BuiltSprite &&
+        (!s || (s->rect == m_BuiltRect && s->pivot == m_BuiltPivot && s->pixelsPerUnit == m_BuiltPpu)) &&
         color == m_BuiltColor && flipX == m_BuiltFlipX && flipY == m_BuiltFlipY && m_Mesh.vertexCount() > 0)
         return;
     m_BuiltSprite = s;
@@ -48,8 +48,8 @@ void SpriteRenderer::Collect(RenderContext& ctx) {
         return m;
     }();
     const Matrix4x4& model = transform()->localToWorldMatrix();
-    ctx.Add(&m_Mesh, 0, sharedMaterial() ? sharedMaterial() : fallback, model, model.GetPosition(), sortingOrder(),
-            s->textureObject());
+    ctx.Add(&m_Mesh, 0, sharedMaterial() ? sharedMaterial() : fallback, model, model.GetPosition(),
+            sortingOrder(), s->textureObject());
 }
 
 void SpriteRenderer::VisitFields(FieldVisitor& v) {

@@ -19,7 +19,9 @@ Texture::~Texture() {
     if (m_GpuHandle != 0 && s_ReleaseHook) s_ReleaseHook(this, m_GpuHandle);
 }
 
-Texture2D::Texture2D(int width, int height, TextureFormat format) { Resize(width, height, format); }
+Texture2D::Texture2D(int width, int height, TextureFormat format) {
+    Resize(width, height, format);
+}
 
 void Texture2D::Resize(int width, int height, TextureFormat format) {
     m_Width = std::max(width, 0);
@@ -88,7 +90,9 @@ Texture2D* Texture2D::whiteTexture() {
     return white;
 }
 
-RenderTexture::RenderTexture(int width, int height) { SetSize(width, height); }
+RenderTexture::RenderTexture(int width, int height) {
+    SetSize(width, height);
+}
 
 void RenderTexture::SetSize(int width, int height) {
     m_Width = std::max(width, 1);

@@ -43,8 +43,8 @@ void UIMeshBuilder::FillMesh(Mesh& mesh) const {
 }
 
 bool UIMeshBuilder::Matches(const Mesh& mesh) const {
-    return mesh.subMeshCount() == 1 && mesh.vertices() == positions && mesh.uv() == uvs && mesh.colors() == colors &&
-           mesh.GetIndices(0) == indices;
+    return mesh.subMeshCount() == 1 && mesh.vertices() == positions && mesh.uv() == uvs &&
+           mesh.colors() == colors && mesh.GetIndices(0) == indices;
 }
 
 void AddSimpleImage(UIMeshBuilder& b, const Rect& rect, const Rect& uv, Color color, float z) {
@@ -59,7 +59,8 @@ void AddSlicedImage(UIMeshBuilder& b, const Rect& rect, const Rect& uv, Vector4 
         return;
     }
     // Border widths in rect units, shrunk together when they do not fit.
-    float l = border.x * borderScale, bo = border.y * borderScale, rr = border.z * borderScale, t = border.w * borderScale;
+    float l = border.x * borderScale, bo = border.y * borderScale, rr = border.z * borderScale,
+          t = border.w * borderScale;
     if (l + rr > r.width && l + rr > 0) {
         const float k = r.width / (l + rr);
         l *= k, rr *= k;
@@ -70,8 +71,8 @@ void AddSlicedImage(UIMeshBuilder& b, const Rect& rect, const Rect& uv, Vector4 
     }
     const float xs[4] = {r.x, r.x + l, r.xMax() - rr, r.xMax()};
     const float ys[4] = {r.y, r.y + bo, r.yMax() - t, r.yMax()};
-    const float us[4] = {uv.x, uv.x + uv.width * border.x / spritePixels.x, uv.xMax() - uv.width * border.z / spritePixels.x,
-                         uv.xMax()};
+    const float us[4] = {uv.x, uv.x + uv.width * border.x / spritePixels.x,
+                         uv.xMax() - uv.width * border.z / spritePixels.x, uv.xMax()};
     const float vs[4] = {uv.y, uv.y + uv.height * border.y / spritePixels.y,
                          uv.yMax() - uv.height * border.w / spritePixels.y, uv.yMax()};
     for (int j = 0; j < 3; ++j)
@@ -104,8 +105,8 @@ Vector2 UVAt(const Rect& r, const Rect& uv, Vector2 p) {
 
 // A sector of the rect seen from `centre`, from `start` turning by `sweep` radians
 // (negative = clockwise), as a triangle fan.
-void AddSector(UIMeshBuilder& b, const Rect& r, const Rect& uv, Vector2 centre, float start, float sweep, Color color,
-               float z) {
+void AddSector(UIMeshBuilder& b, const Rect& r, const Rect& uv, Vector2 centre, float start, float sweep,
+               Color color, float z) {
     if (std::abs(sweep) < 1e-6f) return;
     std::vector<float> angles = {start};
     // The corners inside the sweep become fan points, so the edge stays straight.
@@ -117,8 +118,10 @@ void AddSector(UIMeshBuilder& b, const Rect& r, const Rect& uv, Vector2 centre, 
         float a = std::atan2(d.y, d.x);
         float rel = a - start;
         const float twoPi = 2 * Mathf::PI;
-        if (sweep > 0) rel = std::fmod(std::fmod(rel, twoPi) + twoPi, twoPi);
-        else rel = -std::fmod(std::fmod(-rel, twoPi) + twoPi, twoPi);
+        if (sweep > 0)
+            rel = std::fmod(std::fmod(rel, twoPi) + twoPi, twoPi);
+        else
+            rel = -std::fmod(std::fmod(-rel, twoPi) + twoPi, twoPi);
         if (std::abs(rel) > 1e-5f && std::abs(rel) < std::abs(sweep) - 1e-5f) inside.push_back(start + rel);
     }
     std::sort(inside.begin(), inside.end(), [&](float x, float y) { return sweep > 0 ? x < y : x > y; });
@@ -136,15 +139,17 @@ void AddSector(UIMeshBuilder& b, const Rect& r, const Rect& uv, Vector2 centre, 
     }
     for (uint32_t i = 1; i + 1 < uint32_t(angles.size() + 1); ++i) {
         // Clockwise from the front (-Z) whichever way the sweep turns.
-        if (sweep > 0) b.indices.insert(b.indices.end(), {base, base + i + 1, base + i});
-        else b.indices.insert(b.indices.end(), {base, base + i, base + i + 1});
+        if (sweep > 0)
+            b.indices.insert(b.indices.end(), {base, base + i + 1, base + i});
+        else
+            b.indices.insert(b.indices.end(), {base, base + i, base + i + 1});
     }
 }
 
 }  // namespace
 
-void AddFilledImage(UIMeshBuilder& b, const Rect& rect, const Rect& uv, FillMethod method, int origin, float amount,
-                    bool clockwise, Color color, float z) {
+void AddFilledImage(UIMeshBuilder& b, const Rect& rect, const Rect& uv, FillMethod method, int origin,
+                    float amount, bool clockwise, Color color, float z) {
     amount = Mathf::Clamp01(amount);
     if (amount <= 0) return;
     const Rect r = rect.Abs();
@@ -152,14 +157,20 @@ void AddFilledImage(UIMeshBuilder& b, const Rect& rect, const Rect& uv, FillMeth
     switch (method) {
         case FillMethod::Horizontal: {
             const float w = r.width * amount, uw = uv.width * amount;
-            if (origin == 1) b.AddRectQuad({r.xMax() - w, r.y, w, r.height}, {uv.xMax() - uw, uv.y, uw, uv.height}, color, z);
-            else b.AddRectQuad({r.x, r.y, w, r.height}, {uv.x, uv.y, uw, uv.height}, color, z);
+            if (origin == 1)
+                b.AddRectQuad({r.xMax() - w, r.y, w, r.height}, {uv.xMax() - uw, uv.y, uw, uv.height}, color,
+                              z);
+            else
+                b.AddRectQuad({r.x, r.y, w, r.height}, {uv.x, uv.y, uw, uv.height}, color, z);
             return;
         }
         case FillMethod::Vertical: {
             const float h = r.height * amount, uh = uv.height * amount;
-            if (origin == 1) b.AddRectQuad({r.x, r.yMax() - h, r.width, h}, {uv.x, uv.yMax() - uh, uv.width, uh}, color, z);
-            else b.AddRectQuad({r.x, r.y, r.width, h}, {uv.x, uv.y, uv.width, uh}, color, z);
+            if (origin == 1)
+                b.AddRectQuad({r.x, r.yMax() - h, r.width, h}, {uv.x, uv.yMax() - uh, uv.width, uh}, color,
+                              z);
+            else
+                b.AddRectQuad({r.x, r.y, r.width, h}, {uv.x, uv.y, uv.width, uh}, color, z);
             return;
         }
         case FillMethod::Radial90: {
@@ -168,18 +179,24 @@ void AddFilledImage(UIMeshBuilder& b, const Rect& rect, const Rect& uv, FillMeth
             const float ccwStart[4] = {0, -pi / 2, pi, pi / 2};
             const int o = std::clamp(origin, 0, 3);
             const float sweep = pi / 2 * amount;
-            if (clockwise) AddSector(b, r, uv, corner[o], ccwStart[o] + pi / 2, -sweep, color, z);
-            else AddSector(b, r, uv, corner[o], ccwStart[o], sweep, color, z);
+            if (clockwise)
+                AddSector(b, r, uv, corner[o], ccwStart[o] + pi / 2, -sweep, color, z);
+            else
+                AddSector(b, r, uv, corner[o], ccwStart[o], sweep, color, z);
             return;
         }
         case FillMethod::Radial180: {
-            const Vector2 mid[4] = {{r.x + r.width / 2, r.y}, {r.x, r.y + r.height / 2}, {r.x + r.width / 2, r.yMax()},
+            const Vector2 mid[4] = {{r.x + r.width / 2, r.y},
+                                    {r.x, r.y + r.height / 2},
+                                    {r.x + r.width / 2, r.yMax()},
                                     {r.xMax(), r.y + r.height / 2}};
             const float ccwStart[4] = {0, -pi / 2, pi, pi / 2};
             const int o = std::clamp(origin, 0, 3);
             const float sweep = pi * amount;
-            if (clockwise) AddSector(b, r, uv, mid[o], ccwStart[o] + pi, -sweep, color, z);
-            else AddSector(b, r, uv, mid[o], ccwStart[o], sweep, color, z);
+            if (clockwise)
+                AddSector(b, r, uv, mid[o], ccwStart[o] + pi, -sweep, color, z);
+            else
+                AddSector(b, r, uv, mid[o], ccwStart[o], sweep, color, z);
             return;
         }
         case FillMethod::Radial360: {
@@ -197,7 +214,9 @@ void AddFilledImage(UIMeshBuilder& b, const Rect& rect, const Rect& uv, FillMeth
 void AddGlyphs(UIMeshBuilder& b, const TextLayoutResult& layout, int page, Color color, Vector2 o, float z) {
     for (const LaidOutGlyph& g : layout.glyphs) {
         if (g.page != page) continue;
-        const Vector3 c[4] = {{o.x + g.x0, o.y + g.y0, z}, {o.x + g.x0, o.y + g.y1, z}, {o.x + g.x1, o.y + g.y1, z},
+        const Vector3 c[4] = {{o.x + g.x0, o.y + g.y0, z},
+                              {o.x + g.x0, o.y + g.y1, z},
+                              {o.x + g.x1, o.y + g.y1, z},
                               {o.x + g.x1, o.y + g.y0, z}};
         // Atlas rows run downwards: the top of the glyph is v0.
         const Vector2 t[4] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};

@@ -39,8 +39,9 @@ void AddSimpleImage(UIMeshBuilder& b, const Rect& rect, const Rect& uv, Color co
 
 // Corners keep their size (borders in sprite pixels times `borderScale` rect units per pixel),
 // edges stretch; when the rect is smaller than the two borders they shrink in proportion.
-void AddSlicedImage(UIMeshBuilder& b, const Rect& rect, const Rect& uv, Vector4 borderPixels, Vector2 spritePixels,
-                    float borderScale, Color color, bool fillCenter = true, float z = 0);
+void AddSlicedImage(UIMeshBuilder& b, const Rect& rect, const Rect& uv, Vector4 borderPixels,
+                    Vector2 spritePixels, float borderScale, Color color, bool fillCenter = true,
+                    float z = 0);
 
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 

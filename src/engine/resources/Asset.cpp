@@ -7,7 +7,8 @@ namespace engine {
 
 void Asset::DestroyNow() {
     if (Engine::Exists() && Engine::Get().ReleaseAssetInternal(this)) return;
-    Debug::LogWarningFormat("Destroying the asset '{}' is not permitted: it is not owned by the engine.", name());
+    Debug::LogWarningFormat("Destroying the asset '{}' is not permitted: it is not owned by the engine.",
+                            name());
 }
 
 }  // namespace engine

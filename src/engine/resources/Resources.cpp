@@ -56,11 +56,12 @@ std::string ReadAll(const std::string& path) {
 
 void EnsureBuiltInLoaders(ResourceState& s) {
     if (s.loaders.count(std::type_index(typeid(TextAsset)))) return;
-    s.loaders[std::type_index(typeid(TextAsset))] = {"TextAsset", {}, [](const AssetSource& src) -> std::unique_ptr<Asset> {
-                                                         auto a = std::make_unique<TextAsset>();
-                                                         a->text = ReadAll(src.filePath);
-                                                         return a;
-                                                     }};
+    s.loaders[std::type_index(typeid(TextAsset))] = {
+        "TextAsset", {}, [](const AssetSource& src) -> std::unique_ptr<Asset> {
+            auto a = std::make_unique<TextAsset>();
+            a->text = ReadAll(src.filePath);
+            return a;
+        }};
     s.loaders[std::type_index(typeid(JsonAsset))] = {
         "JsonAsset", {".json"}, [](const AssetSource& src) -> std::unique_ptr<Asset> {
             nlohmann::json j;
@@ -87,7 +88,8 @@ void Scan(ResourceState& s) {
         s.files[key].push_back({it->path().string(), it->path().extension().string()});
     }
     for (auto& [k, v] : s.files)
-        std::sort(v.begin(), v.end(), [](const FileEntry& a, const FileEntry& b) { return a.filePath < b.filePath; });
+        std::sort(v.begin(), v.end(),
+                  [](const FileEntry& a, const FileEntry& b) { return a.filePath < b.filePath; });
     s.scanned = true;
 }
 
@@ -103,7 +105,8 @@ bool SafePath(std::string_view p) {
     size_t start = 0;
     while (start <= p.size()) {
         size_t slash = p.find('/', start);
-        std::string_view seg = p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view seg =
+            p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (seg == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -126,7 +129,9 @@ std::string Resources::NormalizePath(std::string_view path) {
     return p;
 }
 
-std::string Resources::RootDirectory() { return Ready().root; }
+std::string Resources::RootDirectory() {
+    return Ready().root;
+}
 
 bool Resources::Exists(std::string_view path) {
     ResourceState& s = Ready();
@@ -143,8 +148,8 @@ std::vector<std::string> Resources::List(std::string_view folder) {
     return out;
 }
 
-void Resources::RegisterLoaderByType(std::type_index type, std::string typeName, std::vector<std::string> extensions,
-                                     Loader loader) {
+void Resources::RegisterLoaderByType(std::type_index type, std::string typeName,
+                                     std::vector<std::string> extensions, Loader loader) {
     ResourceState& s = State();
     EnsureBuiltInLoaders(s);
     s.loaders[type] = {std::move(typeName), std::move(extensions), std::move(loader)};
@@ -166,8 +171,8 @@ Object* Resources::LoadByType(std::type_index type, std::string_view path) {
     if (fi == s.files.end()) return nullptr;
     const LoaderEntry& loader = li->second;
     for (const FileEntry& f : fi->second) {
-        if (!loader.extensions.empty() &&
-            std::find(loader.extensions.begin(), loader.extensions.end(), f.extension) == loader.extensions.end())
+        if (!loader.extensions.empty() && std::find(loader.extensions.begin(), loader.extensions.end(),
+                                                    f.extension) == loader.extensions.end())
             continue;
         std::unique_ptr<Asset> asset = loader.loader(AssetSource{key, f.filePath, f.extension});
         if (!asset) return nullptr;

@@ -32,7 +32,8 @@ public:
     // Registers how a type is made from files with these extensions (".wav", ".json").
     template <class T>
     static void RegisterLoader(std::vector<std::string> extensions, Loader loader) {
-        RegisterLoaderByType(std::type_index(typeid(T)), T::StaticTypeName(), std::move(extensions), std::move(loader));
+        RegisterLoaderByType(std::type_index(typeid(T)), T::StaticTypeName(), std::move(extensions),
+                             std::move(loader));
     }
 
     // The path without a leading slash, a trailing extension, or backslashes.
@@ -47,8 +48,8 @@ public:
     static void RescanFiles();
 
     static Object* LoadByType(std::type_index type, std::string_view path);
-    static void RegisterLoaderByType(std::type_index type, std::string typeName, std::vector<std::string> extensions,
-                                     Loader loader);
+    static void RegisterLoaderByType(std::type_index type, std::string typeName,
+                                     std::vector<std::string> extensions, Loader loader);
     // Templates are GameObjects held by the engine's template scene, not Assets.
     static GameObject* LoadTemplate(std::string_view path);
     // The resource path a template object was loaded from, or "" for anything else.

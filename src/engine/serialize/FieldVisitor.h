@@ -37,8 +37,8 @@ public:
 
     // Reading: a reference is resolved once the whole tree exists.
     virtual void DeferReference(const nlohmann::json& value, std::string_view field,
-                                std::function<bool(Object* target, GameObject* go)> assign,
-                                bool wantsAsset, std::function<Object*(const std::string&)> loadAsset) = 0;
+                                std::function<bool(Object* target, GameObject* go)> assign, bool wantsAsset,
+                                std::function<Object*(const std::string&)> loadAsset) = 0;
     // Writing: how to spell a reference to this object.
     virtual nlohmann::json WriteReference(const Object* target) = 0;
 };
@@ -47,7 +47,8 @@ class FieldVisitor {
 public:
     enum class Mode { Read, Write };
 
-    FieldVisitor(Mode mode, nlohmann::json& node, SerializeContext& ctx) : m_Mode(mode), m_Node(node), m_Ctx(ctx) {}
+    FieldVisitor(Mode mode, nlohmann::json& node, SerializeContext& ctx)
+        : m_Mode(mode), m_Node(node), m_Ctx(ctx) {}
 
     Mode mode() const { return m_Mode; }
     bool reading() const { return m_Mode == Mode::Read; }
@@ -72,7 +73,9 @@ template <class T, class Enable = void>
 struct FieldCodec;
 
 template <class T>
-concept HasVisitFields = requires(T& t, FieldVisitor& v) { t.VisitFields(v); };
+concept HasVisitFields = requires(T& t, FieldVisitor& v) {
+    t.VisitFields(v);
+};
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_same_v<T, bool>>> {

@@ -15,7 +15,8 @@
 namespace engine {
 namespace detail {
 inline bool ReadFloats(const nlohmann::json& j, float* out, size_t n, std::string& err) {
-    if (!j.is_array() || j.size() != n) return err = "expected an array of " + std::to_string(n) + " numbers", false;
+    if (!j.is_array() || j.size() != n)
+        return err = "expected an array of " + std::to_string(n) + " numbers", false;
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return err = "expected an array of " + std::to_string(n) + " numbers", false;
         out[i] = j[i].get<float>();
@@ -115,13 +116,15 @@ struct FieldCodec<Bounds> {
         if (!j.is_object() || !j.contains("center") || !j.contains("size"))
             return err = "expected {\"center\": [..], \"size\": [..]}", false;
         Vector3 c, s;
-        if (!FieldCodec<Vector3>::Read(j["center"], c, ctx, err) || !FieldCodec<Vector3>::Read(j["size"], s, ctx, err))
+        if (!FieldCodec<Vector3>::Read(j["center"], c, ctx, err) ||
+            !FieldCodec<Vector3>::Read(j["size"], s, ctx, err))
             return false;
         b = Bounds(c, s);
         return true;
     }
     static nlohmann::json Write(const Bounds& b, SerializeContext& ctx) {
-        return {{"center", FieldCodec<Vector3>::Write(b.center, ctx)}, {"size", FieldCodec<Vector3>::Write(b.size(), ctx)}};
+        return {{"center", FieldCodec<Vector3>::Write(b.center, ctx)},
+                {"size", FieldCodec<Vector3>::Write(b.size(), ctx)}};
     }
 };
 
@@ -134,8 +137,10 @@ struct FieldCodec<AnimationCurve> {
         if (j.is_object()) {
             if (!j.contains("keys")) return err = "expected {\"keys\": [[t, v, in, out], ...]}", false;
             keys = &j["keys"];
-            if (j.contains("pre") && j["pre"].is_number_integer()) out.preWrapMode = static_cast<WrapMode>(j["pre"].get<int>());
-            if (j.contains("post") && j["post"].is_number_integer()) out.postWrapMode = static_cast<WrapMode>(j["post"].get<int>());
+            if (j.contains("pre") && j["pre"].is_number_integer())
+                out.preWrapMode = static_cast<WrapMode>(j["pre"].get<int>());
+            if (j.contains("post") && j["post"].is_number_integer())
+                out.postWrapMode = static_cast<WrapMode>(j["post"].get<int>());
         }
         if (!keys->is_array()) return err = "expected a key list", false;
         for (auto& k : *keys) {
@@ -153,7 +158,9 @@ struct FieldCodec<AnimationCurve> {
     static nlohmann::json Write(const AnimationCurve& c, SerializeContext&) {
         nlohmann::json keys = nlohmann::json::array();
         for (auto& k : c.keys) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
-        return {{"keys", keys}, {"pre", static_cast<int>(c.preWrapMode)}, {"post", static_cast<int>(c.postWrapMode)}};
+        return {{"keys", keys},
+                {"pre", static_cast<int>(c.preWrapMode)},
+                {"post", static_cast<int>(c.postWrapMode)}};
     }
 };
 

@@ -19,7 +19,8 @@ struct FieldCodec<Ref<T>> {
             ref.Reset();
             return true;
         }
-        if (!j.is_string() && !j.is_object()) return err = "expected a reference (path string, object or null)", false;
+        if (!j.is_string() && !j.is_object())
+            return err = "expected a reference (path string, object or null)", false;
         Ref<T>* slot = &ref;
         ctx.DeferReference(
             j, field,
@@ -50,8 +51,10 @@ struct FieldCodec<Ref<T>> {
             },
             kAsset,
             [](const std::string& path) -> Object* {
-                if constexpr (kAsset) return Resources::Load<T>(path);
-                else return Resources::Load<GameObject>(path);
+                if constexpr (kAsset)
+                    return Resources::Load<T>(path);
+                else
+                    return Resources::Load<GameObject>(path);
             });
         return true;
     }
@@ -61,8 +64,10 @@ struct FieldCodec<Ref<T>> {
     static nlohmann::json Write(const Ref<T>& ref, SerializeContext& ctx) {
         T* t = ref.get();
         if (!t) return nullptr;
-        if constexpr (std::is_base_of_v<Object, T>) return ctx.WriteReference(t);
-        else return ctx.WriteReference(dynamic_cast<const Object*>(t));
+        if constexpr (std::is_base_of_v<Object, T>)
+            return ctx.WriteReference(t);
+        else
+            return ctx.WriteReference(dynamic_cast<const Object*>(t));
     }
 };
 

@@ -13,7 +13,8 @@ namespace engine {
 
 namespace {
 
-void Index(const Transform* t, const std::string& parentPath, detail::TreeContext& ctx, std::vector<const GameObject*>& order) {
+void Index(const Transform* t, const std::string& parentPath, detail::TreeContext& ctx,
+           std::vector<const GameObject*>& order) {
     const GameObject* go = t->gameObject();
     std::string path = parentPath.empty() ? go->name() : parentPath + "/" + go->name();
     ctx.written[go] = {static_cast<int>(order.size()), path};

@@ -21,8 +21,8 @@ namespace detail {
 void TreeContext::DeferReference(const nlohmann::json& value, std::string_view field,
                                  std::function<bool(Object*, GameObject*)> assign, bool wantsAsset,
                                  std::function<Object*(const std::string&)> loadAsset) {
-    m_Pending.push_back({value, std::string(field), objectPath, component, file, std::move(assign), wantsAsset,
-                         std::move(loadAsset)});
+    m_Pending.push_back({value, std::string(field), objectPath, component, file, std::move(assign),
+                         wantsAsset, std::move(loadAsset)});
 }
 
 GameObject* TreeContext::FindByPath(const std::string& path) const {
@@ -60,20 +60,26 @@ void TreeContext::ResolveAll() {
             std::string s = v.get<std::string>();
             if (p.wantsAsset) {
                 Object* a = p.loadAsset(s);
-                if (!a) fail("no resource at '" + s + "'");
-                else if (!p.assign(a, nullptr)) fail("the resource at '" + s + "' has the wrong type");
+                if (!a)
+                    fail("no resource at '" + s + "'");
+                else if (!p.assign(a, nullptr))
+                    fail("the resource at '" + s + "' has the wrong type");
                 continue;
             }
             GameObject* go = FindByPath(s);
-            if (!go) fail("no object at '" + s + "'");
-            else if (!p.assign(nullptr, go)) fail("the object at '" + s + "' has no component of the wanted type");
+            if (!go)
+                fail("no object at '" + s + "'");
+            else if (!p.assign(nullptr, go))
+                fail("the object at '" + s + "' has no component of the wanted type");
             continue;
         }
         if (v.is_object()) {
             if (auto it = v.find("resource"); it != v.end() && it->is_string()) {
                 Object* a = p.loadAsset(it->get<std::string>());
-                if (!a) fail("no resource at '" + it->get<std::string>() + "'");
-                else if (!p.assign(a, nullptr)) fail("the resource at '" + it->get<std::string>() + "' has the wrong type");
+                if (!a)
+                    fail("no resource at '" + it->get<std::string>() + "'");
+                else if (!p.assign(a, nullptr))
+                    fail("the resource at '" + it->get<std::string>() + "' has the wrong type");
                 continue;
             }
             if (auto it = v.find("$i"); it != v.end() && it->is_number_integer()) {
@@ -93,7 +99,8 @@ void TreeContext::ResolveAll() {
                 auto slot = it->get<uint32_t>();
                 auto g = v.find("$g");
                 uint32_t gen = (g != v.end() && g->is_number_unsigned()) ? g->get<uint32_t>() : 0u;
-                if (slot < g_ObjectSlots.size() && g_ObjectSlots[slot].generation == gen && g_ObjectSlots[slot].object)
+                if (slot < g_ObjectSlots.size() && g_ObjectSlots[slot].generation == gen &&
+                    g_ObjectSlots[slot].object)
                     p.assign(g_ObjectSlots[slot].object, nullptr);
                 continue;
             }
@@ -124,7 +131,8 @@ nlohmann::json TreeContext::WriteReference(const Object* target) {
         }
         if (std::string tp = Resources::TemplatePathOf(go); !tp.empty() && !comp) return {{"resource", tp}};
     }
-    if (auto* asset = dynamic_cast<const Asset*>(target); asset && mode == Mode::File && !asset->resourcePath().empty())
+    if (auto* asset = dynamic_cast<const Asset*>(target);
+        asset && mode == Mode::File && !asset->resourcePath().empty())
         return asset->resourcePath();
     if (mode == Mode::Clone) return {{"$o", target->slotIndex()}, {"$g", target->slotGeneration()}};
     return nullptr;
@@ -161,7 +169,8 @@ std::vector<GameObject*> BuildSceneObjects(const nlohmann::json& doc, Scene* sce
     return roots;
 }
 
-GameObject* BuildTemplateObject(const nlohmann::json& doc, Scene* scene, const std::string& file, LoadReport& report) {
+GameObject* BuildTemplateObject(const nlohmann::json& doc, Scene* scene, const std::string& file,
+                                LoadReport& report) {
     detail::SuspendLifecycle suspend;
     detail::TreeContext ctx;
     ctx.file = file;

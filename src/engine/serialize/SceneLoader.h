@@ -37,7 +37,8 @@ std::vector<GameObject*> BuildSceneObjects(const nlohmann::json& doc, Scene* sce
                                            LoadReport& report);
 
 // Builds a template document's root object into `scene` without callbacks.
-GameObject* BuildTemplateObject(const nlohmann::json& doc, Scene* scene, const std::string& file, LoadReport& report);
+GameObject* BuildTemplateObject(const nlohmann::json& doc, Scene* scene, const std::string& file,
+                                LoadReport& report);
 
 // The object and everything below it as template JSON (references inside the tree as
 // paths; assets as resource paths; anything else as null).

@@ -11,8 +11,8 @@
 
 namespace engine::detail {
 namespace {
-const std::set<std::string, std::less<>> kObjectKeys = {"name",     "active",     "layer",     "tag", "transform",
-                                                         "components", "children", "template", "overrides"};
+const std::set<std::string, std::less<>> kObjectKeys = {
+    "name", "active", "layer", "tag", "transform", "components", "children", "template", "overrides"};
 
 void Attach(Scene* scene, GameObject* go, Transform* parent) {
     if (!parent) return;
@@ -36,7 +36,8 @@ GameObject* TreeBuilder::Build(const nlohmann::json& node, Transform* parent, co
         if (it->is_string()) name = it->get<std::string>();
     }
     // A template's own root is "." in its paths; in a clone, paths are never used.
-    std::string path = (m_Ctx.isTemplate && !parent && parentPath.empty()) ? std::string() : ChildPath(parentPath, name);
+    std::string path =
+        (m_Ctx.isTemplate && !parent && parentPath.empty()) ? std::string() : ChildPath(parentPath, name);
     m_Ctx.objectPath = path.empty() ? name : path;
 
     if (node.contains("template")) return BuildInstance(node, parent, path);
@@ -73,7 +74,8 @@ GameObject* TreeBuilder::Build(const nlohmann::json& node, Transform* parent, co
     return go;
 }
 
-GameObject* TreeBuilder::BuildInstance(const nlohmann::json& node, Transform* parent, const std::string& path) {
+GameObject* TreeBuilder::BuildInstance(const nlohmann::json& node, Transform* parent,
+                                       const std::string& path) {
     const auto& t = node["template"];
     if (!t.is_string()) {
         m_Ctx.ReportObject("\"template\" must be a resource path");
@@ -99,9 +101,10 @@ GameObject* TreeBuilder::BuildInstance(const nlohmann::json& node, Transform* pa
         } else {
             for (auto& o : *it) {
                 m_Ctx.objectPath = path;
-                if (!o.is_object() || !o.contains("component") || !o["component"].is_string() || !o.contains("fields") ||
-                    !o["fields"].is_object()) {
-                    m_Ctx.ReportObject("an override must be {\"path\": .., \"component\": .., \"fields\": {..}}");
+                if (!o.is_object() || !o.contains("component") || !o["component"].is_string() ||
+                    !o.contains("fields") || !o["fields"].is_object()) {
+                    m_Ctx.ReportObject(
+                        "an override must be {\"path\": .., \"component\": .., \"fields\": {..}}");
                     continue;
                 }
                 if (o.contains("path") && !o["path"].is_string()) {
@@ -152,8 +155,10 @@ void TreeBuilder::ApplyObjectFields(const nlohmann::json& node, GameObject* go, 
     }
     if (auto it = node.find("layer"); it != node.end()) {
         int layer = -1;
-        if (it->is_string()) layer = LayerMask::NameToLayer(it->get<std::string>());
-        else if (it->is_number_integer()) layer = it->get<int>();
+        if (it->is_string())
+            layer = LayerMask::NameToLayer(it->get<std::string>());
+        else if (it->is_number_integer())
+            layer = it->get<int>();
         if (layer < 0 || layer >= ProjectSettings::kLayerCount)
             m_Ctx.ReportField("layer", "unknown layer " + JsonQuote(*it));
         else

@@ -15,7 +15,9 @@ public:
     void Add(T* item) {
         if (std::find(m_Items.begin(), m_Items.end(), Ref<T>(item)) == m_Items.end()) m_Items.push_back(item);
     }
-    void Remove(T* item) { m_Items.erase(std::remove(m_Items.begin(), m_Items.end(), Ref<T>(item)), m_Items.end()); }
+    void Remove(T* item) {
+        m_Items.erase(std::remove(m_Items.begin(), m_Items.end(), Ref<T>(item)), m_Items.end());
+    }
 
     // The listed ones that are active and enabled now, in the order they joined; forgets the
     // destroyed ones on the way.

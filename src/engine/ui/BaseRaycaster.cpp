@@ -11,10 +11,16 @@ ActiveList<BaseRaycaster>& Registry() {
 }
 }  // namespace
 
-std::vector<BaseRaycaster*> BaseRaycaster::ActiveRaycasters() { return Registry().Active(); }
+std::vector<BaseRaycaster*> BaseRaycaster::ActiveRaycasters() {
+    return Registry().Active();
+}
 
-void BaseRaycaster::OnEnable() { Registry().Add(this); }
+void BaseRaycaster::OnEnable() {
+    Registry().Add(this);
+}
 
-void BaseRaycaster::OnDisable() { Registry().Remove(this); }
+void BaseRaycaster::OnDisable() {
+    Registry().Remove(this);
+}
 
 }  // namespace engine

@@ -109,7 +109,9 @@ void Canvas::UpdateRootLayout() {
     t->SetLocalScale({s, s, s});
 }
 
-std::vector<Canvas*> Canvas::ActiveCanvases() { return Registry().Active(); }
+std::vector<Canvas*> Canvas::ActiveCanvases() {
+    return Registry().Active();
+}
 
 void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : ActiveCanvases()) {
@@ -131,9 +133,13 @@ void Canvas::UpdateCanvases(LayoutDemand demand) {
     if (moved || due) ForceUpdateCanvases();
 }
 
-void Canvas::OnEnable() { Registry().Add(this); }
+void Canvas::OnEnable() {
+    Registry().Add(this);
+}
 
-void Canvas::OnDisable() { Registry().Remove(this); }
+void Canvas::OnDisable() {
+    Registry().Remove(this);
+}
 
 // ---- drawing ----
 

@@ -13,7 +13,8 @@ namespace {
 // A load of a video or a banner: the unit, or null after scheduling the unit's error for the
 // main thread (where the network reports loads).
 template <class Listener>
-std::optional<TestAdUnit> BeginLoad(AdKind kind, const AdSlot& slot, const std::shared_ptr<Listener>& listener) {
+std::optional<TestAdUnit> BeginLoad(AdKind kind, const AdSlot& slot,
+                                    const std::shared_ptr<Listener>& listener) {
     if (!listener || !Request(kind, false)) return std::nullopt;
     auto unit = FindUnit(slot.unitId, kind);
     if (!unit) {
@@ -22,7 +23,8 @@ std::optional<TestAdUnit> BeginLoad(AdKind kind, const AdSlot& slot, const std::
         return std::nullopt;
     }
     if (!Fills(*unit)) {
-        Schedule(Where::Main, unit->loadLatency, [listener] { listener->OnError(AdError::NoFill, "no fill"); });
+        Schedule(Where::Main, unit->loadLatency,
+                 [listener] { listener->OnError(AdError::NoFill, "no fill"); });
         return std::nullopt;
     }
     return unit;
@@ -30,12 +32,14 @@ std::optional<TestAdUnit> BeginLoad(AdKind kind, const AdSlot& slot, const std::
 
 }  // namespace
 
-void AdNetwork::LoadSplashAd(const AdSlot& slot, std::shared_ptr<SplashAdListener> listener, float timeoutSeconds) {
+void AdNetwork::LoadSplashAd(const AdSlot& slot, std::shared_ptr<SplashAdListener> listener,
+                             float timeoutSeconds) {
     if (!listener || !Request(AdKind::Splash, false)) return;
     auto unit = FindUnit(slot.unitId, AdKind::Splash);
     if (!unit) {
         std::string msg = UnknownUnitMessage(slot.unitId);
-        Schedule(Where::Network, 0, [listener, msg] { listener->OnSplashLoadFail(AdError::UnknownUnit, msg); });
+        Schedule(Where::Network, 0,
+                 [listener, msg] { listener->OnSplashLoadFail(AdError::UnknownUnit, msg); });
         return;
     }
     const double timeout = std::max(0.0f, timeoutSeconds);
@@ -44,7 +48,8 @@ void AdNetwork::LoadSplashAd(const AdSlot& slot, std::shared_ptr<SplashAdListene
         return;
     }
     if (!Fills(*unit)) {
-        Schedule(Where::Network, unit->loadLatency, [listener] { listener->OnSplashLoadFail(AdError::NoFill, "no fill"); });
+        Schedule(Where::Network, unit->loadLatency,
+                 [listener] { listener->OnSplashLoadFail(AdError::NoFill, "no fill"); });
         return;
     }
     auto ad = std::make_shared<SplashAd>(slot.unitId);
@@ -66,7 +71,8 @@ void AdNetwork::LoadRewardVideoAd(const AdSlot& slot, std::shared_ptr<RewardVide
     Schedule(Where::Main, unit->loadLatency, [listener, ad] { listener->OnRewardVideoCached(ad); });
 }
 
-void AdNetwork::LoadFullScreenVideoAd(const AdSlot& slot, std::shared_ptr<FullScreenVideoAdListener> listener) {
+void AdNetwork::LoadFullScreenVideoAd(const AdSlot& slot,
+                                      std::shared_ptr<FullScreenVideoAdListener> listener) {
     auto unit = BeginLoad(AdKind::FullScreenVideo, slot, listener);
     if (!unit) return;
     auto ad = std::make_shared<FullScreenVideoAd>(slot.unitId);

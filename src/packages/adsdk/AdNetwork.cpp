@@ -21,9 +21,10 @@ Network& N() {
 }
 
 // With the mutex held.
-void ScheduleLocked(Network& n, Where where, double delay, std::function<void()> fn, int showId, Effect effect) {
+void ScheduleLocked(Network& n, Where where, double delay, std::function<void()> fn, int showId,
+                    Effect effect) {
     n.tasks.emplace(std::make_pair(n.clock + std::max(0.0, delay), n.seq++),
-                    Task {where, std::move(fn), showId, effect});
+                    Task{where, std::move(fn), showId, effect});
 }
 
 // With the mutex held: the show's state once this task's event goes out.
@@ -73,7 +74,9 @@ bool Request(AdKind kind, bool show) {
     return n.running;
 }
 
-std::string UnknownUnitMessage(const std::string& unitId) { return fmt::format("unknown ad unit '{}'", unitId); }
+std::string UnknownUnitMessage(const std::string& unitId) {
+    return fmt::format("unknown ad unit '{}'", unitId);
+}
 
 }  // namespace detail
 
@@ -127,7 +130,6 @@ public:
 };
 
 }  // namespace
-
 
 void AdNetwork::Start(TestNetworkConfig config, double now) {
     Stop();
@@ -209,7 +211,9 @@ void AdNetwork::Tick(double now) {
     for (auto& fn : mainTasks) engine::GuardedCall(fn);
 }
 
-void AdNetwork::LaunchTestTool() { engine::Debug::Log("ad network: the test tool has nothing to show here"); }
+void AdNetwork::LaunchTestTool() {
+    engine::Debug::Log("ad network: the test tool has nothing to show here");
+}
 
 void AdNetwork::UpdateUnit(const TestAdUnit& unit) {
     Network& n = N();

@@ -34,7 +34,7 @@ public:
 
 private:
     std::string m_UnitId;
-    std::atomic<bool> m_Shown {false};
+    std::atomic<bool> m_Shown{false};
 };
 
 class RewardVideoAd {
@@ -48,7 +48,7 @@ private:
     std::string m_UnitId;
     std::string m_RewardName;
     int m_RewardAmount;
-    std::atomic<bool> m_Shown {false};
+    std::atomic<bool> m_Shown{false};
 };
 
 class FullScreenVideoAd {
@@ -60,7 +60,7 @@ public:
 
 private:
     std::string m_UnitId;
-    std::atomic<bool> m_Shown {false};
+    std::atomic<bool> m_Shown{false};
 };
 
 // Error codes the network reports.
@@ -75,8 +75,8 @@ struct AdError {
 
 class AdNetwork {
 public:
-    // Starts the network (and its thread, when config.ownThread) with these units and its clock at `now` (a running network
-    // is restarted).
+    // Starts the network (and its thread, when config.ownThread) with these units and its clock at `now` (a
+    // running network is restarted).
     static void Start(TestNetworkConfig config, double now = 0);
     static void Stop();
     static bool running();
@@ -88,14 +88,16 @@ public:
     // The network's thread; no id when it runs without one.
     static std::thread::id networkThreadId();
 
-    static void LoadSplashAd(const AdSlot& slot, std::shared_ptr<SplashAdListener> listener, float timeoutSeconds);
+    static void LoadSplashAd(const AdSlot& slot, std::shared_ptr<SplashAdListener> listener,
+                             float timeoutSeconds);
     // The network that fills the splash when ours has nothing.
     static void SetSplashFallback(const std::string& appId, const std::string& unitId);
     static void LoadRewardVideoAd(const AdSlot& slot, std::shared_ptr<RewardVideoAdListener> listener);
-    static void LoadFullScreenVideoAd(const AdSlot& slot, std::shared_ptr<FullScreenVideoAdListener> listener);
+    static void LoadFullScreenVideoAd(const AdSlot& slot,
+                                      std::shared_ptr<FullScreenVideoAdListener> listener);
     static void LoadBannerAd(const AdSlot& slot, std::shared_ptr<BannerAdListener> listener);
 
-    static VideoOption GetVideoOption(bool muted) { return VideoOption {muted}; }
+    static VideoOption GetVideoOption(bool muted) { return VideoOption{muted}; }
     // The network's visual test tool (development builds); here only a log line.
     static void LaunchTestTool();
 

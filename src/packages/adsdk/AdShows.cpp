@@ -23,24 +23,31 @@ void PlanUserLocked(Network& n, int id, const TestAdUnit& unit, const ShowEvents
             ScheduleLocked(n, Where::Network, after, ev.skipped, id);
             ScheduleLocked(n, Where::Network, after, ev.closed, id, Effect::Ended);
             break;
-        case UserBehaviour::CloseEarly: ScheduleLocked(n, Where::Network, after, ev.closed, id, Effect::Ended); break;
-        case UserBehaviour::NeverClose: break;
+        case UserBehaviour::CloseEarly:
+            ScheduleLocked(n, Where::Network, after, ev.closed, id, Effect::Ended);
+            break;
+        case UserBehaviour::NeverClose:
+            break;
     }
 }
 
 // Opens a show of any kind: the configured failure, or the show event, the overlay on the
 // main thread and the configured user's answer.
-void OpenShow(AdKind kind, const TestAdUnit& unit, ShowEvents events, std::string rewardName, int rewardAmount) {
+void OpenShow(AdKind kind, const TestAdUnit& unit, ShowEvents events, std::string rewardName,
+              int rewardAmount) {
     Network& n = N();
     std::lock_guard lock(n.mutex);
     switch (unit.showFailure) {
         case ShowFailure::None:
-        case ShowFailure::VideoError: break;
+        case ShowFailure::VideoError:
+            break;
         case ShowFailure::RenderFail:
-            ScheduleLocked(n, Where::Network, 0, [f = events.renderFailed] { f(AdError::RenderFailed, "render failed"); });
+            ScheduleLocked(n, Where::Network, 0,
+                           [f = events.renderFailed] { f(AdError::RenderFailed, "render failed"); });
             return;
         case ShowFailure::ShowFail:
-            ScheduleLocked(n, Where::Network, 0, [f = events.showFailed] { f(AdError::ShowFailed, "show failed"); });
+            ScheduleLocked(n, Where::Network, 0,
+                           [f = events.showFailed] { f(AdError::ShowFailed, "show failed"); });
             return;
     }
     const int id = n.nextShowId++;

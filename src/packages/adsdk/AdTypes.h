@@ -65,10 +65,10 @@ struct ShowStatus {
     int showId = 0;
     AdKind kind = AdKind::Splash;
     ShowPhase phase = ShowPhase::Playing;
-    double elapsed = 0;       // seconds on the network's clock since the show opened
-    float length = 0;         // of the video (the splash's count-down)
-    float skippableAfter = 0; // the skip / close button appears then
-    std::string rewardName;   // rewarded videos
+    double elapsed = 0;        // seconds on the network's clock since the show opened
+    float length = 0;          // of the video (the splash's count-down)
+    float skippableAfter = 0;  // the skip / close button appears then
+    std::string rewardName;    // rewarded videos
     int rewardAmount = 0;
 
     float remaining() const { return elapsed >= length ? 0.0f : float(length - elapsed); }

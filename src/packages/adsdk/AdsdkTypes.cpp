@@ -6,6 +6,8 @@
 
 namespace adsdk {
 
-void RegisterAdsdkTypes() { engine::ComponentRegistry::Get().Register<TestAdShowcase>(); }
+void RegisterAdsdkTypes() {
+    engine::ComponentRegistry::Get().Register<TestAdShowcase>();
+}
 
 }  // namespace adsdk

@@ -32,7 +32,7 @@ struct Task {
 // What the listener of one show hears, whatever the kind of ad.
 struct ShowEvents {
     std::function<void()> shown, clicked, skipped, completed, closed, videoError;
-    std::function<void(int code, const std::string& message)> renderFailed, showFailed;
+    std::function<void(int code, const std::string&message)> renderFailed, showFailed;
     double endCard = 0.5;  // from the end of the video to the configured user's close
 };
 
@@ -66,7 +66,7 @@ struct Network {
     std::uint64_t seq = 0;
     std::multimap<std::pair<double, std::uint64_t>, Task> tasks;  // by due time, then order
     TestNetworkConfig config;
-    engine::RandomStream random {1};
+    engine::RandomStream random{1};
     std::string fallbackAppId, fallbackUnitId;
     int loads[4] = {0, 0, 0, 0};
     int shows[4] = {0, 0, 0, 0};

@@ -37,22 +37,22 @@ using engine::Vector2;
 constexpr const char* kIconPlay = "\xee\x80\xb7";   // U+E037
 constexpr const char* kIconClose = "\xee\x97\x8d";  // U+E5CD
 
-const Color kNavy {0.10f, 0.13f, 0.32f, 1};
-const Color kBlade {0.45f, 0.95f, 1.0f, 1};
-const Color kGold {1.0f, 0.80f, 0.22f, 1};
-const Color kOrange {1.0f, 0.48f, 0.10f, 1};
-const Color kInk {0.20f, 0.22f, 0.30f, 1};
-const Color kPaper {0.99f, 0.98f, 1.0f, 1};
-const Color kPill {0.0f, 0.0f, 0.0f, 0.55f};
+const Color kNavy{0.10f, 0.13f, 0.32f, 1};
+const Color kBlade{0.45f, 0.95f, 1.0f, 1};
+const Color kGold{1.0f, 0.80f, 0.22f, 1};
+const Color kOrange{1.0f, 0.48f, 0.10f, 1};
+const Color kInk{0.20f, 0.22f, 0.30f, 1};
+const Color kPaper{0.99f, 0.98f, 1.0f, 1};
+const Color kPill{0.0f, 0.0f, 0.0f, 0.55f};
 
 struct Anchor {
     Vector2 min, max;
 };
-constexpr Anchor kCentre {{0.5f, 0.5f}, {0.5f, 0.5f}};
-constexpr Anchor kStretch {{0, 0}, {1, 1}};
-constexpr Anchor kTop {{0.5f, 1}, {0.5f, 1}};
-constexpr Anchor kTopLeft {{0, 1}, {0, 1}};
-constexpr Anchor kTopRight {{1, 1}, {1, 1}};
+constexpr Anchor kCentre{{0.5f, 0.5f}, {0.5f, 0.5f}};
+constexpr Anchor kStretch{{0, 0}, {1, 1}};
+constexpr Anchor kTop{{0.5f, 1}, {0.5f, 1}};
+constexpr Anchor kTopLeft{{0, 1}, {0, 1}};
+constexpr Anchor kTopRight{{1, 1}, {1, 1}};
 
 GameObject* Rect(const char* name, engine::Transform* parent, Anchor a, Vector2 position, Vector2 size) {
     GameObject* go = GameObject::Create(name);
@@ -74,7 +74,8 @@ Image* Fill(GameObject* go, Color color, Image::Shape shape = Image::Shape::None
     return image;
 }
 
-Text* Label(GameObject* go, std::string text, float size, Color color, TextAnchor alignment = TextAnchor::MiddleCenter) {
+Text* Label(GameObject* go, std::string text, float size, Color color,
+            TextAnchor alignment = TextAnchor::MiddleCenter) {
     auto* label = go->AddComponent<Text>();
     label->text = std::move(text);
     label->fontSize = size;
@@ -94,7 +95,8 @@ GameObject* PillButton(const char* name, engine::Transform* parent, Anchor a, Ve
     auto* button = go->AddComponent<engine::Button>();
     button->targetGraphic = back;
     button->onClick.AddListener([onTap, showId] { onTap(showId); });
-    Text* shown = Label(Rect("Label", go->transform(), kStretch, {0, 0}, {0, 0}), text, textSize, Color::white);
+    Text* shown =
+        Label(Rect("Label", go->transform(), kStretch, {0, 0}, {0, 0}), text, textSize, Color::white);
     if (label) *label = shown;
     return go;
 }
@@ -134,8 +136,8 @@ void TestAdOverlay::Build(const ShowStatus& s) {
     const bool splash = s.kind == AdKind::Splash;
     // A splash fills the screen; a video dims the game it interrupts. Either way the game
     // under it takes no touches.
-    Fill(Rect("Backdrop", root, kStretch, {0, 0}, {0, 0}), splash ? Color {0.05f, 0.06f, 0.14f, 1} : Color {0, 0, 0, 0.82f},
-         Image::Shape::None, true);
+    Fill(Rect("Backdrop", root, kStretch, {0, 0}, {0, 0}),
+         splash ? Color{0.05f, 0.06f, 0.14f, 1} : Color{0, 0, 0, 0.82f}, Image::Shape::None, true);
 
     GameObject* card = Rect("Card", root, kCentre, {0, -20}, {860, 1260});
     Fill(card, kPaper, Image::Shape::RoundedRect);
@@ -144,13 +146,15 @@ void TestAdOverlay::Build(const ShowStatus& s) {
     // The promotion's artwork: a night sky crossed by a blade of light, with stars.
     GameObject* art = Rect("Art", c, kTop, {0, -300}, {820, 560});
     Fill(art, kNavy, Image::Shape::RoundedRect);
-    Fill(Rect("Halo", art->transform(), kCentre, {0, -10}, {760, 420}), Color {0.40f, 0.55f, 1.0f, 0.30f},
+    Fill(Rect("Halo", art->transform(), kCentre, {0, -10}, {760, 420}), Color{0.40f, 0.55f, 1.0f, 0.30f},
          Image::Shape::Circle);
-    for (auto [x, y, size] : {std::tuple {-250.0f, 150.0f, 150.0f}, {260.0f, 170.0f, 90.0f}, {190.0f, -170.0f, 60.0f},
+    for (auto [x, y, size] : {std::tuple{-250.0f, 150.0f, 150.0f},
+                              {260.0f, 170.0f, 90.0f},
+                              {190.0f, -170.0f, 60.0f},
                               {-300.0f, -160.0f, 50.0f}})
         Fill(Rect("Star", art->transform(), kCentre, {x, y}, {size, size}), kGold, Image::Shape::Star);
     for (auto [width, thickness, alpha] :
-         {std::tuple {700.0f, 90.0f, 0.18f}, {680.0f, 46.0f, 0.45f}, {660.0f, 16.0f, 1.0f}}) {
+         {std::tuple{700.0f, 90.0f, 0.18f}, {680.0f, 46.0f, 0.45f}, {660.0f, 16.0f, 1.0f}}) {
         GameObject* blade = Rect("Blade", art->transform(), kCentre, {0, -10}, {width, thickness});
         blade->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 0, 24));
         Color tint = kBlade;
@@ -159,18 +163,20 @@ void TestAdOverlay::Build(const ShowStatus& s) {
     }
 
     Label(Rect("Title", c, kCentre, {0, -110}, {800, 120}), "LIGHTSTROKE", 96, kNavy);
-    Label(Rect("Tagline", c, kCentre, {0, -230}, {760, 120}), "Draw a blade of light.\nSlice through everything.", 44,
-          kInk);
+    Label(Rect("Tagline", c, kCentre, {0, -230}, {760, 120}),
+          "Draw a blade of light.\nSlice through everything.", 44, kInk);
     if (s.kind == AdKind::RewardedVideo)
         m_RewardLine = Label(Rect("Reward", c, kCentre, {0, -340}, {760, 60}), "", 40, kOrange);
 
-    m_Action = PillButton("PlayNow", c, kCentre, {0, -450}, {560, 130}, kOrange,
-                          fmt::format("{}  PLAY FREE", kIconPlay), 54, nullptr, &AdNetwork::UserClick, m_ShowId);
+    m_Action =
+        PillButton("PlayNow", c, kCentre, {0, -450}, {560, 130}, kOrange,
+                   fmt::format("{}  PLAY FREE", kIconPlay), 54, nullptr, &AdNetwork::UserClick, m_ShowId);
 
     // How far the ad has played.
     GameObject* bar = Rect("Progress", c, {{0.5f, 0}, {0.5f, 0}}, {0, 44}, {740, 14});
-    Fill(bar, Color {0.86f, 0.87f, 0.92f, 1}, Image::Shape::RoundedRect);
-    m_Progress = Fill(Rect("Fill", bar->transform(), kStretch, {0, 0}, {0, 0}), Color {0.18f, 0.56f, 0.86f, 1});
+    Fill(bar, Color{0.86f, 0.87f, 0.92f, 1}, Image::Shape::RoundedRect);
+    m_Progress =
+        Fill(Rect("Fill", bar->transform(), kStretch, {0, 0}, {0, 0}), Color{0.18f, 0.56f, 0.86f, 1});
     m_Progress->type = Image::Type::Filled;
     m_Progress->fillMethod = engine::FillMethod::Horizontal;
     m_Progress->fillOrigin = 0;
@@ -179,7 +185,7 @@ void TestAdOverlay::Build(const ShowStatus& s) {
     GameObject* badge = Rect("AdBadge", root, kTopLeft, {110, -110}, {120, 66});
     Fill(badge, kGold, Image::Shape::RoundedRect);
     Label(Rect("Label", badge->transform(), kStretch, {0, 0}, {0, 0}), "AD", 38, kNavy);
-    Label(Rect("Network", root, kTopLeft, {370, -110}, {360, 66}), "Test network", 34, Color {1, 1, 1, 0.8f},
+    Label(Rect("Network", root, kTopLeft, {370, -110}, {360, 66}), "Test network", 34, Color{1, 1, 1, 0.8f},
           TextAnchor::MiddleLeft);
 
     Text* skipLabel = nullptr;
@@ -190,13 +196,15 @@ void TestAdOverlay::Build(const ShowStatus& s) {
     } else {
         GameObject* badgeGo = Rect("Countdown", root, kTopRight, {-100, -110}, {100, 100});
         Fill(badgeGo, kPill, Image::Shape::Circle);
-        Fill(Rect("Ring", badgeGo->transform(), kStretch, {0, 0}, {0, 0}), Color {1, 1, 1, 0.85f}, Image::Shape::Ring);
-        m_Countdown = Label(Rect("Seconds", badgeGo->transform(), kStretch, {0, 0}, {0, 0}), "", 40, Color::white);
+        Fill(Rect("Ring", badgeGo->transform(), kStretch, {0, 0}, {0, 0}), Color{1, 1, 1, 0.85f},
+             Image::Shape::Ring);
+        m_Countdown =
+            Label(Rect("Seconds", badgeGo->transform(), kStretch, {0, 0}, {0, 0}), "", 40, Color::white);
         m_CountdownBadge = badgeGo;
         m_Skip = PillButton("Skip", root, kTopRight, {-290, -110}, {200, 84}, kPill, "Skip", 38, &skipLabel,
                             &AdNetwork::UserSkip, m_ShowId);
-        m_Close = PillButton("Close", root, kTopRight, {-100, -110}, {100, 100}, kPill, kIconClose, 56, nullptr,
-                             &AdNetwork::UserClose, m_ShowId);
+        m_Close = PillButton("Close", root, kTopRight, {-100, -110}, {100, 100}, kPill, kIconClose, 56,
+                             nullptr, &AdNetwork::UserClose, m_ShowId);
         m_Close->GetComponent<Image>()->shape = Image::Shape::Circle;
         m_Close->GetComponent<Image>()->type = Image::Type::Simple;
     }
@@ -206,7 +214,8 @@ void TestAdOverlay::Build(const ShowStatus& s) {
 void TestAdOverlay::Refresh(const ShowStatus& s) {
     const int seconds = int(std::ceil(s.remaining()));
     const bool endCard = s.phase == ShowPhase::EndCard;
-    if (Image* p = m_Progress.get()) p->fillAmount = s.length > 0 ? std::min(1.0f, float(s.elapsed / s.length)) : 1.0f;
+    if (Image* p = m_Progress.get())
+        p->fillAmount = s.length > 0 ? std::min(1.0f, float(s.elapsed / s.length)) : 1.0f;
     if (s.kind == AdKind::Splash) {
         if (Text* t = m_SkipLabel.get()) t->text = fmt::format("Skip  {}", std::max(1, seconds));
         return;
@@ -221,8 +230,10 @@ void TestAdOverlay::Refresh(const ShowStatus& s) {
 }
 
 void TestAdOverlay::Update() {
-    if (std::optional<ShowStatus> status = AdNetwork::showStatus(m_ShowId)) Refresh(*status);
-    else Destroy(gameObject());
+    if (std::optional<ShowStatus> status = AdNetwork::showStatus(m_ShowId))
+        Refresh(*status);
+    else
+        Destroy(gameObject());
 }
 
 }  // namespace adsdk

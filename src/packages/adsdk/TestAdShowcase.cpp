@@ -38,7 +38,9 @@ struct Listener final : SplashAdListener,
 
     void OnError(int, const std::string&) override { End(); }
     void OnRewardVideoAdLoad(std::shared_ptr<RewardVideoAd>) override {}
-    void OnRewardVideoCached(std::shared_ptr<RewardVideoAd> ad) override { ad->ShowRewardVideoAd(shared_from_this()); }
+    void OnRewardVideoCached(std::shared_ptr<RewardVideoAd> ad) override {
+        ad->ShowRewardVideoAd(shared_from_this());
+    }
     void OnAdVideoBarClick() override {}
     void OnVideoComplete() override {}
     void OnVideoSkip() override {}
@@ -88,7 +90,9 @@ void TestAdShowcase::Request() {
         AdNetwork::UpdateUnit(unit);
         AdNetwork::LoadFullScreenVideoAd(slot, listener);
     } else {
-        if (kind != "rewardedVideo") engine::Debug::LogWarning("TestAdShowcase: unknown kind '" + kind + "', showing a rewarded video");
+        if (kind != "rewardedVideo")
+            engine::Debug::LogWarning("TestAdShowcase: unknown kind '" + kind +
+                                      "', showing a rewarded video");
         unit.kind = AdKind::RewardedVideo;
         AdNetwork::UpdateUnit(unit);
         slot.rewardName = "coins";
@@ -103,6 +107,5 @@ void TestAdShowcase::Update() {
     m_Wait -= engine::Time::unscaledDeltaTime();
     if (m_Wait < 0) Request();
 }
-
 
 }  // namespace adsdk

@@ -23,8 +23,8 @@ public:
 
     // Shared with the network's listeners, which may outlive the component.
     struct State {
-        std::atomic<bool> closed {false};
-        std::atomic<int> shows {0};
+        std::atomic<bool> closed{false};
+        std::atomic<int> shows{0};
     };
 
 private:

@@ -1,8 +1,8 @@
 #include "packages/analytics/Analytics.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -45,7 +45,7 @@ std::string Now() {
     auto now = std::chrono::system_clock::now();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm tm {};
+    std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
@@ -55,7 +55,8 @@ std::string Now() {
 void ReportWriteFailure(Session& s, const std::string& why) {
     if (s.reportedWriteFailure) return;
     s.reportedWriteFailure = true;
-    engine::Debug::LogErrorFormat("analytics: cannot write '{}': {}; events of this session are dropped", s.path, why);
+    engine::Debug::LogErrorFormat("analytics: cannot write '{}': {}; events of this session are dropped",
+                                  s.path, why);
 }
 
 // Called with the mutex held.
@@ -87,7 +88,9 @@ void Event(const char* kind, nlohmann::ordered_json fields) {
 
 }  // namespace
 
-void Analytics::Initialize() { Initialize(engine::Application::persistentDataPath() + "/" + FileName); }
+void Analytics::Initialize() {
+    Initialize(engine::Application::persistentDataPath() + "/" + FileName);
+}
 
 void Analytics::Initialize(const std::string& filePath) {
     Session& s = S();
@@ -110,7 +113,9 @@ bool Analytics::isInitialized() {
     return s.initialized;
 }
 
-void Analytics::AddDesignEvent(std::string_view eventId) { Event("design", {{"id", std::string(eventId)}}); }
+void Analytics::AddDesignEvent(std::string_view eventId) {
+    Event("design", {{"id", std::string(eventId)}});
+}
 
 void Analytics::AddProgressionEvent(ProgressionStatus status, std::string_view progression) {
     Event("progression", {{"status", static_cast<int>(status)}, {"progression", std::string(progression)}});

@@ -20,26 +20,40 @@ constexpr std::array<Pulse, 3> kFailure{{{0.8f, 0.040f, 0.06f}, {0.8f, 0.040f, 0
 
 std::string_view PatternName(Pattern pattern) {
     switch (pattern) {
-        case Pattern::Selection: return "selection";
-        case Pattern::Light: return "light";
-        case Pattern::Medium: return "medium";
-        case Pattern::Heavy: return "heavy";
-        case Pattern::Success: return "success";
-        case Pattern::Warning: return "warning";
-        case Pattern::Failure: return "failure";
+        case Pattern::Selection:
+            return "selection";
+        case Pattern::Light:
+            return "light";
+        case Pattern::Medium:
+            return "medium";
+        case Pattern::Heavy:
+            return "heavy";
+        case Pattern::Success:
+            return "success";
+        case Pattern::Warning:
+            return "warning";
+        case Pattern::Failure:
+            return "failure";
     }
     return "?";
 }
 
 std::span<const Pulse> PatternPulses(Pattern pattern) {
     switch (pattern) {
-        case Pattern::Selection: return kSelection;
-        case Pattern::Light: return kLight;
-        case Pattern::Medium: return kMedium;
-        case Pattern::Heavy: return kHeavy;
-        case Pattern::Success: return kSuccess;
-        case Pattern::Warning: return kWarning;
-        case Pattern::Failure: return kFailure;
+        case Pattern::Selection:
+            return kSelection;
+        case Pattern::Light:
+            return kLight;
+        case Pattern::Medium:
+            return kMedium;
+        case Pattern::Heavy:
+            return kHeavy;
+        case Pattern::Success:
+            return kSuccess;
+        case Pattern::Warning:
+            return kWarning;
+        case Pattern::Failure:
+            return kFailure;
     }
     return {};
 }

@@ -6,9 +6,13 @@
 
 namespace haptics {
 
-void Haptics::Play(Pattern pattern) { backend().Play(pattern); }
+void Haptics::Play(Pattern pattern) {
+    backend().Play(pattern);
+}
 
-void Haptics::SetBackend(std::unique_ptr<HapticBackend> backend) { s_Backend = std::move(backend); }
+void Haptics::SetBackend(std::unique_ptr<HapticBackend> backend) {
+    s_Backend = std::move(backend);
+}
 
 HapticBackend& Haptics::backend() {
     if (!s_Backend) {
@@ -20,7 +24,9 @@ HapticBackend& Haptics::backend() {
     return *s_Backend;
 }
 
-RecordingHapticBackend* Haptics::recorder() { return dynamic_cast<RecordingHapticBackend*>(&backend()); }
+RecordingHapticBackend* Haptics::recorder() {
+    return dynamic_cast<RecordingHapticBackend*>(&backend());
+}
 
 RecordingHapticBackend& Haptics::Record() {
     auto r = std::make_unique<RecordingHapticBackend>();

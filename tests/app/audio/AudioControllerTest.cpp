@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "AudioFixture.h"
+#include "app/audio/Audio.h"
 #include "base/Pool.h"
 #include "base/ResourceManager.h"
-#include "app/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -182,17 +182,23 @@ TEST_F(AudioTest, StopByClipAndBattleSoundByName) {
 // other, the music by its path.
 TEST_F(AudioTest, EveryNamedSoundLoads) {
     using game::ResourceManager;
-    const char* ui[] = {"sound_click_ui", "sound_button_click_ui", "sfx_button_030", "ui_pan", "ui_appear",
-                        "ui_scale", "sound_grow_ui", "sound_get_ui", "sound_bubble", "sound_scene_load",
-                        "ui_item_appear", "ui_slide", "ui_scale_disappear", "ui_icon_scale", "sound_count_down",
-                        "sound_go", "sound_yes_f"};
-    const char* battle[] = {"sound_slice", "sound_knife", "sound_knife_hit", "sound_hit", "sound_hit_ground",
-                            "sound_hit_wall", "sound_hit_shield", "sound_broken", "sound_explosion", "sound_bomb",
-                            "sound_slide", "win_fireworks", "sound_win", "sound_lose", "sound_damage", "sound_guard",
-                            "sound_item_appear", "sound_item_get", "sound_heal", "sound_add_skill", "sound_fury",
-                            "sound_giant", "sound_speed_up", "sound_skill_catch", "sound_skill_charge", "game_Start",
-                            "achieved", "sound_jump", "sound_pick_item", "sound_down", "sound_fever", "sound_fail",
-                            "sound_attack"};
+    const char* ui[] = {"sound_click_ui",     "sound_button_click_ui",
+                        "sfx_button_030",     "ui_pan",
+                        "ui_appear",          "ui_scale",
+                        "sound_grow_ui",      "sound_get_ui",
+                        "sound_bubble",       "sound_scene_load",
+                        "ui_item_appear",     "ui_slide",
+                        "ui_scale_disappear", "ui_icon_scale",
+                        "sound_count_down",   "sound_go",
+                        "sound_yes_f"};
+    const char* battle[] = {
+        "sound_slice",    "sound_knife",       "sound_knife_hit", "sound_hit",         "sound_hit_ground",
+        "sound_hit_wall", "sound_hit_shield",  "sound_broken",    "sound_explosion",   "sound_bomb",
+        "sound_slide",    "win_fireworks",     "sound_win",       "sound_lose",        "sound_damage",
+        "sound_guard",    "sound_item_appear", "sound_item_get",  "sound_heal",        "sound_add_skill",
+        "sound_fury",     "sound_giant",       "sound_speed_up",  "sound_skill_catch", "sound_skill_charge",
+        "game_Start",     "achieved",          "sound_jump",      "sound_pick_item",   "sound_down",
+        "sound_fever",    "sound_fail",        "sound_attack"};
     for (const char* n : ui) {
         engine::AudioClip* c = ResourceManager::LoadUIAudio(n);
         ASSERT_NE(c, nullptr) << n;

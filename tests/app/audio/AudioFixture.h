@@ -32,9 +32,7 @@ struct RecordingListener : game::IAudioSetting {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override { Boot(); }
-    void Boot() {
-        harness = std::make_unique<engine::test::Harness>(engine::test::GameHarnessOptions());
-    }
+    void Boot() { harness = std::make_unique<engine::test::Harness>(engine::test::GameHarnessOptions()); }
     void TearDown() override { harness.reset(); }
 
     // The settings as the root sets them up: loaded, with the audio service as first listener.

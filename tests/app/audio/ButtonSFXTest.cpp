@@ -58,9 +58,10 @@ TEST_P(DoubleTap, WithinTheIntervalPlaysOneClickAndRunsOneAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DoubleTap,
-                         ::testing::Values(TapCase {"SameFrame", 0, 1, 1}, TapCase {"AfterAFifthOfASecond", 0.2, 1, 1},
-                                           TapCase {"JustInside", 0.45, 1, 1},
-                                           TapCase {"AfterTheInterval", 0.55, 2, 2}),
+                         ::testing::Values(TapCase{"SameFrame", 0, 1, 1},
+                                           TapCase{"AfterAFifthOfASecond", 0.2, 1, 1},
+                                           TapCase{"JustInside", 0.45, 1, 1},
+                                           TapCase{"AfterTheInterval", 0.55, 2, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ButtonSFXTest, EnablingALockedButtonUnlocksItAtOnce) {

@@ -25,7 +25,7 @@ protected:
 
 struct NextCase {
     const char* name;
-    int curLevel;   // -1: never launched
+    int curLevel;  // -1: never launched
     int userLevel;
     int newCurLevel, newUserLevel, writes;
 };
@@ -45,9 +45,9 @@ TEST_P(NextLevel, AdvancesTheSelectionAndRaisesTheUserLevelOnlyWhenHigher) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NextLevel,
-                         ::testing::Values(NextCase {"ReplayingAnOldLevel", 2, 7, 3, 7, 0},
-                                           NextCase {"OnTheUsersLevel", 7, 7, 8, 8, 1},
-                                           NextCase {"NeverLaunched", -1, 4, 5, 5, 1}),
+                         ::testing::Values(NextCase{"ReplayingAnOldLevel", 2, 7, 3, 7, 0},
+                                           NextCase{"OnTheUsersLevel", 7, 7, 8, 8, 1},
+                                           NextCase{"NeverLaunched", -1, 4, 5, 5, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LaunchTest, LoadGameWithLevelZeroLaunchesLevelOne) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "app/root/MGame.h"
 #include "app/user/GameUser.h"
 #include "app/user/UserDataFile.h"
@@ -21,7 +22,6 @@
 #include "harness/GameHarness.h"
 #include "packages/adsdk/AdNetwork.h"
 #include "packages/analytics/Analytics.h"
-#include "TestPaths.h"
 
 namespace roottest {
 
@@ -41,7 +41,9 @@ inline adsdk::TestNetworkConfig Network(adsdk::UserBehaviour splash, float fill 
     return c;
 }
 // No splash at all: the network has nothing to show, so the game begins at once.
-inline adsdk::TestNetworkConfig NoSplash() { return Network(adsdk::UserBehaviour::WatchToEnd, 0); }
+inline adsdk::TestNetworkConfig NoSplash() {
+    return Network(adsdk::UserBehaviour::WatchToEnd, 0);
+}
 
 // The game's own scenes and resources with a bare loading screen (no animation), so that
 // these tests follow the root and not the loading screen's look.
@@ -53,8 +55,10 @@ inline std::string MakeAssets() {
     fs::create_symlink(project / "ProjectSettings.json", dir / "ProjectSettings.json");
     fs::create_directory(dir / "scenes");
     for (const char* scene : {"Game", "Level1", "Level2", "Level3", "Level4"})
-        fs::create_symlink(project / "scenes" / (std::string(scene) + ".json"), dir / "scenes" / (std::string(scene) + ".json"));
-    fs::copy_file(fs::path(LS_SOURCE_DIR) / "tests/app/root/assets/LoadingScene.json", dir / "scenes/LoadingScene.json");
+        fs::create_symlink(project / "scenes" / (std::string(scene) + ".json"),
+                           dir / "scenes" / (std::string(scene) + ".json"));
+    fs::copy_file(fs::path(LS_SOURCE_DIR) / "tests/app/root/assets/LoadingScene.json",
+                  dir / "scenes/LoadingScene.json");
     return dir.string();
 }
 
@@ -72,8 +76,8 @@ protected:
     }
 
     void Boot(adsdk::TestNetworkConfig network = NoSplash()) {
-        engine::test::HarnessOptions o =
-            engine::test::GameHarnessOptions([network](engine::Engine& e) { adsdk::InstallTestNetwork(e, network); });
+        engine::test::HarnessOptions o = engine::test::GameHarnessOptions(
+            [network](engine::Engine& e) { adsdk::InstallTestNetwork(e, network); });
         o.assetsDir = assets;
         harness = std::make_unique<engine::test::Harness>(o);
     }

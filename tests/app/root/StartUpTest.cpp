@@ -24,12 +24,14 @@ TEST_F(RootTest, ANewInstallPlaysLevelOneOnItsSceneThroughTheLoadingScreen) {
     EXPECT_EQ(MGame::s_CurLevel(), MGame::UnsetLevel);
     MGame* root = StartGame();
     ASSERT_NE(root, nullptr);
-    EXPECT_NE(engine::FindObjectOfType<engine::EventSystem>(), nullptr) << "the scene \"Game\" gets a UI event system";
+    EXPECT_NE(engine::FindObjectOfType<engine::EventSystem>(), nullptr)
+        << "the scene \"Game\" gets a UI event system";
     Run(1);
 
     EXPECT_EQ(activeScene(), "Level1");
     EXPECT_THAT(seen, Contains("LoadingScene"));
-    EXPECT_THAT(harness->log().Errors(), ::testing::ElementsAre("load scene:Level1")) << "and no other error line";
+    EXPECT_THAT(harness->log().Errors(), ::testing::ElementsAre("load scene:Level1"))
+        << "and no other error line";
     EXPECT_THAT(harness->log().Errors(), Contains("load scene:Level1"));
     EXPECT_EQ(launches(), 1u);
     EXPECT_EQ(MGame::s_CurLevel(), 1);
@@ -137,10 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BeginGame,
     ::testing::Values(
         // Watched to the end: the splash reports its end twice (skip-less close and end).
-        BeginCase {"SplashEndsFirst", roottest::Network(UserBehaviour::WatchToEnd, 1, 0.2f, 2), 2.0, 2.6},
-        BeginCase {"SplashSkippedThenClosed", roottest::Network(UserBehaviour::Skip, 1, 0.2f, 4), 1.0, 1.6},
-        BeginCase {"StuckSplashLeavesItToTheCheck", roottest::Network(UserBehaviour::NeverClose), 5.9, 6.2},
-        BeginCase {"SplashLongerThanTheCheck", roottest::Network(UserBehaviour::WatchToEnd, 1, 0.2f, 9), 5.9, 6.2}),
+        BeginCase{"SplashEndsFirst", roottest::Network(UserBehaviour::WatchToEnd, 1, 0.2f, 2), 2.0, 2.6},
+        BeginCase{"SplashSkippedThenClosed", roottest::Network(UserBehaviour::Skip, 1, 0.2f, 4), 1.0, 1.6},
+        BeginCase{"StuckSplashLeavesItToTheCheck", roottest::Network(UserBehaviour::NeverClose), 5.9, 6.2},
+        BeginCase{"SplashLongerThanTheCheck", roottest::Network(UserBehaviour::WatchToEnd, 1, 0.2f, 9), 5.9,
+                  6.2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -60,10 +60,10 @@ TEST_P(StoredSwitches, AreReadAndWrittenBackAsOneOrZero) {
 
 // Only 1 means on: a stray value (a hand-edited store) reads as off and is rewritten as 0.
 INSTANTIATE_TEST_SUITE_P(Cases, StoredSwitches,
-                         ::testing::Values(StoredCase {0, 0, 0, false, false, false},
-                                           StoredCase {1, 0, -1, true, false, true},
-                                           StoredCase {-1, 1, 0, true, true, false},
-                                           StoredCase {7, -1, 1, false, true, true}));
+                         ::testing::Values(StoredCase{0, 0, 0, false, false, false},
+                                           StoredCase{1, 0, -1, true, false, true},
+                                           StoredCase{-1, 1, 0, true, true, false},
+                                           StoredCase{7, -1, 1, false, true, true}));
 
 TEST_F(AudioTest, ANewListenerIsToldMusicThenSoundAtOnce) {
     Prefs::SetInt(GameSetting::BgMusicKey, 0);
@@ -98,17 +98,18 @@ TEST_P(SwitchChange, TellsListenersAndSavesOnlyOnChange) {
     (settings.*c.set)(c.value);
     EXPECT_EQ(first.calls, c.told);
     EXPECT_EQ(second.calls, c.told);
-    EXPECT_EQ(std::filesystem::exists(Prefs::filePath()), c.written) << "the store is flushed only on a change";
+    EXPECT_EQ(std::filesystem::exists(Prefs::filePath()), c.written)
+        << "the store is flushed only on a change";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwitchChange,
-    ::testing::Values(ChangeCase {"MusicOff", &GameSetting::SetBgMusic, false, {"music off"}, true},
-                      ChangeCase {"MusicUnchanged", &GameSetting::SetBgMusic, true, {}, false},
-                      ChangeCase {"SoundOff", &GameSetting::SetSoundEffect, false, {"sound off"}, true},
-                      ChangeCase {"SoundUnchanged", &GameSetting::SetSoundEffect, true, {}, false},
-                      ChangeCase {"VibrationOffTellsNoOne", &GameSetting::SetVibration, false, {}, true},
-                      ChangeCase {"VibrationUnchanged", &GameSetting::SetVibration, true, {}, false}),
+    ::testing::Values(ChangeCase{"MusicOff", &GameSetting::SetBgMusic, false, {"music off"}, true},
+                      ChangeCase{"MusicUnchanged", &GameSetting::SetBgMusic, true, {}, false},
+                      ChangeCase{"SoundOff", &GameSetting::SetSoundEffect, false, {"sound off"}, true},
+                      ChangeCase{"SoundUnchanged", &GameSetting::SetSoundEffect, true, {}, false},
+                      ChangeCase{"VibrationOffTellsNoOne", &GameSetting::SetVibration, false, {}, true},
+                      ChangeCase{"VibrationUnchanged", &GameSetting::SetVibration, true, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioTest, AChangeSurvivesARestart) {

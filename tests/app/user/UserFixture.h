@@ -52,7 +52,8 @@ protected:
     std::vector<std::string> CorruptCopies() const {
         std::vector<std::string> out;
         for (auto& e : fs::directory_iterator(harness->dataDir()))
-            if (e.path().filename().string().rfind("user_data.data.corrupt-", 0) == 0) out.push_back(e.path().string());
+            if (e.path().filename().string().rfind("user_data.data.corrupt-", 0) == 0)
+                out.push_back(e.path().string());
         return out;
     }
 

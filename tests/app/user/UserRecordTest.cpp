@@ -53,7 +53,7 @@ TEST_P(SkinPurchase, ChargesAndSavesOnceOrChangesNothing) {
     EXPECT_EQ(user->skins(), c.skinsAfter);
     if (c.bought) {
         EXPECT_EQ(writes(), 1);
-        EXPECT_EQ(coinCalls, std::vector<float> {c.coinsAfter});
+        EXPECT_EQ(coinCalls, std::vector<float>{c.coinsAfter});
         auto saved = game::ParseLocalUserData(Read(path()));
         ASSERT_TRUE(saved);
         EXPECT_FLOAT_EQ(saved->coin, c.coinsAfter);
@@ -71,12 +71,12 @@ TEST_P(SkinPurchase, ChargesAndSavesOnceOrChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SkinPurchase,
-    ::testing::Values(PurchaseCase {"EnoughCoins", 2500, {}, 3, true, 500.0f, {3}, ""},
-                      PurchaseCase {"ExactPrice", 1500, {3}, 2, true, 0.0f, {3, 2}, ""},
-                      PurchaseCase {"OneCoinShort", 1999, {}, 3, false, 1999.0f, {}, "coin not enough"},
-                      PurchaseCase {"DefaultSkinIsOwned", 9000, {}, 1, false, 9000.0f, {}, "already owned"},
-                      PurchaseCase {"AlreadyBought", 9000, {4}, 4, false, 9000.0f, {4}, "already owned"},
-                      PurchaseCase {"NotInTheTable", 9000, {}, 7, false, 9000.0f, {}, ""}),
+    ::testing::Values(PurchaseCase{"EnoughCoins", 2500, {}, 3, true, 500.0f, {3}, ""},
+                      PurchaseCase{"ExactPrice", 1500, {3}, 2, true, 0.0f, {3, 2}, ""},
+                      PurchaseCase{"OneCoinShort", 1999, {}, 3, false, 1999.0f, {}, "coin not enough"},
+                      PurchaseCase{"DefaultSkinIsOwned", 9000, {}, 1, false, 9000.0f, {}, "already owned"},
+                      PurchaseCase{"AlreadyBought", 9000, {4}, 4, false, 9000.0f, {4}, "already owned"},
+                      PurchaseCase{"NotInTheTable", 9000, {}, 7, false, 9000.0f, {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserRecordTest, DefaultSkinIsUnlockedWithAnEmptyList) {
@@ -123,19 +123,18 @@ TEST_P(Balances, NeverGoBelowZero) {
     EXPECT_EQ(saved->diamond, c.diamondsAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Balances,
-                         ::testing::Values(BalanceCase {"Add", 100, 50, 150.0f, 150},
-                                           BalanceCase {"Reduce", 100, -40, 60.0f, 60},
-                                           BalanceCase {"ReduceMoreThanOwned", 100, -250, 0.0f, 0},
-                                           BalanceCase {"HugeRewardDoesNotWrap", 100, 2147483647, 2147483747.0f,
-                                                        2147483647}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Balances,
+    ::testing::Values(BalanceCase{"Add", 100, 50, 150.0f, 150}, BalanceCase{"Reduce", 100, -40, 60.0f, 60},
+                      BalanceCase{"ReduceMoreThanOwned", 100, -250, 0.0f, 0},
+                      BalanceCase{"HugeRewardDoesNotWrap", 100, 2147483647, 2147483747.0f, 2147483647}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserRecordTest, CoinsWithoutSaveStillTellTheDisplays) {
     auto user = StartWith(10, {});
     user->AddCoin(5, false);
     EXPECT_EQ(writes(), 0);
-    EXPECT_EQ(coinCalls, std::vector<float> {15.0f});
+    EXPECT_EQ(coinCalls, std::vector<float>{15.0f});
 }
 
 TEST_F(UserRecordTest, SkinTableAndStars) {

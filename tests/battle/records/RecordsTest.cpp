@@ -17,8 +17,8 @@ struct LoopCase {
 
 TEST(MapId2LoopMapId, WrapsPositiveIdsOntoOneToLoopMax) {
     const LoopCase cases[] = {
-        {1, 4, 1}, {2, 4, 2}, {4, 4, 4}, {5, 4, 1}, {8, 4, 4}, {9, 4, 1}, {12, 4, 4}, {0, 4, 0},
-        {-1, 4, -1}, {-4, 4, 0}, {-5, 4, -1}, {7, 0, 7}, {0, 0, 0}, {-3, 0, -3}, {3, 1, 1}, {6, 3, 3},
+        {1, 4, 1},   {2, 4, 2},  {4, 4, 4},   {5, 4, 1}, {8, 4, 4}, {9, 4, 1},   {12, 4, 4}, {0, 4, 0},
+        {-1, 4, -1}, {-4, 4, 0}, {-5, 4, -1}, {7, 0, 7}, {0, 0, 0}, {-3, 0, -3}, {3, 1, 1},  {6, 3, 3},
     };
     for (const LoopCase& c : cases)
         EXPECT_EQ(game::MapId2LoopMapId(c.mapId, c.loopMaxLevel), c.expected)
@@ -31,9 +31,10 @@ TEST(LaunchMapId, LevelsOneToTwelveWithFourScenes) {
         std::set<int> seen;
         for (int draw = 0; draw < 200; ++draw) seen.insert(game::LaunchMapId(level, 0, 4, random));
         if (level <= 4) {
-            EXPECT_EQ(seen, std::set<int> {level}) << "level " << level << " has its own scene";
+            EXPECT_EQ(seen, std::set<int>{level}) << "level " << level << " has its own scene";
         } else {
-            EXPECT_EQ(seen, (std::set<int> {2, 3, 4})) << "level " << level << " draws from scenes 2 to 4 only";
+            EXPECT_EQ(seen, (std::set<int>{2, 3, 4}))
+                << "level " << level << " draws from scenes 2 to 4 only";
         }
     }
 }
@@ -42,7 +43,8 @@ TEST(LaunchMapId, EachLaunchDrawsAnew) {
     engine::RandomStream random(3);
     std::map<int, int> counts;
     for (int i = 0; i < 3000; ++i) ++counts[game::LaunchMapId(9, 0, 4, random)];
-    for (int map : {2, 3, 4}) EXPECT_GT(counts[map], 850) << "map " << map << " drawn about a third of the time";
+    for (int map : {2, 3, 4})
+        EXPECT_GT(counts[map], 850) << "map " << map << " drawn about a third of the time";
 }
 
 TEST(LaunchMapId, AGivenMapIsUsedUnchanged) {
@@ -72,7 +74,7 @@ TEST(BattleData, TextForms) {
 
 class DataConfigTest : public ::testing::Test {
 protected:
-    engine::test::Harness harness {{.install = [](engine::Engine&) { game::RegisterRecordsTypes(); }}};
+    engine::test::Harness harness{{.install = [](engine::Engine&) { game::RegisterRecordsTypes(); }}};
 };
 
 TEST_F(DataConfigTest, TheAuthoredConfigurationHasFourScenes) {
@@ -97,7 +99,7 @@ TEST_F(DataConfigTest, RowsAreFoundByPosition) {
     EXPECT_EQ(config.GetLevel(-3), nullptr);
     EXPECT_TRUE(harness.log().Errors().empty());
     EXPECT_EQ(config.GetLevel(3), nullptr);
-    EXPECT_EQ(harness.log().Errors(), std::vector<std::string> {"id:3   arr length:2"});
+    EXPECT_EQ(harness.log().Errors(), std::vector<std::string>{"id:3   arr length:2"});
 
     game::MBattleDataConfig empty;
     EXPECT_EQ(empty.GetLevel(1), nullptr);

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "AnimationRig.h"
+#include "TestPaths.h"
 #include "engine/core/Instantiate.h"
 #include "engine/resources/Resources.h"
-#include "TestPaths.h"
 
 using namespace engine;
 using namespace animtest;

@@ -6,9 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "engine/audio/SignalChecks.h"
 #include "engine/audio/SoundRecipe.h"
-#include "TestPaths.h"
 
 namespace engine {
 namespace {

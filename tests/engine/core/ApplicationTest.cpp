@@ -2,9 +2,9 @@
 #include <map>
 #include <optional>
 
-#include "engine/core/Application.h"
 #include "TempFolder.h"
 #include "TestPaths.h"
+#include "engine/core/Application.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ TEST(SystemLanguageFromLocale, MapsLocaleNames) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine::SystemLanguageFromLocale(c.locale), c.language)
-            << "'" << c.locale << "' gave " << engine::SystemLanguageName(engine::SystemLanguageFromLocale(c.locale));
+            << "'" << c.locale << "' gave "
+            << engine::SystemLanguageName(engine::SystemLanguageFromLocale(c.locale));
 }
 
 TEST_F(ApplicationTest, SystemLanguageComesFromTheFirstSetLocaleVariable) {

@@ -6,9 +6,9 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include "TempFolder.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
-#include "TempFolder.h"
 
 namespace {
 
@@ -19,7 +19,9 @@ using engine::RecoveryStage;
 using lstest::ReadText;
 using lstest::WriteText;
 
-bool StartsWithOk(std::string_view s) { return s.substr(0, 2) == "ok"; }
+bool StartsWithOk(std::string_view s) {
+    return s.substr(0, 2) == "ok";
+}
 
 class AtomicFileTest : public lstest::TempFolderTest {
 protected:
@@ -40,7 +42,8 @@ TEST_F(AtomicFileTest, EachWriteKeepsThePreviousVersionAsBackup) {
     EXPECT_FALSE(lstest::fs::exists(path() + ".bak.tmp"));
 
     // The backup is a separate file, not a second name for the live one.
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     ASSERT_EQ(::stat(path().c_str(), &a), 0);
     ASSERT_EQ(::stat((path() + ".bak").c_str(), &b), 0);
     EXPECT_NE(a.st_ino, b.st_ino);
@@ -57,7 +60,9 @@ TEST_F(AtomicFileTest, BinaryAndEmptyContentsRoundTrip) {
 struct CrashCase {
     AtomicWriteStage stage;
     const char* fileAfterCrash;  // what the file holds when the process dies at the stage
-    friend void PrintTo(const CrashCase& c, std::ostream* os) { *os << engine::AtomicWriteStageName(c.stage); }
+    friend void PrintTo(const CrashCase& c, std::ostream* os) {
+        *os << engine::AtomicWriteStageName(c.stage);
+    }
 };
 
 class AtomicWriteCrash : public AtomicFileTest, public ::testing::WithParamInterface<CrashCase> {};
@@ -88,13 +93,14 @@ TEST_P(AtomicWriteCrash, FileStaysWholeAndLoadable) {
     EXPECT_EQ(ReadText(path() + ".bak"), "ok old");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stages, AtomicWriteCrash,
-    ::testing::Values(CrashCase {AtomicWriteStage::AfterTempWritten, "ok old"},
-                      CrashCase {AtomicWriteStage::AfterBackup, "ok old"},
-                      CrashCase {AtomicWriteStage::BeforeRename, "ok old"},
-                      CrashCase {AtomicWriteStage::AfterRename, "ok new"}),
-    [](const auto& info) { return std::string(engine::AtomicWriteStageName(info.param.stage)); });
+INSTANTIATE_TEST_SUITE_P(Stages, AtomicWriteCrash,
+                         ::testing::Values(CrashCase{AtomicWriteStage::AfterTempWritten, "ok old"},
+                                           CrashCase{AtomicWriteStage::AfterBackup, "ok old"},
+                                           CrashCase{AtomicWriteStage::BeforeRename, "ok old"},
+                                           CrashCase{AtomicWriteStage::AfterRename, "ok new"}),
+                         [](const auto& info) {
+                             return std::string(engine::AtomicWriteStageName(info.param.stage));
+                         });
 
 TEST_F(AtomicFileTest, CrashBeforeRenameLeavesTempThatLoadRemovesWithWarning) {
     ASSERT_TRUE(engine::WriteFileAtomic(path(), "ok old"));
@@ -314,7 +320,8 @@ TEST_F(AtomicFileTest, RepeatedDamageNeverOverwritesAnEarlierDamagedCopy) {
     EXPECT_EQ(ReadText(third), "bad 3");
     EXPECT_NE(first, second);
     EXPECT_NE(second, third);
-    for (const auto& name : {first, second, third}) EXPECT_TRUE(lstest::IsCorruptCopyName(name, path())) << name;
+    for (const auto& name : {first, second, third})
+        EXPECT_TRUE(lstest::IsCorruptCopyName(name, path())) << name;
 }
 
 TEST_F(AtomicFileTest, AValidatorThatThrowsCountsAsDamaged) {

@@ -28,7 +28,8 @@ class Kind final : public Middle {
 // A class that forgot its macro would be known under its base's name.
 class Forgot final : public Grand {};
 static_assert(DeclaresComponentType<Kind>);
-static_assert(!DeclaresComponentType<Forgot>, "a class without LS_COMPONENT must not pass for a component type");
+static_assert(!DeclaresComponentType<Forgot>,
+              "a class without LS_COMPONENT must not pass for a component type");
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "Probe.h"
 #include "engine/core/Time.h"
 #include "harness/Harness.h"
-#include "Probe.h"
 
 using namespace engine;
 using namespace engine::test;

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempFolder.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Prefs.h"
-#include "TempFolder.h"
 
 namespace {
 
@@ -163,14 +163,12 @@ TEST_P(PrefsDamage, FileIsSetAsideAndTheBackupRestored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PrefsDamage,
-    ::testing::Values(Damage {"CutShort", R"({"version":1,"values":{"CurLevel":{"in)"},
-                      Damage {"Empty", ""},
-                      Damage {"Zeroed", std::string(64, '\0')},
-                      Damage {"NotAnObject", "[1,2,3]"},
-                      Damage {"ValuesNotAnObject", R"({"version":1,"values":[1]})"},
-                      Damage {"VersionNotANumber", R"({"version":"one","values":{}})"},
-                      Damage {"InvalidUtf8", "{\"version\":1,\"values\":{\"k\":{\"string\":\"\xff\xfe\"}}}"},
-                      Damage {"Binary", "\x89PNG\r\n\x1a\n\x00\x00"}),
+    ::testing::Values(Damage{"CutShort", R"({"version":1,"values":{"CurLevel":{"in)"}, Damage{"Empty", ""},
+                      Damage{"Zeroed", std::string(64, '\0')}, Damage{"NotAnObject", "[1,2,3]"},
+                      Damage{"ValuesNotAnObject", R"({"version":1,"values":[1]})"},
+                      Damage{"VersionNotANumber", R"({"version":"one","values":{}})"},
+                      Damage{"InvalidUtf8", "{\"version\":1,\"values\":{\"k\":{\"string\":\"\xff\xfe\"}}}"},
+                      Damage{"Binary", "\x89PNG\r\n\x1a\n\x00\x00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, DamagedFileWithoutGoodCopyStartsEmptyAndCanSaveAgain) {
@@ -239,7 +237,7 @@ TEST_F(PrefsTest, OddKeysAndValuesRoundTrip) {
         {"empty value", ""},
     };
     const std::vector<std::pair<std::string, float>> floats = {
-        {"tiny", FLT_TRUE_MIN}, {"max", FLT_MAX}, {"lowest", -FLT_MAX}, {"third", 1.0f / 3.0f},
+        {"tiny", FLT_TRUE_MIN}, {"max", FLT_MAX},    {"lowest", -FLT_MAX}, {"third", 1.0f / 3.0f},
         {"inf", INFINITY},      {"-inf", -INFINITY}, {"negzero", -0.0f},
     };
     for (auto& [k, v] : strings) Prefs::SetString(k, v);

@@ -59,12 +59,12 @@ TEST(Random, SameSeedSameSequenceOnEveryPath) {
 // Pinned outputs: a change here breaks every recorded replay and seeded level.
 TEST(Random, SequenceIsPinned) {
     RandomStream r(2024);
-    std::array<std::uint32_t, 4> raw {r.NextUInt(), r.NextUInt(), r.NextUInt(), r.NextUInt()};
-    std::array<int, 4> ints {r.Range(0, 100), r.Range(0, 100), r.Range(-50, 50), r.Range(0, 7)};
-    std::array<std::uint32_t, 2> floats {Bits(r.value()), Bits(r.Range(-1.0f, 1.0f))};
-    EXPECT_EQ(raw, (std::array<std::uint32_t, 4> {0x21263E7Eu, 0x51D32897u, 0xC8E3ABB4u, 0x081333F3u}));
-    EXPECT_EQ(ints, (std::array<int, 4> {73, 72, 33, 0}));
-    EXPECT_EQ(floats, (std::array<std::uint32_t, 2> {0x3F609CBFu, 0x3F50E3ECu}));
+    std::array<std::uint32_t, 4> raw{r.NextUInt(), r.NextUInt(), r.NextUInt(), r.NextUInt()};
+    std::array<int, 4> ints{r.Range(0, 100), r.Range(0, 100), r.Range(-50, 50), r.Range(0, 7)};
+    std::array<std::uint32_t, 2> floats{Bits(r.value()), Bits(r.Range(-1.0f, 1.0f))};
+    EXPECT_EQ(raw, (std::array<std::uint32_t, 4>{0x21263E7Eu, 0x51D32897u, 0xC8E3ABB4u, 0x081333F3u}));
+    EXPECT_EQ(ints, (std::array<int, 4>{73, 72, 33, 0}));
+    EXPECT_EQ(floats, (std::array<std::uint32_t, 2>{0x3F609CBFu, 0x3F50E3ECu}));
 }
 
 TEST(Random, ZeroSeedAndZeroStateStillProduceNumbers) {
@@ -80,8 +80,8 @@ TEST(Random, IntegerRangesStayBelowMaxAndReachEveryValue) {
     struct Case {
         int min, max;
     };
-    for (Case c : {Case {0, 10}, Case {-5, 5}, Case {-3, -1}, Case {7, 8}, Case {0, 1}, Case {INT_MAX - 3, INT_MAX},
-                   Case {INT_MIN, INT_MIN + 3}}) {
+    for (Case c : {Case{0, 10}, Case{-5, 5}, Case{-3, -1}, Case{7, 8}, Case{0, 1}, Case{INT_MAX - 3, INT_MAX},
+                   Case{INT_MIN, INT_MIN + 3}}) {
         SCOPED_TRACE(::testing::Message() << "[" << c.min << ", " << c.max << ")");
         RandomStream r(static_cast<std::uint32_t>(c.min) ^ 0x5eedu);
         std::vector<int> seen(static_cast<size_t>(static_cast<long long>(c.max) - c.min), 0);
@@ -91,7 +91,8 @@ TEST(Random, IntegerRangesStayBelowMaxAndReachEveryValue) {
             ASSERT_LT(v, c.max);
             ++seen[static_cast<size_t>(static_cast<long long>(v) - c.min)];
         }
-        for (size_t i = 0; i < seen.size(); ++i) EXPECT_GT(seen[i], 0) << "value " << c.min + static_cast<long long>(i);
+        for (size_t i = 0; i < seen.size(); ++i)
+            EXPECT_GT(seen[i], 0) << "value " << c.min + static_cast<long long>(i);
     }
     // The widest span covers negative and positive values.
     RandomStream r(1);
@@ -107,7 +108,7 @@ TEST(Random, IntegerRangesStayBelowMaxAndReachEveryValue) {
 
 TEST(Random, IntegerRangeIsEven) {
     RandomStream r(42);
-    std::array<int, 6> counts {};
+    std::array<int, 6> counts{};
     const int n = 60000;
     for (int i = 0; i < n; ++i) ++counts[static_cast<size_t>(r.Range(0, 6))];
     for (int c : counts) EXPECT_NEAR(c, n / 6, n / 6 / 20);  // within 5%
@@ -135,15 +136,15 @@ TEST(Random, FloatMappingReachesBothEndsExactly) {
     struct Case {
         float min, max;
     };
-    for (Case c : {Case {0.0f, 1.0f}, Case {0.1f, 0.7f}, Case {-3.3f, 1e-7f}, Case {-1e30f, 1e30f},
-                   Case {-FLT_MAX, FLT_MAX}, Case {100.0f, 100.0001f}}) {
+    for (Case c : {Case{0.0f, 1.0f}, Case{0.1f, 0.7f}, Case{-3.3f, 1e-7f}, Case{-1e30f, 1e30f},
+                   Case{-FLT_MAX, FLT_MAX}, Case{100.0f, 100.0001f}}) {
         SCOPED_TRACE(::testing::Message() << "[" << c.min << ", " << c.max << "]");
         EXPECT_EQ(RandomStream::RangeFromUnit(c.min, c.max, 0.0f), c.min);
         EXPECT_EQ(RandomStream::RangeFromUnit(c.min, c.max, 1.0f), c.max);
         float previous = c.min;
         for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 0x000F00F1u) {
-            float v = RandomStream::RangeFromUnit(c.min, c.max,
-                                                  RandomStream::UnitFromBits(static_cast<std::uint32_t>(bits)));
+            float v = RandomStream::RangeFromUnit(
+                c.min, c.max, RandomStream::UnitFromBits(static_cast<std::uint32_t>(bits)));
             ASSERT_TRUE(std::isfinite(v));
             ASSERT_GE(v, previous) << "not monotonic";
             ASSERT_LE(v, c.max);

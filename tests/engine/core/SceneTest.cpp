@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "Probe.h"
+#include "TestPaths.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
 #include "harness/Harness.h"
-#include "Probe.h"
-#include "TestPaths.h"
 
 using namespace engine;
 using namespace engine::test;
@@ -114,7 +114,8 @@ TEST_F(Scenes, AsyncLoadReportsProgressOverSeveralFramesAndUnloads) {
     int completed = 0;
     op->OnCompleted([&](AsyncOperation&) { ++completed; });
     int loadedCalls = 0;
-    SceneManager::Get().AddSceneLoaded([&](Scene* s, LoadSceneMode) { loadedCalls += s->name() == "Second"; });
+    SceneManager::Get().AddSceneLoaded(
+        [&](Scene* s, LoadSceneMode) { loadedCalls += s->name() == "Second"; });
     for (int i = 0; i < 6 && !op->isDone(); ++i) {
         h.Step(1);
         progress.push_back(op->progress());
@@ -186,9 +187,9 @@ TEST_F(Scenes, InstantiateClonesTheTreeAndRemapsInnerReferences) {
     Probe* pa = a->AddComponent<Probe>();
     Probe* pb = b->AddComponent<Probe>();
     pa->label = "a";
-    pa->target = b;       // inner
-    pa->other = pb;       // inner component
-    pb->target = outside; // outer: kept
+    pa->target = b;        // inner
+    pa->other = pb;        // inner component
+    pb->target = outside;  // outer: kept
     Journal().clear();
     GameObject* clone = Instantiate(a);
     ASSERT_NE(clone, nullptr);

@@ -16,10 +16,21 @@ struct Case {
 
 TEST(ParseDouble, TakesTheWholeTextOrNothing) {
     const Case cases[] = {
-        {"0", 0.0},         {"-1.5", -1.5},  {"0.1", 0.1},    {".5", 0.5},       {"2e3", 2000.0},
-        {"1E-2", 0.01},     {"3.40282347e+38", 3.40282347e+38},
-        {"", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt}, {"+1", std::nullopt},
-        {"1.5x", std::nullopt}, {"1,5", std::nullopt}, {"abc", std::nullopt}, {"-", std::nullopt},
+        {"0", 0.0},
+        {"-1.5", -1.5},
+        {"0.1", 0.1},
+        {".5", 0.5},
+        {"2e3", 2000.0},
+        {"1E-2", 0.01},
+        {"3.40282347e+38", 3.40282347e+38},
+        {"", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"+1", std::nullopt},
+        {"1.5x", std::nullopt},
+        {"1,5", std::nullopt},
+        {"abc", std::nullopt},
+        {"-", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -57,8 +57,11 @@ TEST_F(WorldTest, TriggerPairsNeedARigidBodyOnOneSide) {
             for (const PairEvent& e : w.events()) {
                 EXPECT_TRUE(e.trigger) << c.name;
                 EXPECT_TRUE((e.a == target && e.b == mover) || (e.a == mover && e.b == target)) << c.name;
-                const char* phase = e.phase == PairPhase::Enter ? "Enter" : e.phase == PairPhase::Stay ? "Stay" : "Exit";
-                if (seen.empty() || seen.back() != phase || std::string(phase) != "Stay") seen.push_back(phase);
+                const char* phase = e.phase == PairPhase::Enter  ? "Enter"
+                                    : e.phase == PairPhase::Stay ? "Stay"
+                                                                 : "Exit";
+                if (seen.empty() || seen.back() != phase || std::string(phase) != "Stay")
+                    seen.push_back(phase);
             }
         }
         if (c.expectEvents)

@@ -11,7 +11,8 @@ using mathtest::Near;
 
 int g_JointTag = 0;
 
-JointDesc Fixed(BodyId body, BodyId connected = {}, float breakForce = std::numeric_limits<float>::infinity()) {
+JointDesc Fixed(BodyId body, BodyId connected = {},
+                float breakForce = std::numeric_limits<float>::infinity()) {
     JointDesc d;
     d.type = JointType::Fixed;
     d.body = body;
@@ -42,7 +43,8 @@ TEST_F(WorldTest, AJointedBodyFollowsAKinematicBone) {
         world.SetBodyPose(bone, {{i * 0.02f, 5, 0}, {}}, false);
         world.Step(kDt);
     }
-    EXPECT_TRUE(Near(world.GetBodyPose(limb).position, Vector3{1.2f, 4, 0}, 5e-2f)) << world.GetBodyPose(limb).position;
+    EXPECT_TRUE(Near(world.GetBodyPose(limb).position, Vector3{1.2f, 4, 0}, 5e-2f))
+        << world.GetBodyPose(limb).position;
 }
 
 TEST_F(WorldTest, AJointBreaksUnderMoreThanItsBreakForce) {

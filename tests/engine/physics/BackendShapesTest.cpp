@@ -40,10 +40,8 @@ TEST_F(WorldTest, MasksAndTriggerOptionFilterRays) {
         ColliderId expected;
     };
     const Case cases[] = {
-        {~0u, true, nearTrigger},
-        {~0u, false, onLayer3},
-        {1u << 5, true, onLayer5},
-        {(1u << 3) | (1u << 5), false, onLayer3},
+        {~0u, true, nearTrigger},      {~0u, false, onLayer3},
+        {1u << 5, true, onLayer5},     {(1u << 3) | (1u << 5), false, onLayer3},
         {1u << 7, true, ColliderId{}},
     };
     for (const Case& c : cases) {
@@ -109,7 +107,8 @@ TEST_F(WorldTest, RaysAndSweepsReportTheTouchingPointAndTheSurfaceFacingThem) {
         {"ray at the box", 0, {0, 0, 0}, box, {0, 0, 4}, Vector3::back, 4, false},
         {"sphere at the box", 0.5f, {0, 0, 0}, box, {0, 0, 4}, Vector3::back, 3.5f, false},
         {"ray at the mesh", 0, {0, 0, 7}, mesh, {0, 0, 10}, facing, 3, true},
-        // The centre stops 0.5 before the plane, at z = 10 - 0.5 / 0.8; the touch is 0.5 below along the normal.
+        // The centre stops 0.5 before the plane, at z = 10 - 0.5 / 0.8; the touch is 0.5 below along the
+        // normal.
         {"sphere at the mesh", 0.5f, {0, 0, 7}, mesh, {0, -0.3f, 9.775f}, facing, 2.375f, true},
     };
     for (const Case& c : cases) {

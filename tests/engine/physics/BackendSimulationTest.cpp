@@ -30,14 +30,15 @@ TEST_F(WorldTest, RotationsMeanTheSameOnBothSides) {
     RayHit hit;
     ASSERT_TRUE(world.Raycast({10, 0, 0}, Vector3::left, 100, {}, &hit));
     EXPECT_NEAR(hit.distance, 8.0f, 5e-3f);
-    EXPECT_FALSE(world.Raycast({10, 0, 1.5f}, Vector3::left, 100, {}, &hit)) << "the rod no longer lies along Z";
+    EXPECT_FALSE(world.Raycast({10, 0, 1.5f}, Vector3::left, 100, {}, &hit))
+        << "the rod no longer lies along Z";
 }
 
 TEST_F(WorldTest, SpinIntegratesLikeTheEngineQuaternions) {
     world.SetGravity({0, 0, 0});
     BodyId b = BoxBody({0, 0, 0});
     world.SetAngularVelocity(b, {0, 1.0f, 0});  // rad/s about up
-    Steps(60);                                   // about one second (angular drag slows it a bit)
+    Steps(60);                                  // about one second (angular drag slows it a bit)
     const Quaternion q = world.GetBodyPose(b).rotation;
     const Vector3 forward = q * Vector3::forward;
     // Turning positively about up swings forward towards right in the engine's convention.
@@ -96,7 +97,8 @@ TEST_F(WorldTest, SwitchingKinematicKeepsThePoseAndStopsTheBody) {
     EXPECT_TRUE(Near(world.GetBodyPose(b).position, before.position, 1e-5f));
     EXPECT_TRUE(Near(world.GetVelocity(b), Vector3{}, 1e-6f));
     Steps(30);
-    EXPECT_TRUE(Near(world.GetBodyPose(b).position, before.position, 1e-5f)) << "kinematic bodies ignore gravity";
+    EXPECT_TRUE(Near(world.GetBodyPose(b).position, before.position, 1e-5f))
+        << "kinematic bodies ignore gravity";
     world.SetVelocity(b, {5, 0, 0});  // ignored while kinematic
     world.AddForce(b, {0, 100, 0}, ForceMode::Impulse);
     Steps(5);
@@ -183,7 +185,8 @@ TEST_F(WorldTest, ExplosionPushesNearerBodiesHarder) {
     BodyId nearBody = BoxBody({2, 0, 0});
     BodyId farBody = BoxBody({-5, 0, 0});
     BodyId outside = BoxBody({0, 0, 12});
-    for (BodyId b : {nearBody, farBody, outside}) world.AddExplosionForce(b, 10, {0, 0, 0}, 10, 0, ForceMode::Impulse);
+    for (BodyId b : {nearBody, farBody, outside})
+        world.AddExplosionForce(b, 10, {0, 0, 0}, 10, 0, ForceMode::Impulse);
     const Vector3 vn = world.GetVelocity(nearBody), vf = world.GetVelocity(farBody);
     EXPECT_GT(vn.x, 0.0f);
     EXPECT_LT(vf.x, 0.0f) << "pushed away from the centre";

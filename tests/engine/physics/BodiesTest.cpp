@@ -139,7 +139,8 @@ TEST_F(PhysicsScene, MovePositionDrivesAKinematicBodyThroughTheStep) {
     Box(mover);
     Rigidbody* rb = Body(mover, true);
     rb->MovePosition({0.5f, 0, 0});
-    EXPECT_TRUE(Near(mover->transform()->position(), Vector3{}, 1e-6f)) << "moves during the step, not before";
+    EXPECT_TRUE(Near(mover->transform()->position(), Vector3{}, 1e-6f))
+        << "moves during the step, not before";
     h.Step(1);
     EXPECT_TRUE(Near(mover->transform()->position(), Vector3{0.5f, 0, 0}, 1e-5f));
     EXPECT_NEAR(rb->velocity().x, 0.5f * 60.0f, 0.5f);

@@ -80,7 +80,8 @@ TEST_F(PhysicsScene, RagdollLimbsSwitchFromKinematicTriggersToFallingSolids) {
     EXPECT_TRUE(Near(fore->transform()->position(), Vector3{0, 2, 0}, 1e-5f));
 
     // Ragdoll on: dynamic and solid; the arm swings down from its pose, hanging at the shoulder.
-    for (auto [rb, col] : {std::pair{ub, upper->GetComponent<Collider>()}, std::pair{fb, fore->GetComponent<Collider>()}}) {
+    for (auto [rb, col] :
+         {std::pair{ub, upper->GetComponent<Collider>()}, std::pair{fb, fore->GetComponent<Collider>()}}) {
         rb->SetIsKinematic(false);
         col->SetIsTrigger(false);
     }
@@ -89,7 +90,8 @@ TEST_F(PhysicsScene, RagdollLimbsSwitchFromKinematicTriggersToFallingSolids) {
     const Vector3 elbowPos = fore->transform()->TransformPoint({0, 0.5f, 0});
     const Vector3 shoulderEnd = upper->transform()->TransformPoint({0, -0.5f, 0});
     EXPECT_LT(Vector3::Distance(elbowPos, shoulderEnd), 0.05f) << "the elbow holds";
-    EXPECT_LT(Vector3::Distance(upper->transform()->TransformPoint({0, 0.5f, 0}), Vector3{0, 3.5f, 0}), 0.05f);
+    EXPECT_LT(Vector3::Distance(upper->transform()->TransformPoint({0, 0.5f, 0}), Vector3{0, 3.5f, 0}),
+              0.05f);
 }
 
 TEST_F(PhysicsScene, PhysicsComponentsLoadFromAFileWithTheirFields) {

@@ -61,7 +61,8 @@ TEST_F(PhysicsScene, MasksSelectLayersAndTriggersCanBeIgnored) {
                                  QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->gameObject(), surface);
 
-    const std::vector<RaycastHit> all = Physics::RaycastAll(Ray(Vector3{}, Vector3::forward), 100, Physics::AllLayers);
+    const std::vector<RaycastHit> all =
+        Physics::RaycastAll(Ray(Vector3{}, Vector3::forward), 100, Physics::AllLayers);
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].collider->gameObject(), sensor);
     EXPECT_EQ(all[2].collider->gameObject(), surface);
@@ -87,7 +88,8 @@ TEST_F(PhysicsScene, OverlapAndCheckQueries) {
     EXPECT_TRUE(Physics::CheckSphere({0, 0, 1.5f}, 0.1f));
     EXPECT_FALSE(Physics::CheckSphere({0, 5, 0}, 0.1f));
     RaycastHit hit;
-    ASSERT_TRUE(Physics::SphereCast(Vector3{-5, 0, 0}, 0.2f, Vector3::right, hit, 100, LayerMask::GetMask({"Enemy"})));
+    ASSERT_TRUE(Physics::SphereCast(Vector3{-5, 0, 0}, 0.2f, Vector3::right, hit, 100,
+                                    LayerMask::GetMask({"Enemy"})));
     EXPECT_EQ(hit.collider->gameObject(), enemies[0]);
     EXPECT_NEAR(hit.distance, 6.0f - 0.5f - 0.2f, 0.02f);  // from x = -5 to the capsule's side at 0.5
 }
@@ -138,7 +140,8 @@ TEST_F(PhysicsScene, ARaycastHitsAMeshColliderRebuiltThisFrame) {
 TEST_F(PhysicsScene, StaticMeshCollidersUseTheExactTriangles) {
     // An L-shaped floor: its convex hull would fill the inner corner, the triangles do not.
     Mesh* mesh = h.engine().CreateAsset<Mesh>();
-    const std::vector<Vector3> v = {{0, 0, 0}, {0, 0, 2}, {1, 0, 2}, {1, 0, 0}, {2, 0, 0}, {2, 0, 1}, {1, 0, 1}};
+    const std::vector<Vector3> v = {{0, 0, 0}, {0, 0, 2}, {1, 0, 2}, {1, 0, 0},
+                                    {2, 0, 0}, {2, 0, 1}, {1, 0, 1}};
     const std::vector<uint32_t> t = {0, 1, 2, 0, 2, 3, 3, 6, 5, 3, 5, 4};
     mesh->SetVertices(v);
     mesh->SetTriangles(t);

@@ -13,10 +13,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/PhysicsInstall.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsInstall.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -54,10 +54,7 @@ private:
 
 class PhysicsScene : public ::testing::Test {
 protected:
-    PhysicsScene()
-        : h(Options()) {
-        Time::SetFixedDeltaTime(1.0f / 60.0f);
-    }
+    PhysicsScene() : h(Options()) { Time::SetFixedDeltaTime(1.0f / 60.0f); }
 
     static engine::test::HarnessOptions Options() {
         engine::test::HarnessOptions o;

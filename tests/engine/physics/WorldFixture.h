@@ -79,7 +79,9 @@ protected:
         std::vector<std::string> out;
         for (const PairEvent& e : world.events()) {
             if (!(e.a == c) && !(e.b == c)) continue;
-            const char* phase = e.phase == PairPhase::Enter ? "Enter" : e.phase == PairPhase::Stay ? "Stay" : "Exit";
+            const char* phase = e.phase == PairPhase::Enter  ? "Enter"
+                                : e.phase == PairPhase::Stay ? "Stay"
+                                                             : "Exit";
             out.push_back(std::string(e.trigger ? "T" : "") + phase);
         }
         return out;

@@ -30,8 +30,8 @@ protected:
 
 TEST_F(AppModesTest, OffscreenRunWritesTheScreenshotOfTheAskedFrame) {
     const std::string shot = m_Dir + "/rt.png";
-    const RunResult r = RunProgram("--offscreen --scene RenderTest --frames 12 --screenshot " + shot + " --at-frame 6 --data-dir " +
-                            m_Dir + " --size 270x480");
+    const RunResult r = RunProgram("--offscreen --scene RenderTest --frames 12 --screenshot " + shot +
+                                   " --at-frame 6 --data-dir " + m_Dir + " --size 270x480");
     if (r.out.find("no offscreen GL context") != std::string::npos)
         GTEST_SKIP() << "no GL ES 3.0 context can be made here: " << r.out;
     ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -54,8 +54,10 @@ TEST_F(AppModesTest, ScreenshotsThatCannotBeTakenFailTheRun) {
         const char* message;
     };
     const Case cases[] = {
-        {"--headless --scene RenderTest --frames 3 --screenshot " + m_Dir + "/h.png", "nothing is drawn without a GPU"},
-        {"--offscreen --scene RenderTest --frames 3 --screenshot " + m_Dir + "/missing/dir/h.png", "not written"},
+        {"--headless --scene RenderTest --frames 3 --screenshot " + m_Dir + "/h.png",
+         "nothing is drawn without a GPU"},
+        {"--offscreen --scene RenderTest --frames 3 --screenshot " + m_Dir + "/missing/dir/h.png",
+         "not written"},
     };
     for (const Case& c : cases) {
         const RunResult r = RunProgram(c.args + " --data-dir " + m_Dir);
@@ -68,7 +70,8 @@ TEST_F(AppModesTest, ScreenshotsThatCannotBeTakenFailTheRun) {
 
 TEST_F(AppModesTest, ScreenshotDefaultsToTheLastFrame) {
     const std::string shot = m_Dir + "/last.png";
-    const RunResult r = RunProgram("--offscreen --scene RenderTest --frames 2 --screenshot " + shot + " --data-dir " + m_Dir);
+    const RunResult r =
+        RunProgram("--offscreen --scene RenderTest --frames 2 --screenshot " + shot + " --data-dir " + m_Dir);
     if (r.out.find("no offscreen GL context") != std::string::npos) GTEST_SKIP() << r.out;
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_TRUE(std::filesystem::exists(shot)) << r.out;

@@ -140,11 +140,11 @@ TEST(CameraMathTest, FrustumKeepsWhatIsSeenAndDropsWhatIsNot) {
         bool visible;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {1, 1, 1}, true},        // straight ahead
-        {{0, 0, -20}, {1, 1, 1}, false},     // behind
-        {{0, 0, 200}, {1, 1, 1}, false},     // past the far plane
-        {{40, 0, 0}, {1, 1, 1}, false},      // far off to the side
-        {{40, 0, 0}, {38, 1, 1}, true},      // large enough to reach into view
+        {{0, 0, 0}, {1, 1, 1}, true},             // straight ahead
+        {{0, 0, -20}, {1, 1, 1}, false},          // behind
+        {{0, 0, 200}, {1, 1, 1}, false},          // past the far plane
+        {{40, 0, 0}, {1, 1, 1}, false},           // far off to the side
+        {{40, 0, 0}, {38, 1, 1}, true},           // large enough to reach into view
         {{0, 0, -10}, {0.5f, 0.5f, 0.5f}, true},  // around the camera, crossing the near plane
     };
     for (const Case& c : cases) EXPECT_EQ(f.Intersects(c.center, c.extents), c.visible) << c.center;

@@ -66,7 +66,8 @@ TEST(ContentLoadTest, MeshFilesGiveShapesOrAClearError) {
     ASSERT_TRUE(tri);
     EXPECT_TRUE(Approximately(tri->normals()[0], Vector3::back)) << "normals computed when absent";
     EXPECT_EQ(tri->colors()[2], Color::blue);
-    auto two = LoadMeshJson(R"({"vertices": [[0,0,0],[0,1,0],[1,0,0],[1,1,0]], "submeshes": [[0,1,2],[1,3,2]]})", "Two.mesh");
+    auto two = LoadMeshJson(
+        R"({"vertices": [[0,0,0],[0,1,0],[1,0,0],[1,1,0]], "submeshes": [[0,1,2],[1,3,2]]})", "Two.mesh");
     ASSERT_TRUE(two);
     EXPECT_EQ(two->subMeshCount(), 2);
     EXPECT_TRUE(log.Errors().empty());
@@ -98,18 +99,21 @@ protected:
         m_Dir = MakeTempDir("ls-render-content-");
         std::filesystem::create_directories(m_Dir + "/resources/UI");
         std::filesystem::create_directories(m_Dir + "/scenes");
-        Write("resources/UI/Button.mat", R"({"shader": "UI/Default", "color": "#FF7A1A", "texture": "UI/Round"})");
+        Write("resources/UI/Button.mat",
+              R"({"shader": "UI/Default", "color": "#FF7A1A", "texture": "UI/Round"})");
         Write("resources/UI/Broken.png", "not really a png");
         Write("resources/UI/Broken.mat", R"({"texture": "UI/Broken"})");
         Write("resources/Fonts/Missing.font", R"({"faces": [{"file": "nothing-here.ttf"}]})");
         Write("resources/Fonts/Garbage.font", R"({"faces": "Quicksand"})");
-        Write("resources/Fonts/Half.font", std::string(R"({"faces": [{"file": "nothing-here.ttf"}, {"file": ")") +
-                                               SystemFonts::kLatin + R"("}]})");
+        Write("resources/Fonts/Half.font",
+              std::string(R"({"faces": [{"file": "nothing-here.ttf"}, {"file": ")") + SystemFonts::kLatin +
+                  R"("}]})");
         // A 2 x 2 PNG, with a sprite description beside it.
         const std::vector<uint8_t> rgba(2 * 2 * 4, 200);
         std::string err;
         ASSERT_TRUE(WritePng(m_Dir + "/resources/UI/Round.png", rgba, 2, 2, &err)) << err;
-        Write("resources/UI/Round.sprite", R"({"border": [1, 0, 0, 1], "pivot": [0, 1], "pixelsPerUnit": 50})");
+        Write("resources/UI/Round.sprite",
+              R"({"border": [1, 0, 0, 1], "pivot": [0, 1], "pixelsPerUnit": 50})");
         HarnessOptions o = HeadlessRender();
         o.assetsDir = m_Dir;
         m_Harness = std::make_unique<Harness>(o);
@@ -134,7 +138,8 @@ TEST_F(ResourceFilesTest, MaterialsTexturesAndSpritesLoadByPath) {
     EXPECT_EQ(m->mainTexture()->width(), 2);
     Sprite* s = Resources::Load<Sprite>("UI/Round");
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->textureObject(), Resources::Load<Texture2D>("UI/Round")) << "sprite and texture share the image";
+    EXPECT_EQ(s->textureObject(), Resources::Load<Texture2D>("UI/Round"))
+        << "sprite and texture share the image";
     EXPECT_EQ(s->border, (Vector4{1, 0, 0, 1}));
     EXPECT_EQ(s->pivot, (Vector2{0, 1}));
     EXPECT_FLOAT_EQ(s->pixelsPerUnit, 50);

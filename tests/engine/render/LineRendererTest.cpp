@@ -40,7 +40,8 @@ TEST(LineRendererTest, BakedStripFacesTheCameraFromAnySide) {
         faces.RecalculateNormals();  // from the winding
         for (int i = 0; i < baked.vertexCount(); ++i) {
             const Vector3 toCam = (v.position - baked.vertices()[size_t(i)]).normalized();
-            EXPECT_GT(Vector3::Dot(faces.normals()[size_t(i)], toCam), 0.2f) << "vertex " << i << " is wound away";
+            EXPECT_GT(Vector3::Dot(faces.normals()[size_t(i)], toCam), 0.2f)
+                << "vertex " << i << " is wound away";
             EXPECT_GT(Vector3::Dot(baked.normals()[size_t(i)], toCam), 0.2f) << "normal " << i;
         }
     }
@@ -60,7 +61,8 @@ TEST(LineRendererTest, WidthFollowsTheCurveOverTheLengthAndColoursBlend) {
     const auto& v = baked.vertices();
     const float expected[] = {0.2f, 2 * (0.1f + 0.4f * 0.25f), 1.0f};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR((v[size_t(2 * i)] - v[size_t(2 * i + 1)]).magnitude(), expected[i], 1e-3f) << "point " << i;
+        EXPECT_NEAR((v[size_t(2 * i)] - v[size_t(2 * i + 1)]).magnitude(), expected[i], 1e-3f)
+            << "point " << i;
         EXPECT_NEAR(baked.uv()[size_t(2 * i + 1)].y, 1.0f, 1e-6f);
     }
     EXPECT_NEAR(baked.colors()[2].r, 0.25f, 1e-3f);
@@ -101,7 +103,8 @@ TEST(LineRendererTest, DegenerateLinesAndBadIndicesAreHandled) {
     line->SetPositions(std::vector<Vector3>{{0, 0, 0}, {0, 0, 1}, {0, 1, 2}});
     cam->transform()->SetPosition({0, 0, -10});
     line->BakeMesh(&baked, cam);
-    for (const Vector3& p : baked.vertices()) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    for (const Vector3& p : baked.vertices())
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     line->SetPosition(7, {0, 0, 0});
     EXPECT_TRUE(h.log().Contains(LogLevel::Error, "out of bounds"));
     EXPECT_EQ(line->positionCount(), 3);

@@ -7,7 +7,9 @@
 namespace engine {
 namespace {
 
-std::vector<Vector3> Square() { return {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}; }
+std::vector<Vector3> Square() {
+    return {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+}
 // Clockwise seen from -Z (the default camera side).
 const std::vector<int> kSquareTris = {0, 1, 2, 0, 2, 3};
 
@@ -62,9 +64,9 @@ TEST(MeshTest, PrimitivesHaveOutwardClockwiseFacesAndTheUsualSizes) {
         Vector3 size;
     };
     const Case cases[] = {
-        {PrimitiveType::Cube, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}},
-        {PrimitiveType::Capsule, {1, 2, 1}},  {PrimitiveType::Cylinder, {1, 2, 1}},
-        {PrimitiveType::Plane, {10, 0, 10}},  {PrimitiveType::Quad, {1, 1, 0}},
+        {PrimitiveType::Cube, {1, 1, 1}},    {PrimitiveType::Sphere, {1, 1, 1}},
+        {PrimitiveType::Capsule, {1, 2, 1}}, {PrimitiveType::Cylinder, {1, 2, 1}},
+        {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(PrimitiveName(c.type));
@@ -77,7 +79,8 @@ TEST(MeshTest, PrimitivesHaveOutwardClockwiseFacesAndTheUsualSizes) {
         const auto& idx = m.GetIndices(0);
         ASSERT_FALSE(idx.empty());
         for (size_t k = 0; k < idx.size(); k += 3) {
-            const Vector3 a = m.vertices()[idx[k]], b = m.vertices()[idx[k + 1]], d = m.vertices()[idx[k + 2]];
+            const Vector3 a = m.vertices()[idx[k]], b = m.vertices()[idx[k + 1]],
+                          d = m.vertices()[idx[k + 2]];
             const Vector3 face = Vector3::Cross(b - a, d - a);
             const Vector3 authored = m.normals()[idx[k]] + m.normals()[idx[k + 1]] + m.normals()[idx[k + 2]];
             ASSERT_GT(Vector3::Dot(face, authored), 0.0f) << "triangle " << k / 3 << " is wound inwards";
@@ -97,16 +100,35 @@ TEST(MeshTest, BadInputIsRefusedWithAnErrorAndKeepsTheMesh) {
         const char* message;
     };
     const Case cases[] = {
-        {"index past the vertices", [](Mesh& x) { return x.SetTriangles(std::vector<int>{0, 1, 4}); }, "outside"},
-        {"negative index", [](Mesh& x) { return x.SetTriangles(std::vector<int>{0, -1, 2}); }, "outside"},
-        {"not whole triangles", [](Mesh& x) { return x.SetTriangles(std::vector<int>{0, 1}); }, "multiple of 3"},
-        {"missing sub-mesh", [](Mesh& x) { return x.SetTriangles(std::vector<int>{0, 1, 2}, 1); }, "does not exist"},
+        {"index past the vertices",
+         [](Mesh& x) {
+             return x.SetTriangles(std::vector<int>{0, 1, 4});
+         },
+         "outside"},
+        {"negative index",
+         [](Mesh& x) {
+             return x.SetTriangles(std::vector<int>{0, -1, 2});
+         },
+         "outside"},
+        {"not whole triangles",
+         [](Mesh& x) {
+             return x.SetTriangles(std::vector<int>{0, 1});
+         },
+         "multiple of 3"},
+        {"missing sub-mesh",
+         [](Mesh& x) {
+             return x.SetTriangles(std::vector<int>{0, 1, 2}, 1);
+         },
+         "does not exist"},
         {"uv count", [](Mesh& x) { return x.SetUVs(0, std::vector<Vector2>(3)); }, "same size"},
         {"uv channel", [](Mesh& x) { return x.SetUVs(1, std::vector<Vector2>(4)); }, "channel"},
         {"colour count", [](Mesh& x) { return x.SetColors(std::vector<Color>(5)); }, "same size"},
         {"normal count", [](Mesh& x) { return x.SetNormals(std::vector<Vector3>(1)); }, "same size"},
         {"vertices fewer than used",
-         [](Mesh& x) { return x.SetVertices(std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}}); }, "too few"},
+         [](Mesh& x) {
+             return x.SetVertices(std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}});
+         },
+         "too few"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

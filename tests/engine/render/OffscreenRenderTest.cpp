@@ -113,7 +113,8 @@ TEST_F(OffscreenRenderTest, ScreenshotIsAPngOfTheFrame) {
     ASSERT_TRUE(bytes);
     Texture2D decoded;
     std::string err;
-    ASSERT_TRUE(decoded.LoadImage(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), &err)) << err;
+    ASSERT_TRUE(decoded.LoadImage(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), &err))
+        << err;
     EXPECT_EQ(decoded.width(), 540);
     EXPECT_EQ(decoded.height(), 960);
     const Picture pic = Grab();

@@ -124,8 +124,10 @@ TEST(ParticleSystemTest, SameSeedSameParticles) {
         h.StepSeconds(0.5);
         std::vector<Vector3> pos;
         for (const auto& q : p->particles()) pos.push_back(q.position);
-        if (run == 0) first = pos;
-        else EXPECT_EQ(pos, first);
+        if (run == 0)
+            first = pos;
+        else
+            EXPECT_EQ(pos, first);
     }
 }
 

@@ -8,9 +8,9 @@
 #include "engine/platform/Window.h"
 #include "engine/render/CanvasSource.h"
 #include "engine/render/Light.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/Screenshot.h"
 #include "engine/render/RenderTestUtil.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine::test {
 namespace {
@@ -225,7 +225,8 @@ TEST(RenderSystemTest, CanvasesDrawAfterTheirCameraAndOverlayCanvasesLastBySorti
     Mesh* quad = h.engine().CreateAsset<Mesh>();
     Material* mat = h.engine().CreateAsset<Material>(Shader::Find("UI/Default"));
     TestCanvas overlayHigh, overlayLow, onUi, onWorldWrongLayer, hidden;
-    for (TestCanvas* c : {&overlayHigh, &overlayLow, &onUi, &onWorldWrongLayer, &hidden}) c->mesh = quad, c->material = mat;
+    for (TestCanvas* c : {&overlayHigh, &overlayLow, &onUi, &onWorldWrongLayer, &hidden})
+        c->mesh = quad, c->material = mat;
     overlayHigh.tag = 5, overlayHigh.order = 100;
     overlayLow.tag = 4, overlayLow.order = 99;
     onUi.tag = 2, onUi.camera = ui;
@@ -239,7 +240,8 @@ TEST(RenderSystemTest, CanvasesDrawAfterTheirCameraAndOverlayCanvasesLastBySorti
         depthTests.push_back(d.depthTest);
     }
     EXPECT_EQ(tags, (std::vector<float>{-1, 2, 4, 5}));
-    EXPECT_EQ(depthTests, (std::vector<bool>{true, true, false, false})) << "screen overlays skip the depth test";
+    EXPECT_EQ(depthTests, (std::vector<bool>{true, true, false, false}))
+        << "screen overlays skip the depth test";
     EXPECT_EQ(Renderer(h).device().frameViews().back(), "ScreenOverlay");
 }
 

@@ -5,11 +5,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderInstall.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RenderInstall.h"
 #include "engine/render/RenderSystem.h"
 #include "harness/Harness.h"
 
@@ -30,7 +30,8 @@ inline Camera* MakeCamera(const std::string& name, float depth, Vector3 position
 }
 
 // A unit cube drawn with `material` (a plain lit one when null).
-inline MeshRenderer* MakeCube(const std::string& name, Vector3 position, Material* material = nullptr, int layer = 0) {
+inline MeshRenderer* MakeCube(const std::string& name, Vector3 position, Material* material = nullptr,
+                              int layer = 0) {
     static Mesh* cube = [] {
         auto* m = new Mesh();
         BuildCube(*m);
@@ -49,6 +50,8 @@ inline MeshRenderer* MakeCube(const std::string& name, Vector3 position, Materia
     return r;
 }
 
-inline RenderSystem& Renderer(Harness& h) { return *h.engine().GetSystem<RenderSystem>(); }
+inline RenderSystem& Renderer(Harness& h) {
+    return *h.engine().GetSystem<RenderSystem>();
+}
 
 }  // namespace engine::test

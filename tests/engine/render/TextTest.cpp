@@ -22,7 +22,8 @@ class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* f : {SystemFonts::kLatin, SystemFonts::kCjk, SystemFonts::kIcons})
-            if (!std::filesystem::exists(f)) GTEST_SKIP() << f << " is missing; scripts/install-deps.sh installs the fonts";
+            if (!std::filesystem::exists(f))
+                GTEST_SKIP() << f << " is missing; scripts/install-deps.sh installs the fonts";
         std::string err;
         m_Font = Font::FromFaces({{SystemFonts::kLatin}, {SystemFonts::kCjk}, {SystemFonts::kIcons}}, &err);
         ASSERT_TRUE(m_Font) << err;
@@ -83,7 +84,8 @@ TEST_F(TextTest, GlyphsAreRasterisedOnceIntoTheAtlas) {
         const int y0 = int(gl.v0 * float(page->height())), y1 = int(gl.v1 * float(page->height()));
         int inside = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) inside += page->pixels()[size_t(y) * size_t(page->width()) + size_t(x)] > 128;
+            for (int x = x0; x < x1; ++x)
+                inside += page->pixels()[size_t(y) * size_t(page->width()) + size_t(x)] > 128;
         EXPECT_GT(inside, 4);
         EXPECT_GT(gl.x1, gl.x0);
         EXPECT_GT(gl.y1, gl.y0);
@@ -99,9 +101,9 @@ TEST_F(TextTest, WrapsLatinAtSpacesAndChineseBetweenCharacters) {
     const Case cases[] = {
         {"one two three", 4.5f, {"one two", "three"}},
         {"光之刃切开一切", 3.2f, {"光之刃", "切开一", "切"}},
-        {"刃切，开", 2.2f, {"刃切，", "开"}},            // a comma never starts a line: it hangs
+        {"刃切，开", 2.2f, {"刃切，", "开"}},  // a comma never starts a line: it hangs
         {"Supercalifragilistic", 3.0f, {"Superc", "alifrag", "ilistic"}},  // no space: broken inside
-        {"a\nb", 0.0f, {"a", "b"}},                     // newlines without wrapping
+        {"a\nb", 0.0f, {"a", "b"}},                                        // newlines without wrapping
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -145,8 +147,10 @@ TEST_F(TextTest, AlignmentPlacesTheBlockInTheBoxOrAroundThePoint) {
         TextAnchor anchor;
         float fx, fy;  // where the block sits in the box: 0 left/bottom, 1 right/top
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, 0, 1}, {TextAnchor::MiddleCenter, 0.5f, 0.5f},
-                          {TextAnchor::LowerRight, 1, 0}, {TextAnchor::UpperRight, 1, 1}};
+    const Case cases[] = {{TextAnchor::UpperLeft, 0, 1},
+                          {TextAnchor::MiddleCenter, 0.5f, 0.5f},
+                          {TextAnchor::LowerRight, 1, 0},
+                          {TextAnchor::UpperRight, 1, 1}};
     for (const Case& c : cases) {
         st.anchor = c.anchor;
         TextLayoutResult r = Layout("Play", st);

@@ -10,7 +10,8 @@ namespace {
 float Area(const UIMeshBuilder& b) {
     float a = 0;
     for (size_t k = 0; k + 2 < b.indices.size(); k += 3) {
-        const Vector3 p = b.positions[b.indices[k]], q = b.positions[b.indices[k + 1]], r = b.positions[b.indices[k + 2]];
+        const Vector3 p = b.positions[b.indices[k]], q = b.positions[b.indices[k + 1]],
+                      r = b.positions[b.indices[k + 2]];
         a += Vector3::Cross(q - p, r - p).magnitude() * 0.5f;
     }
     return a;
@@ -19,7 +20,8 @@ float Area(const UIMeshBuilder& b) {
 // Every triangle faces the viewer (-Z), so UI survives back-face culling too.
 bool AllFaceTheViewer(const UIMeshBuilder& b) {
     for (size_t k = 0; k + 2 < b.indices.size(); k += 3) {
-        const Vector3 p = b.positions[b.indices[k]], q = b.positions[b.indices[k + 1]], r = b.positions[b.indices[k + 2]];
+        const Vector3 p = b.positions[b.indices[k]], q = b.positions[b.indices[k + 1]],
+                      r = b.positions[b.indices[k + 2]];
         const Vector3 n = Vector3::Cross(q - p, r - p);
         if (n.sqrMagnitude() > 1e-12f && n.z >= 0) return false;
     }
@@ -59,18 +61,19 @@ TEST(UIGeometryTest, FilledImagesCoverTheirShare) {
         float amount, share;
     };
     const Case cases[] = {
-        {FillMethod::Horizontal, 0, true, 0.3f, 0.3f},   {FillMethod::Horizontal, 1, true, 0.75f, 0.75f},
-        {FillMethod::Vertical, 0, true, 0.5f, 0.5f},     {FillMethod::Radial360, 0, true, 0.25f, 0.25f},
-        {FillMethod::Radial360, 2, false, 0.5f, 0.5f},   {FillMethod::Radial360, 1, true, 1.0f, 1.0f},
+        {FillMethod::Horizontal, 0, true, 0.3f, 0.3f},    {FillMethod::Horizontal, 1, true, 0.75f, 0.75f},
+        {FillMethod::Vertical, 0, true, 0.5f, 0.5f},      {FillMethod::Radial360, 0, true, 0.25f, 0.25f},
+        {FillMethod::Radial360, 2, false, 0.5f, 0.5f},    {FillMethod::Radial360, 1, true, 1.0f, 1.0f},
         {FillMethod::Radial360, 3, true, 0.125f, 0.125f}, {FillMethod::Radial90, 0, true, 0.5f, 0.5f},
-        {FillMethod::Radial90, 2, false, 1.0f, 1.0f},    {FillMethod::Radial180, 0, true, 0.5f, 0.5f},
-        {FillMethod::Radial180, 1, false, 0.5f, 0.5f}, {FillMethod::Horizontal, 0, true, 0.0f, 0.0f},
+        {FillMethod::Radial90, 2, false, 1.0f, 1.0f},     {FillMethod::Radial180, 0, true, 0.5f, 0.5f},
+        {FillMethod::Radial180, 1, false, 0.5f, 0.5f},    {FillMethod::Horizontal, 0, true, 0.0f, 0.0f},
         {FillMethod::Vertical, 1, true, 1.7f, 1.0f},  // clamped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.method) << " origin " << c.origin << " amount " << c.amount);
         UIMeshBuilder b;
-        AddFilledImage(b, {0, 0, 100, 100}, {0, 0, 1, 1}, c.method, c.origin, c.amount, c.clockwise, Color::white);
+        AddFilledImage(b, {0, 0, 100, 100}, {0, 0, 1, 1}, c.method, c.origin, c.amount, c.clockwise,
+                       Color::white);
         EXPECT_NEAR(Area(b), 100 * 100 * c.share, 1.0f);
         EXPECT_TRUE(AllFaceTheViewer(b));
         for (size_t i = 0; i < b.positions.size(); ++i) {

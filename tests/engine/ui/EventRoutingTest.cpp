@@ -175,7 +175,8 @@ TEST_F(EventRouting, OnlyEnabledCanvasesAndRaycastersAreListedEachOnce) {
         std::function<Behaviour*(Canvas*)> of;
     };
     const Kind kinds[] = {
-        {"canvases", [&] { return names(Canvas::ActiveCanvases()); }, [](Canvas* c) -> Behaviour* { return c; }},
+        {"canvases", [&] { return names(Canvas::ActiveCanvases()); },
+         [](Canvas* c) -> Behaviour* { return c; }},
         {"raycasters", [&] { return names(BaseRaycaster::ActiveRaycasters()); },
          [](Canvas* c) -> Behaviour* { return c->GetComponent<GraphicRaycaster>(); }},
     };

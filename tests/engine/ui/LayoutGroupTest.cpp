@@ -80,7 +80,8 @@ TEST_F(LayoutGroups, TheScreenIsLaidOutOncePerFrameWhateverChangesIt) {
     RectTransform* list = MakeRect("List", canvas, {0, 0}, {600, 0}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1});
     auto* group = list->gameObject()->AddComponent<VerticalLayoutGroup>();
     group->childForceExpandHeight = false;
-    list->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    list->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
     Item("Row", list, -1, 100);
     auto* adder = list->gameObject()->AddComponent<RowAdder>();
     adder->list = list;
@@ -92,7 +93,11 @@ TEST_F(LayoutGroups, TheScreenIsLaidOutOncePerFrameWhateverChangesIt) {
     };
     const Case cases[] = {
         {"nothing changes", [] {}, 100},
-        {"a rect resized between frames", [&] { list->SetSizeDelta({500, list->sizeDelta().y}); }, 100},
+        {"a rect resized between frames",
+         [&] {
+             list->SetSizeDelta({500, list->sizeDelta().y});
+         },
+         100},
         {"a row added by a behaviour's update", [&] { adder->add = true; }, 150},
         {"a row hidden", [&] { list->transform()->GetChild(0)->gameObject()->SetActive(false); }, 50},
         {"the screen turned", [] { Screen::SetSize(1920, 1080); }, 50},

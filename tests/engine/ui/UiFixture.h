@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIInstall.h"
 #include "harness/Harness.h"
-#include "TestPaths.h"
 
 namespace uitest {
 

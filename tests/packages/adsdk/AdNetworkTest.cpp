@@ -94,13 +94,13 @@ TEST_F(AdNetworkTest, LoadsReportOnTheMainThreadShowsOnTheNetworksThread) {
     RunUntil(0.45);
     EXPECT_TRUE(j.Names().empty()) << "nothing before the load latency";
     RunUntil(0.6);
-    ASSERT_EQ(j.Names(), (std::vector<std::string> {"load", "cached"}));
+    ASSERT_EQ(j.Names(), (std::vector<std::string>{"load", "cached"}));
     for (auto& e : j.events) EXPECT_EQ(e.second, std::this_thread::get_id());
 
     j.events.clear();
     load->ad->ShowRewardVideoAd(std::make_shared<VideoShow>(j));
     RunUntil(5.2);
-    EXPECT_EQ(j.Names(), (std::vector<std::string> {"show", "complete", "verify yes 3 coins", "close"}));
+    EXPECT_EQ(j.Names(), (std::vector<std::string>{"show", "complete", "verify yes 3 coins", "close"}));
     for (auto& e : j.events) {
         EXPECT_NE(e.second, std::this_thread::get_id());
         EXPECT_EQ(e.second, AdNetwork::networkThreadId());
@@ -109,7 +109,7 @@ TEST_F(AdNetworkTest, LoadsReportOnTheMainThreadShowsOnTheNetworksThread) {
     j.events.clear();
     load->ad->ShowRewardVideoAd(std::make_shared<VideoShow>(j));
     RunUntil(5.5);
-    EXPECT_EQ(j.Names(), std::vector<std::string> {"show fail " + std::to_string(AdError::AlreadyShown)});
+    EXPECT_EQ(j.Names(), std::vector<std::string>{"show fail " + std::to_string(AdError::AlreadyShown)});
 }
 
 // Where the platform has no threads (a browser page), the network's own events come from the
@@ -150,7 +150,7 @@ TEST_F(AdNetworkTest, UnknownUnitsAndNoFillAreLoadErrors) {
     slot.unitId = "nope";
     AdNetwork::LoadRewardVideoAd(slot, std::make_shared<VideoLoad>(j));
     RunUntil(0.1);
-    EXPECT_EQ(j.Names(), std::vector<std::string> {"error " + std::to_string(AdError::UnknownUnit)});
+    EXPECT_EQ(j.Names(), std::vector<std::string>{"error " + std::to_string(AdError::UnknownUnit)});
 
     TestAdUnit empty;
     empty.unitId = "video";
@@ -161,7 +161,7 @@ TEST_F(AdNetworkTest, UnknownUnitsAndNoFillAreLoadErrors) {
     slot.unitId = "video";
     AdNetwork::LoadRewardVideoAd(slot, std::make_shared<VideoLoad>(j));
     RunUntil(1.0);
-    EXPECT_EQ(j.Names(), std::vector<std::string> {"error " + std::to_string(AdError::NoFill)});
+    EXPECT_EQ(j.Names(), std::vector<std::string>{"error " + std::to_string(AdError::NoFill)});
     EXPECT_EQ(AdNetwork::loadCount(AdKind::RewardedVideo), 2);
 }
 
@@ -264,18 +264,21 @@ TEST_P(OverlayButtons, ReplaceWhatTheConfiguredUserDoes) {
     EXPECT_FALSE(c.press(opened)) << "nothing to press once the show is gone";
 }
 
-const std::vector<std::string> kWatched {"show", "complete", "verify yes 3 coins", "close"};
+const std::vector<std::string> kWatched{"show", "complete", "verify yes 3 coins", "close"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OverlayButtons,
-    ::testing::Values(ButtonCase {"SkipTooEarly", &AdNetwork::UserSkip, 0.5, false, kWatched},
-                      ButtonCase {"Skip", &AdNetwork::UserSkip, 1.5, true, {"show", "skip", "close"}},
-                      ButtonCase {"CloseWhilePlaying", &AdNetwork::UserClose, 1.5, true, {"show", "close"}},
-                      ButtonCase {"CloseTooEarly", &AdNetwork::UserClose, 0.5, false, kWatched},
-                      ButtonCase {"CloseTheEndCard", &AdNetwork::UserClose, 4.2, true, kWatched},
-                      ButtonCase {"SkipTheEndCard", &AdNetwork::UserSkip, 4.2, false, kWatched},
-                      ButtonCase {"CallToAction", &AdNetwork::UserClick, 2.0, true,
-                                  {"show", "click", "complete", "verify yes 3 coins", "close"}}),
+    ::testing::Values(ButtonCase{"SkipTooEarly", &AdNetwork::UserSkip, 0.5, false, kWatched},
+                      ButtonCase{"Skip", &AdNetwork::UserSkip, 1.5, true, {"show", "skip", "close"}},
+                      ButtonCase{"CloseWhilePlaying", &AdNetwork::UserClose, 1.5, true, {"show", "close"}},
+                      ButtonCase{"CloseTooEarly", &AdNetwork::UserClose, 0.5, false, kWatched},
+                      ButtonCase{"CloseTheEndCard", &AdNetwork::UserClose, 4.2, true, kWatched},
+                      ButtonCase{"SkipTheEndCard", &AdNetwork::UserSkip, 4.2, false, kWatched},
+                      ButtonCase{"CallToAction",
+                                 &AdNetwork::UserClick,
+                                 2.0,
+                                 true,
+                                 {"show", "click", "complete", "verify yes 3 coins", "close"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

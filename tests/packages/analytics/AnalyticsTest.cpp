@@ -37,8 +37,9 @@ TEST_P(AnalyticsWriteFailure, IsLoggedOnceAndTheGameGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, AnalyticsWriteFailure,
-                         ::testing::Values(FailureCase {"FolderMissing", "/nonexistent-folder/analytics.jsonl"},
-                                           FailureCase {"DeviceFull", "/dev/full"}),
+                         ::testing::Values(FailureCase{"FolderMissing",
+                                                       "/nonexistent-folder/analytics.jsonl"},
+                                           FailureCase{"DeviceFull", "/dev/full"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -60,8 +60,10 @@ TEST_F(HapticsTest, EveryPatternHasANameAndPlayableTaps) {
     }
     EXPECT_EQ(names.size(), std::size(kAll)) << "names are distinct";
     // The impacts grow in strength.
-    EXPECT_LT(haptics::PatternPulses(Pattern::Light)[0].strength, haptics::PatternPulses(Pattern::Medium)[0].strength);
-    EXPECT_LT(haptics::PatternPulses(Pattern::Medium)[0].strength, haptics::PatternPulses(Pattern::Heavy)[0].strength);
+    EXPECT_LT(haptics::PatternPulses(Pattern::Light)[0].strength,
+              haptics::PatternPulses(Pattern::Medium)[0].strength);
+    EXPECT_LT(haptics::PatternPulses(Pattern::Medium)[0].strength,
+              haptics::PatternPulses(Pattern::Heavy)[0].strength);
 }
 
 TEST_F(HapticsTest, WithoutADeviceTheRequestsAreRecordedInOrder) {
@@ -97,7 +99,8 @@ TEST_F(HapticsTest, WithADevicePatternsRumbleAsOnePulseAsStrongAndAsLongAsThePat
         float high;
         uint32_t ms;
     };
-    for (const Case& c : {Case{Pattern::Heavy, 1.0f, 40}, Case{Pattern::Success, 0.9f, 150}, Case{Pattern::Selection, 0.25f, 10}}) {
+    for (const Case& c : {Case{Pattern::Heavy, 1.0f, 40}, Case{Pattern::Success, 0.9f, 150},
+                          Case{Pattern::Selection, 0.25f, 10}}) {
         log.clear();
         haptics::Haptics::Play(c.pattern);
         ASSERT_EQ(log.size(), 1u) << haptics::PatternName(c.pattern);

@@ -9,10 +9,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsInstall.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/RenderInstall.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RenderInstall.h"
 #include "harness/Harness.h"
 #include "packages/slicing/SlicingTypes.h"
 

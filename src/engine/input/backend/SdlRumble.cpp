@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 
-Uint16 Motor(float v) { return static_cast<Uint16>(v * 65535.0f); }
+Uint16 Motor(float v) {
+    return static_cast<Uint16>(v * 65535.0f);
+}
 
 class SdlControllerRumble final : public RumbleDevice {
 public:

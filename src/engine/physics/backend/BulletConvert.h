@@ -22,8 +22,12 @@
 
 namespace engine::physics {
 
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 ToEngine(const btVector3& v) { return Vector3{v.x(), v.y(), v.z()}; }
+inline btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 ToEngine(const btVector3& v) {
+    return Vector3{v.x(), v.y(), v.z()};
+}
 
 inline btQuaternion ToBt(const Quaternion& q) {
     btQuaternion r(q.x, q.y, q.z, q.w);
@@ -33,9 +37,15 @@ inline btQuaternion ToBt(const Quaternion& q) {
     if (btFabs(len2 - 1) > btScalar(1e-6)) r /= btSqrt(len2);
     return r;
 }
-inline Quaternion ToEngine(const btQuaternion& q) { return Quaternion{q.x(), q.y(), q.z(), q.w()}; }
+inline Quaternion ToEngine(const btQuaternion& q) {
+    return Quaternion{q.x(), q.y(), q.z(), q.w()};
+}
 
-inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
-inline Pose ToEngine(const btTransform& t) { return Pose{ToEngine(t.getOrigin()), ToEngine(t.getRotation())}; }
+inline btTransform ToBt(const Pose& p) {
+    return btTransform(ToBt(p.rotation), ToBt(p.position));
+}
+inline Pose ToEngine(const btTransform& t) {
+    return Pose{ToEngine(t.getOrigin()), ToEngine(t.getRotation())};
+}
 
 }  // namespace engine::physics

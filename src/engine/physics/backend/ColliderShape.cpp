@@ -14,7 +14,9 @@ constexpr btScalar kDefaultMargin = btScalar(0.04);
 constexpr btScalar kMinExtent = btScalar(1e-4);
 constexpr btScalar kPi = SIMD_PI;
 
-btVector3 Abs(const btVector3& v) { return btVector3(btFabs(v.x()), btFabs(v.y()), btFabs(v.z())); }
+btVector3 Abs(const btVector3& v) {
+    return btVector3(btFabs(v.x()), btFabs(v.y()), btFabs(v.z()));
+}
 
 // Box margins sit inside the box; thin boxes (knife blades) need a thinner one.
 btScalar BoxMargin(const btVector3& half) {
@@ -37,7 +39,9 @@ public:
 
 }  // namespace
 
-ResizableBox::ResizableBox(const btVector3& half) : btBoxShape(half) { Resize(half); }
+ResizableBox::ResizableBox(const btVector3& half) : btBoxShape(half) {
+    Resize(half);
+}
 
 void ResizableBox::Resize(const btVector3& half) {
     btScalar margin = BoxMargin(half);
@@ -67,11 +71,19 @@ ColliderShape::~ColliderShape() {
 void ColliderShape::Delete(btCollisionShape* shape, ShapeType type) {
     if (!shape) return;
     switch (type) {
-        case ShapeType::Box: m_Pools->boxes.Free(static_cast<ResizableBox*>(shape)); break;
-        case ShapeType::Sphere: m_Pools->spheres.Free(static_cast<btSphereShape*>(shape)); break;
-        case ShapeType::Capsule: m_Pools->capsules.Free(static_cast<ResizableCapsule*>(shape)); break;
+        case ShapeType::Box:
+            m_Pools->boxes.Free(static_cast<ResizableBox*>(shape));
+            break;
+        case ShapeType::Sphere:
+            m_Pools->spheres.Free(static_cast<btSphereShape*>(shape));
+            break;
+        case ShapeType::Capsule:
+            m_Pools->capsules.Free(static_cast<ResizableCapsule*>(shape));
+            break;
         case ShapeType::ConvexHull:
-        case ShapeType::TriangleMesh: delete shape; break;
+        case ShapeType::TriangleMesh:
+            delete shape;
+            break;
     }
 }
 
@@ -119,7 +131,8 @@ ColliderShape::Change ColliderShape::Build(const ShapeDesc& desc, const btVector
             break;
         }
         case ShapeType::Sphere: {
-            btScalar r = std::max(kMinExtent, btFabs(desc.radius) * std::max({scale.x(), scale.y(), scale.z()}));
+            btScalar r =
+                std::max(kMinExtent, btFabs(desc.radius) * std::max({scale.x(), scale.y(), scale.z()}));
             if (m_Shape && m_Type == ShapeType::Sphere) {
                 static_cast<btSphereShape*>(m_Shape)->setUnscaledRadius(r);
             } else {
@@ -205,7 +218,8 @@ ColliderShape::Change ColliderShape::SetMesh(const ShapeDesc& desc, const btVect
 
     const btVector3 center = ToBt(desc.center) * scale;
     m_MeshVertices.resize(desc.vertices.size());
-    for (size_t i = 0; i < desc.vertices.size(); ++i) m_MeshVertices[i] = ToBt(desc.vertices[i]) * scale + center;
+    for (size_t i = 0; i < desc.vertices.size(); ++i)
+        m_MeshVertices[i] = ToBt(desc.vertices[i]) * scale + center;
     // Only whole triangles that name existing vertices; a bad index must not reach Bullet.
     m_MeshIndices.clear();
     const size_t n = desc.vertices.size();

@@ -8,8 +8,8 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "engine/physics/backend/ObjectPool.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/backend/ObjectPool.h"
 
 namespace engine::physics {
 
@@ -43,7 +43,8 @@ public:
     enum class Change { None, InPlace, Replaced };
     // `tag` is stored in the shape (user pointer / index) so that contact and query code can
     // find the collider from a (child) shape.
-    Change Build(const ShapeDesc& desc, const btVector3& scale, void* tagPointer, int tagIndex, ShapePools& pools);
+    Change Build(const ShapeDesc& desc, const btVector3& scale, void* tagPointer, int tagIndex,
+                 ShapePools& pools);
 
     btCollisionShape* shape() const { return m_Shape; }
     // A replaced shape stays allocated until this call, so that the owner can take it out of

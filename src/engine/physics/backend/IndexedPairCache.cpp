@@ -33,7 +33,8 @@ void* IndexedPairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroad
     return info;
 }
 
-void IndexedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+void IndexedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                                             btDispatcher* dispatcher) {
     auto it = m_Partners.find(proxy);
     if (it == m_Partners.end()) return;
     const std::vector<btBroadphaseProxy*> partners(it->second.begin(), it->second.end());
@@ -47,7 +48,8 @@ void IndexedPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatche
         if (btBroadphasePair* pair = findPair(proxy, other)) cleanOverlappingPair(*pair, dispatcher);
 }
 
-void IndexedPairCache::RefindPairs(btDbvtBroadphase& broadphase, btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+void IndexedPairCache::RefindPairs(btDbvtBroadphase& broadphase, btBroadphaseProxy* proxy,
+                                   btDispatcher* dispatcher) {
     removeOverlappingPairsContainingProxy(proxy, dispatcher);
     struct AddPairs final : btDbvt::ICollide {
         IndexedPairCache* cache;

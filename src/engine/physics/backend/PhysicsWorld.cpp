@@ -23,7 +23,9 @@ btVector3 SafeFactor(const Vector3& v) {
     return btVector3(v.x != 0.0f ? 1 : 0, v.y != 0.0f ? 1 : 0, v.z != 0.0f ? 1 : 0);
 }
 
-int LayerIndex(int layer) { return std::clamp(layer, 0, 31); }
+int LayerIndex(int layer) {
+    return std::clamp(layer, 0, 31);
+}
 
 bool IsIdentity(const btTransform& t) {
     const btScalar eps = btScalar(1e-6);
@@ -106,7 +108,8 @@ int PhysicsWorld::Impl::BodyFlags(const BodyRec& b) const {
     if (!b.detectCollisions) f |= objflags::kNoDetect;
     if (b.solidCount == 0) f |= objflags::kNoSolids;
     for (ColliderId cid : b.colliders)
-        if (const ColliderRec* c = colliders.Get(cid); c && c->reportContacts && !c->trigger) f |= objflags::kReports;
+        if (const ColliderRec* c = colliders.Get(cid); c && c->reportContacts && !c->trigger)
+            f |= objflags::kReports;
     return f;
 }
 
@@ -224,7 +227,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyId, BodyRec& b, bool forceReAdd) {
         shape = solids[0].c->shape.shape();
         solids[0].c->childIndex = 0;
     } else if (!solids.empty()) {
-        if (!b.compound) b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(solids.size()));
+        if (!b.compound)
+            b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(solids.size()));
         btCompoundShape* compound = b.compound.get();
         bool sameChildren = compound->getNumChildShapes() == static_cast<int>(solids.size());
         for (size_t i = 0; sameChildren && i < solids.size(); ++i)
@@ -235,7 +239,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyId, BodyRec& b, bool forceReAdd) {
                 compound->updateChildTransform(static_cast<int>(i), toCom * solids[i].inBody, false);
             compound->recalculateLocalAabb();
         } else {
-            while (compound->getNumChildShapes() > 0) compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
+            while (compound->getNumChildShapes() > 0)
+                compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
             for (Solid& s : solids) compound->addChildShape(toCom * s.inBody, s.c->shape.shape());
         }
         for (size_t i = 0; i < solids.size(); ++i) solids[i].c->childIndex = static_cast<int>(i);
@@ -245,8 +250,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyId, BodyRec& b, bool forceReAdd) {
     btRigidBody* rb = b.rb.get();
     const bool shapeChanged = rb->getCollisionShape() != shape;
     const uint32_t collides = CollidesRow(layers);
-    const bool filterChanged = forceReAdd || shapeChanged || layers != b.solidLayers || collides != b.solidCollides ||
-                               (b.solidCount == 0) != solids.empty();
+    const bool filterChanged = forceReAdd || shapeChanged || layers != b.solidLayers ||
+                               collides != b.solidCollides || (b.solidCount == 0) != solids.empty();
     const bool comChanged = !(com == b.com);
     b.solidCount = static_cast<int>(solids.size());
     b.solidLayers = layers;
@@ -314,7 +319,8 @@ void PhysicsWorld::Impl::ApplyDamping(BodyRec& b, float dt) {
 // removal and a new broadphase entry.
 void PhysicsWorld::Impl::ReAddBody(BodyRec& b) {
     btRigidBody* rb = b.rb.get();
-    int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = rb->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rb->setCollisionFlags(flags);
     if (b.useGravity)
@@ -386,13 +392,16 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
     });
 }
 
-Vector3 PhysicsWorld::gravity() const { return ToEngine(m->world->getGravity()); }
+Vector3 PhysicsWorld::gravity() const {
+    return ToEngine(m->world->getGravity());
+}
 
 void PhysicsWorld::SetLayerMatrix(std::span<const uint32_t, 32> masks) {
     for (int a = 0; a < 32; ++a)
         for (int b = 0; b < 32; ++b) {
             // A pair collides only when both rows agree, so a one-sided entry cannot sneak in.
-            bool collide = ((masks[static_cast<size_t>(a)] >> b) & 1u) && ((masks[static_cast<size_t>(b)] >> a) & 1u);
+            bool collide =
+                ((masks[static_cast<size_t>(a)] >> b) & 1u) && ((masks[static_cast<size_t>(b)] >> a) & 1u);
             uint32_t& row = m->layerMatrix[static_cast<size_t>(a)];
             row = collide ? (row | (1u << b)) : (row & ~(1u << b));
         }
@@ -424,9 +433,15 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
     return (m->layerMatrix[static_cast<size_t>(LayerIndex(a))] >> LayerIndex(b)) & 1u;
 }
 
-size_t PhysicsWorld::bodyCount() const { return m->bodies.Count(); }
-size_t PhysicsWorld::colliderCount() const { return m->colliders.Count(); }
-size_t PhysicsWorld::pairCount() const { return static_cast<size_t>(m->pairCache.getNumOverlappingPairs()); }
+size_t PhysicsWorld::bodyCount() const {
+    return m->bodies.Count();
+}
+size_t PhysicsWorld::colliderCount() const {
+    return m->colliders.Count();
+}
+size_t PhysicsWorld::pairCount() const {
+    return static_cast<size_t>(m->pairCache.getNumOverlappingPairs());
+}
 
 // --- bodies ---------------------------------------------------------------------------------
 
@@ -482,7 +497,9 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     m->bodies.Erase(id);
 }
 
-bool PhysicsWorld::IsAlive(BodyId id) const { return m->bodies.Get(id) != nullptr; }
+bool PhysicsWorld::IsAlive(BodyId id) const {
+    return m->bodies.Get(id) != nullptr;
+}
 
 void PhysicsWorld::SetBodyPose(BodyId id, const Pose& pose, bool teleport) {
     BodyRec* b = m->bodies.Get(id);
@@ -558,7 +575,8 @@ void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
         b->rb->setFlags(b->rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     else
         b->rb->setFlags(b->rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    b->rb->setGravity(useGravity && b->type == BodyType::Dynamic ? m->world->getGravity() : btVector3(0, 0, 0));
+    b->rb->setGravity(useGravity && b->type == BodyType::Dynamic ? m->world->getGravity()
+                                                                 : btVector3(0, 0, 0));
     b->rb->activate();
 }
 
@@ -656,13 +674,19 @@ void PhysicsWorld::AddForce(BodyId id, const Vector3& force, ForceMode mode) {
     btRigidBody* rb = b->rb.get();
     const btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: rb->applyCentralForce(f); break;
+        case ForceMode::Force:
+            rb->applyCentralForce(f);
+            break;
         case ForceMode::Acceleration:
             b->pendingAcceleration += f;
             m->Queue(id, *b);
             break;
-        case ForceMode::Impulse: rb->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: rb->setLinearVelocity(rb->getLinearVelocity() + f * b->linearFactor); break;
+        case ForceMode::Impulse:
+            rb->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            rb->setLinearVelocity(rb->getLinearVelocity() + f * b->linearFactor);
+            break;
     }
     rb->activate(true);
 }
@@ -674,12 +698,16 @@ void PhysicsWorld::AddTorque(BodyId id, const Vector3& torque, ForceMode mode) {
     btRigidBody* rb = b->rb.get();
     const btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: rb->applyTorque(t); break;
+        case ForceMode::Force:
+            rb->applyTorque(t);
+            break;
         case ForceMode::Acceleration:
             b->pendingAngularAcceleration += t;
             m->Queue(id, *b);
             break;
-        case ForceMode::Impulse: rb->applyTorqueImpulse(t); break;
+        case ForceMode::Impulse:
+            rb->applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             rb->setAngularVelocity(rb->getAngularVelocity() + t * b->angularFactor);
             break;
@@ -687,7 +715,8 @@ void PhysicsWorld::AddTorque(BodyId id, const Vector3& torque, ForceMode mode) {
     rb->activate(true);
 }
 
-void PhysicsWorld::AddForceAtPosition(BodyId id, const Vector3& force, const Vector3& position, ForceMode mode) {
+void PhysicsWorld::AddForceAtPosition(BodyId id, const Vector3& force, const Vector3& position,
+                                      ForceMode mode) {
     BodyRec* b = m->bodies.Get(id);
     if (!b || b->type != BodyType::Dynamic) return;
     m->FlushDirty();
@@ -695,8 +724,12 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, const Vector3& force, const Vec
     const btVector3 f = ToBt(force);
     const btVector3 rel = ToBt(position) - rb->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: rb->applyForce(f, rel); break;
-        case ForceMode::Impulse: rb->applyImpulse(f, rel); break;
+        case ForceMode::Force:
+            rb->applyForce(f, rel);
+            break;
+        case ForceMode::Impulse:
+            rb->applyImpulse(f, rel);
+            break;
         case ForceMode::Acceleration:
         case ForceMode::VelocityChange: {
             // Mass-independent modes: scale the push by the mass so it becomes a plain force or
@@ -797,7 +830,9 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     m->colliders.Erase(id);
 }
 
-bool PhysicsWorld::IsAlive(ColliderId id) const { return m->colliders.Get(id) != nullptr; }
+bool PhysicsWorld::IsAlive(ColliderId id) const {
+    return m->colliders.Get(id) != nullptr;
+}
 
 void* PhysicsWorld::GetColliderUser(ColliderId id) const {
     const ColliderRec* c = m->colliders.Get(id);
@@ -821,7 +856,7 @@ void PhysicsWorld::SetColliderShape(ColliderId id, const ShapeDesc& shape, const
         if (replaced && c->objectInWorld) {
             // Pair algorithms were made for the old shape.
             m->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(c->object->getBroadphaseHandle(),
-                                                                       &m->dispatcher);
+                                                                         &m->dispatcher);
         }
         if (c->shape.empty()) {
             m->RemoveStandalone(*c);

@@ -16,10 +16,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/backend/ColliderShape.h"
 #include "engine/physics/backend/EngineDynamicsWorld.h"
 #include "engine/physics/backend/IndexedPairCache.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace engine::physics {
 
@@ -43,7 +43,8 @@ constexpr int kReports = 1 << 28;   // a collider of the object wants its collis
 class BodyFrameShape final : public btEmptyShape {
 public:
     explicit BodyFrameShape(uint32_t slot)
-        : m_Spot(btScalar(1e6) + btScalar(slot % 1024) * 4, btScalar(1e6), btScalar(1e6) + btScalar(slot / 1024) * 4) {}
+        : m_Spot(btScalar(1e6) + btScalar(slot % 1024) * 4, btScalar(1e6),
+                 btScalar(1e6) + btScalar(slot / 1024) * 4) {}
     void getAabb(const btTransform&, btVector3& aabbMin, btVector3& aabbMax) const override {
         aabbMin = m_Spot - btVector3(1, 1, 1);
         aabbMax = m_Spot + btVector3(1, 1, 1);
@@ -62,7 +63,8 @@ struct ColliderRec {
     ColliderShape shape;
     btVector3 scale{1, 1, 1};
     btTransform objectPose = btTransform::getIdentity();  // static colliders: object's world pose
-    btTransform inBody = btTransform::getIdentity();      // body colliders: object pose in the body's transform frame
+    btTransform inBody =
+        btTransform::getIdentity();  // body colliders: object pose in the body's transform frame
     // Standalone object: static colliders and triggers. Solid colliders of a body live in the
     // body's shape instead.
     PoolPtr<btCollisionObject> object;
@@ -135,7 +137,8 @@ public:
     std::vector<const btPersistentManifold*> noted;
 
 private:
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
     btManifoldArray m_Scratch;
 };
 
@@ -232,8 +235,8 @@ struct PhysicsWorld::Impl {
     bool ObjectMayPassQuery(const btCollisionObject* o, const QueryFilter& f);
     void Overlap(btCollisionShape& shape, const btTransform& at, const QueryFilter& filter,
                  std::vector<ColliderId>* out, bool* any);
-    void Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to, const QueryFilter& filter,
-               std::vector<RayHit>& hits, bool all);
+    void Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to,
+               const QueryFilter& filter, std::vector<RayHit>& hits, bool all);
 };
 
 }  // namespace engine::physics

@@ -2,14 +2,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/backend/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/backend/BulletConvert.h"
 #include "engine/physics/backend/WorldImpl.h"
 
 namespace engine::physics {
 namespace {
 
-btScalar Radians(float degrees) { return btScalar(degrees) * SIMD_RADS_PER_DEG; }
+btScalar Radians(float degrees) {
+    return btScalar(degrees) * SIMD_RADS_PER_DEG;
+}
 
 // Orthonormal frame with `primary` as its first axis and `secondary` (made perpendicular) as
 // its second; the third follows.
@@ -89,7 +91,8 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
             auto cone = std::make_unique<btConeTwistConstraint>(rbA, rbB, fa, fb);
             auto span = [](float degrees) { return Radians(std::clamp(std::fabs(degrees), 0.0f, 177.0f)); };
             // Bullet's first swing span turns about the frame's Z, the second about its Y.
-            cone->setLimit(span(d.swing2), span(d.swing1), Radians(std::clamp((high - low) * 0.5f, 0.0f, 177.0f)));
+            cone->setLimit(span(d.swing2), span(d.swing1),
+                           Radians(std::clamp((high - low) * 0.5f, 0.0f, 177.0f)));
             j.constraint = std::move(cone);
             break;
         }
@@ -174,7 +177,9 @@ void PhysicsWorld::DestroyJoint(JointId id) {
     m->joints.Erase(id);
 }
 
-bool PhysicsWorld::IsAlive(JointId id) const { return m->joints.Get(id) != nullptr; }
+bool PhysicsWorld::IsAlive(JointId id) const {
+    return m->joints.Get(id) != nullptr;
+}
 
 std::vector<void*> PhysicsWorld::TakeReleasedJoints() {
     std::vector<void*> out;

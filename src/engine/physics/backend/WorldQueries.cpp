@@ -9,8 +9,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
-#include "engine/physics/backend/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/backend/BulletConvert.h"
 #include "engine/physics/backend/WorldImpl.h"
 
 namespace engine::physics {
@@ -65,7 +65,8 @@ private:
 // Bullet's ray or convex result callback.
 template <class Base>
 struct PathCallback : Base {
-    PathCallback(PhysicsWorld::Impl& w, const QueryFilter& f, const btVector3& from, const btVector3& to, bool all)
+    PathCallback(PhysicsWorld::Impl& w, const QueryFilter& f, const btVector3& from, const btVector3& to,
+                 bool all)
         : world(w), filter(f), from(from), to(to), length((to - from).length()), hits(all), all(all) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return world.ObjectMayPassQuery(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
@@ -74,12 +75,14 @@ struct PathCallback : Base {
     // Takes one result `fraction` along the path and returns what Bullet wants back from
     // addSingleResult.
     btScalar Offer(const btCollisionObject* object, btScalar fraction, const btVector3& point,
-                   const btVector3& normal, bool normalInWorldSpace, const btCollisionWorld::LocalShapeInfo* info) {
+                   const btVector3& normal, bool normalInWorldSpace,
+                   const btCollisionWorld::LocalShapeInfo* info) {
         const int part = info ? info->m_triangleIndex : -1;
         ColliderId id;
         ColliderRec* c = world.ColliderOf(object, part, &id);
         // A ray or sweep that starts overlapping a collider ignores it.
-        if (!c || !world.PassesQuery(*c, filter) || fraction * length < kStartSlop) return this->m_closestHitFraction;
+        if (!c || !world.PassesQuery(*c, filter) || fraction * length < kStartSlop)
+            return this->m_closestHitFraction;
         RayHit hit;
         hit.collider = id;
         hit.body = c->body;
@@ -92,7 +95,8 @@ struct PathCallback : Base {
         if (c->shape.type() == ShapeType::TriangleMesh && info) hit.triangleIndex = info->m_triangleIndex;
         hits.Offer(hit);
         // A ray callback also keeps the object it took, for Bullet's hasHit().
-        if constexpr (std::is_base_of_v<btCollisionWorld::RayResultCallback, Base>) this->m_collisionObject = object;
+        if constexpr (std::is_base_of_v<btCollisionWorld::RayResultCallback, Base>)
+            this->m_collisionObject = object;
         if (all) return this->m_closestHitFraction;  // keep looking
         this->m_closestHitFraction = fraction;
         return fraction;
@@ -107,7 +111,8 @@ struct PathCallback : Base {
 };
 
 struct RayCallback final : PathCallback<btCollisionWorld::RayResultCallback> {
-    RayCallback(PhysicsWorld::Impl& w, const QueryFilter& f, const btVector3& from, const btVector3& to, bool all)
+    RayCallback(PhysicsWorld::Impl& w, const QueryFilter& f, const btVector3& from, const btVector3& to,
+                bool all)
         : PathCallback(w, f, from, to, all) {
         // Mesh colliders are hit from their front side only.
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
@@ -232,8 +237,8 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
     SortHits(hits);
 }
 
-bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                              const QueryFilter& filter, RayHit* hit) const {
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                              float maxDistance, const QueryFilter& filter, RayHit* hit) const {
     btVector3 dir;
     const btScalar length = ClampDistance(maxDistance);
     if (!ValidDirection(direction, dir) || length <= 0 || !(radius >= 0.0f)) return false;
@@ -245,8 +250,9 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     return true;
 }
 
-void PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                                 const QueryFilter& filter, std::vector<RayHit>& hits) const {
+void PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                 float maxDistance, const QueryFilter& filter,
+                                 std::vector<RayHit>& hits) const {
     hits.clear();
     btVector3 dir;
     const btScalar length = ClampDistance(maxDistance);

@@ -1,8 +1,8 @@
 // Stepping, bodies moved by the step, and the Enter / Stay / Exit diff of collider pairs.
 #include <algorithm>
 
-#include "engine/physics/backend/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/backend/BulletConvert.h"
 #include "engine/physics/backend/WorldImpl.h"
 
 namespace engine::physics {
@@ -21,9 +21,15 @@ struct Candidate {
     bool flipped;  // the manifold's first object holds collider b
 };
 
-uint64_t KeyOf(uint32_t slotA, uint32_t slotB) { return (static_cast<uint64_t>(slotA) << 32) | slotB; }
-uint32_t SlotA(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
-uint32_t SlotB(uint64_t key) { return static_cast<uint32_t>(key & 0xffffffffu); }
+uint64_t KeyOf(uint32_t slotA, uint32_t slotB) {
+    return (static_cast<uint64_t>(slotA) << 32) | slotB;
+}
+uint32_t SlotA(uint64_t key) {
+    return static_cast<uint32_t>(key >> 32);
+}
+uint32_t SlotB(uint64_t key) {
+    return static_cast<uint32_t>(key & 0xffffffffu);
+}
 
 }  // namespace
 
@@ -69,7 +75,8 @@ void PhysicsWorld::Step(float dt) {
         btRigidBody* rb = b->rb.get();
         if (b->type == BodyType::Dynamic) {
             rb->applyCentralForce(b->pendingAcceleration * b->mass);
-            rb->setAngularVelocity(rb->getAngularVelocity() + b->pendingAngularAcceleration * dt * b->angularFactor);
+            rb->setAngularVelocity(rb->getAngularVelocity() +
+                                   b->pendingAngularAcceleration * dt * b->angularFactor);
         } else if (b->hasTarget) {
             // Only the world transform moves: Bullet derives the kinematic velocity from the
             // step between the interpolation transform and this one.
@@ -117,9 +124,15 @@ void PhysicsWorld::Step(float dt) {
     w.aabbsStale = true;
 }
 
-std::span<const MovedBody> PhysicsWorld::movedBodies() const { return m->moved; }
-std::span<const PairEvent> PhysicsWorld::events() const { return m->events; }
-std::span<const ContactInfo> PhysicsWorld::contacts() const { return m->contacts; }
+std::span<const MovedBody> PhysicsWorld::movedBodies() const {
+    return m->moved;
+}
+std::span<const PairEvent> PhysicsWorld::events() const {
+    return m->events;
+}
+std::span<const ContactInfo> PhysicsWorld::contacts() const {
+    return m->contacts;
+}
 
 // Bullet keeps contact points from earlier steps and drops them only when they separate along
 // their old normal, so a collider sliding right through a trigger would keep a stale deep
@@ -156,7 +169,8 @@ void PhysicsWorld::Impl::CollectPairs() {
         if (trigger) const_cast<btPersistentManifold*>(mf)->clearManifold();
         const bool flipped = id0.index > id1.index;
         if (flipped) std::swap(id0, id1);
-        candidates.push_back({KeyOf(id0.index - 1, id1.index - 1), id0.generation, id1.generation, i, trigger, flipped});
+        candidates.push_back(
+            {KeyOf(id0.index - 1, id1.index - 1), id0.generation, id1.generation, i, trigger, flipped});
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         return a.key != b.key ? a.key < b.key : a.manifold < b.manifold;

@@ -66,8 +66,8 @@ public:
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            *error = std::string("cannot start SDL video") + (cfg.offscreen ? " (offscreen driver)" : "") + ": " +
-                     SDL_GetError();
+            *error = std::string("cannot start SDL video") + (cfg.offscreen ? " (offscreen driver)" : "") +
+                     ": " + SDL_GetError();
             return false;
         }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -84,8 +84,8 @@ public:
 #ifdef __EMSCRIPTEN__
         CanvasBoxSize(&width, &height);  // a page's canvas has the size of its box
 #endif
-        m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    flags);
+        m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, flags);
         if (!m_Window) {
             *error = std::string("cannot create the window: ") + SDL_GetError();
             return false;
@@ -133,23 +133,39 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: r.quit = true; break;
+                case SDL_QUIT:
+                    r.quit = true;
+                    break;
                 case SDL_APP_WILLENTERBACKGROUND:
-                case SDL_APP_DIDENTERBACKGROUND: r.SetBackground(true); break;
-                case SDL_APP_DIDENTERFOREGROUND: r.SetBackground(false); break;
+                case SDL_APP_DIDENTERBACKGROUND:
+                    r.SetBackground(true);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    r.SetBackground(false);
+                    break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_HIDDEN: r.SetBackground(true); break;
+                        case SDL_WINDOWEVENT_HIDDEN:
+                            r.SetBackground(true);
+                            break;
                         case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_SHOWN: r.SetBackground(false); break;
+                        case SDL_WINDOWEVENT_SHOWN:
+                            r.SetBackground(false);
+                            break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        case SDL_WINDOWEVENT_RESIZED: r.resized = true; break;
-                        case SDL_WINDOWEVENT_CLOSE: r.quit = true; break;
-                        default: break;
+                        case SDL_WINDOWEVENT_RESIZED:
+                            r.resized = true;
+                            break;
+                        case SDL_WINDOWEVENT_CLOSE:
+                            r.quit = true;
+                            break;
+                        default:
+                            break;
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             FeedSdlEventToInput(e);
         }
@@ -159,8 +175,12 @@ public:
         return r;
     }
 
-    void Present() override { SDL_GL_SwapWindow(m_Window); }
-    bool vsync() const override { return m_Vsync; }
+    void Present() override {
+        SDL_GL_SwapWindow(m_Window);
+    }
+    bool vsync() const override {
+        return m_Vsync;
+    }
     int refreshRate() const override {
         if (m_Offscreen) return 0;
         SDL_DisplayMode mode;
@@ -205,7 +225,9 @@ std::string PlatformPreferencePath() {
 }
 #endif
 
-int PlatformWindowsCreated() { return g_WindowsCreated; }
+int PlatformWindowsCreated() {
+    return g_WindowsCreated;
+}
 
 void SetDisplayLostHandler(std::function<void()> handler) {
     DisplayLostHandler() = std::move(handler);

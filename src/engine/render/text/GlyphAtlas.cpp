@@ -11,7 +11,9 @@ constexpr int kGutter = 1;
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(int pageSize, int emPixels, int spreadPixels)
-    : m_PageSize(std::max(64, pageSize)), m_EmPixels(std::max(8, emPixels)), m_Spread(std::max(1, spreadPixels)) {}
+    : m_PageSize(std::max(64, pageSize)),
+      m_EmPixels(std::max(8, emPixels)),
+      m_Spread(std::max(1, spreadPixels)) {}
 
 void GlyphAtlas::NewPage() {
     AtlasPage page;

@@ -16,7 +16,7 @@ struct Glyph {
     GlyphPlacement placement;
     float advance = 0;  // em units
     uint16_t face = 0;
-    int index = 0;      // glyph index in that face; 0 is the face's "missing" box
+    int index = 0;  // glyph index in that face; 0 is the face's "missing" box
 };
 
 class GlyphCache {

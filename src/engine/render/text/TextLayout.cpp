@@ -40,7 +40,9 @@ char32_t DecodeUtf8(std::string_view s, size_t& pos) {
 
 namespace {
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 // Ideographs, kana, hangul and full-width forms: a line may break before or after each.
 bool IsCjk(char32_t c) {
@@ -51,9 +53,27 @@ bool IsCjk(char32_t c) {
 // Closing punctuation never starts a line.
 bool NoBreakBefore(char32_t c) {
     switch (c) {
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1A:
-        case 0xFF1B: case 0xFF09: case 0x300D: case 0x300F: case 0x3011: case 0x300B: case 0x2026:
-        case ',': case '.': case '!': case '?': case ':': case ';': case ')':
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF1A:
+        case 0xFF1B:
+        case 0xFF09:
+        case 0x300D:
+        case 0x300F:
+        case 0x3011:
+        case 0x300B:
+        case 0x2026:
+        case ',':
+        case '.':
+        case '!':
+        case '?':
+        case ':':
+        case ';':
+        case ')':
             return true;
         default:
             return false;
@@ -62,17 +82,31 @@ bool NoBreakBefore(char32_t c) {
 
 float HorizontalFactor(TextAnchor a) {
     switch (a) {
-        case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: return 0.5f;
-        case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return 1.0f;
-        default: return 0.0f;
+        case TextAnchor::UpperCenter:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::LowerCenter:
+            return 0.5f;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
+            return 1.0f;
+        default:
+            return 0.0f;
     }
 }
 
 float VerticalFactor(TextAnchor a) {  // 0 top, 1 bottom
     switch (a) {
-        case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight: return 0.5f;
-        case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: return 1.0f;
-        default: return 0.0f;
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::MiddleRight:
+            return 0.5f;
+        case TextAnchor::LowerLeft:
+        case TextAnchor::LowerCenter:
+        case TextAnchor::LowerRight:
+            return 1.0f;
+        default:
+            return 0.0f;
     }
 }
 
@@ -134,14 +168,17 @@ void LayoutText(GlyphCache& font, std::string_view text, const TextSettings& st,
         // A break opportunity before this character.
         if (index > lineStart) {
             const char32_t before = out.items[index - 1].codepoint;
-            if (IsSpace(before) && !IsSpace(c)) breakAt = index;
-            else if ((IsCjk(c) || IsCjk(before)) && !IsSpace(c) && !NoBreakBefore(c)) breakAt = index;
+            if (IsSpace(before) && !IsSpace(c))
+                breakAt = index;
+            else if ((IsCjk(c) || IsCjk(before)) && !IsSpace(c) && !NoBreakBefore(c))
+                breakAt = index;
         }
         out.items.push_back({&g, c, offset, x});
         x += g.advance + st.characterSpacing;
         prev = &g;
         // Closing punctuation may hang past the limit rather than start the next line.
-        if (limit > 0 && !IsSpace(c) && !NoBreakBefore(c) && x - st.characterSpacing > limit && index > lineStart) {
+        if (limit > 0 && !IsSpace(c) && !NoBreakBefore(c) && x - st.characterSpacing > limit &&
+            index > lineStart) {
             // Over the limit: break at the last opportunity, or inside the word if it has none.
             const uint32_t at = breakAt != UINT32_MAX ? breakAt : index;
             endLine(at, at);

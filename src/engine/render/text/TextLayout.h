@@ -24,7 +24,7 @@ enum class TextAnchor {
 
 struct TextSettings {
     float fontSize = 1.0f;
-    float lineSpacing = 1.0f;  // multiplies the font's line height
+    float lineSpacing = 1.0f;       // multiplies the font's line height
     float characterSpacing = 0.0f;  // extra advance, in em
     TextAnchor anchor = TextAnchor::UpperLeft;
     // How lines sit in the block: -1 follows the anchor, 0 left, 1 centre, 2 right.
@@ -33,7 +33,7 @@ struct TextSettings {
     // of the block that sits at the origin (world text).
     bool hasBox = false;
     float boxX = 0, boxY = 0, boxWidth = 0, boxHeight = 0;  // bottom-left corner and size
-    bool wrap = false;  // wraps at boxWidth (box) or wrapWidth (no box)
+    bool wrap = false;                                      // wraps at boxWidth (box) or wrapWidth (no box)
     float wrapWidth = 0;
     bool kerning = true;
 };

@@ -5,8 +5,8 @@
 #include "engine/animation/AnimationInstall.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/RenderInstall.h"
 #include "engine/render/ModelInstance.h"
+#include "engine/render/RenderInstall.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "harness/Harness.h"
@@ -35,7 +35,8 @@ TEST(Characters, ProjectModelsBuildWithTheirAnimatorParameters) {
         {"Models/Player", "Models/PlayerController", {"Move", "Attack", "Hurt", "Lose", "Win"}},
         {"Models/Soldier", "Models/SoldierController", {"Move", "Attack", "Hurt", "Lose", "Sleep", "Throw"}},
         {"Models/Hostage", "Models/HostageController", {"Win", "Lose", "Hurt"}},
-        {"Models/Giant", "Models/GiantController",
+        {"Models/Giant",
+         "Models/GiantController",
          {"Move", "Attack", "Hurt", "Lose", "Claw", "JumpLeft", "JumpRight", "Angle"}},
     };
     for (const Kind& k : kinds) {

@@ -4,21 +4,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "engine/animation/AnimationInstall.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsInstall.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsInstall.h"
 #include "engine/physics/Ragdoll.h"
-#include "engine/render/RenderInstall.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelInstance.h"
+#include "engine/render/RenderInstall.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "harness/Harness.h"
-#include "TestPaths.h"
 
 namespace engine {
 namespace {
@@ -78,7 +78,8 @@ TEST(Model, BuildsBonesAndAMeshWeightedToThem) {
     bool blended = false;
     for (const BoneWeight& w : mesh->boneWeights()) {
         EXPECT_NEAR(w.weight[0] + w.weight[1] + w.weight[2] + w.weight[3], 1.0f, 1e-5f);
-        if (w.weight[1] > 0.05f && w.weight[0] > 0.05f) blended = blended || (w.boneIndex[0] == 1 && w.boneIndex[1] == 2);
+        if (w.weight[1] > 0.05f && w.weight[0] > 0.05f)
+            blended = blended || (w.boneIndex[0] == 1 && w.boneIndex[1] == 2);
     }
     EXPECT_TRUE(blended);
     // In the rest pose the baked mesh is the rest mesh.
@@ -135,7 +136,8 @@ TEST(Model, BadDescriptionsAreRefusedNamingTheField) {
         {R"({"bones": [{"name": "A"}], "parts": [{"bone": "A", "shape": "torus"}]})", "parts[0].shape"},
         {R"({"bones": [{"name": "A"}], "parts": [{"bone": "A", "shape": "box", "size": [1, 0, 1]}]})",
          "parts[0].size"},
-        {R"({"bones": [{"name": "A"}], "parts": [{"bone": "A", "shape": "box", "color": "red"}]})", "parts[0].color"},
+        {R"({"bones": [{"name": "A"}], "parts": [{"bone": "A", "shape": "box", "color": "red"}]})",
+         "parts[0].color"},
         {R"({"bones": [{"name": "A"}], "parts": [{"bone": "A", "shape": "box", "blendTo": "Z"}]})",
          "parts[0].blendTo"},
         {R"({"bones": [{"name": "A"}], "parts": {}})", "parts:"},

@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderInstall.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderInstall.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "harness/Harness.h"
@@ -71,14 +71,17 @@ struct TwoBoneRig {
         Mesh baked;
         skin->BakeMesh(baked);
         ASSERT_EQ(baked.vertexCount(), 3);
-        ExpectNear(baked.vertices()[0], Follow(upper, {0.5f, 0.5f, 0}, {0, 0, 0}), "vertex on the upper bone");
-        ExpectNear(baked.vertices()[1], Follow(lower, {0.5f, 1.5f, 0}, {0, 1, 0}), "vertex on the lower bone");
+        ExpectNear(baked.vertices()[0], Follow(upper, {0.5f, 0.5f, 0}, {0, 0, 0}),
+                   "vertex on the upper bone");
+        ExpectNear(baked.vertices()[1], Follow(lower, {0.5f, 1.5f, 0}, {0, 1, 0}),
+                   "vertex on the lower bone");
         // Linear blending: halfway between where each bone alone would carry the shared vertex.
         const Vector3 sharedByUpper = Follow(upper, {0.5f, 1, 0}, {0, 0, 0});
         const Vector3 sharedByLower = Follow(lower, {0.5f, 1, 0}, {0, 1, 0});
         ExpectNear(baked.vertices()[2], (sharedByUpper + sharedByLower) * 0.5f, "shared vertex");
         // Normals turn with the bone and stay unit length.
-        const Vector3 normal = root->transform()->InverseTransformDirection(lower->TransformDirection(Vector3::right));
+        const Vector3 normal =
+            root->transform()->InverseTransformDirection(lower->TransformDirection(Vector3::right));
         ExpectNear(baked.normals()[1], normal, "normal on the lower bone");
         EXPECT_EQ(baked.triangles(), (std::vector<int>{0, 1, 2}));
         EXPECT_TRUE(baked.boneWeights().empty()) << "a baked mesh is static";
@@ -178,7 +181,8 @@ TEST(Skinning, BrokenBoneDataKeepsTheRestPose) {
     bad[1].boneIndex[0] = -1, bad[1].weight[0] = 1;
     rig.mesh.SetBoneWeights(bad);
     rig.skin->BakeMesh(baked);
-    for (int i = 0; i < 3; ++i) ExpectNear(baked.vertices()[size_t(i)], rig.mesh.vertices()[size_t(i)], "bad weight");
+    for (int i = 0; i < 3; ++i)
+        ExpectNear(baked.vertices()[size_t(i)], rig.mesh.vertices()[size_t(i)], "bad weight");
 
     // A renderer without a mesh bakes an empty mesh.
     rig.skin->SetSharedMesh(nullptr);
@@ -198,7 +202,8 @@ TEST(Skinning, BoundsFollowThePoseOnlyWhenUpdatedOffscreen) {
         rig.upper->SetLocalPosition({10, 0, 0});
         h.Step();
         const Bounds world = rig.skin->bounds();
-        const Vector3 tip = rig.root->transform()->TransformPoint(rig.Follow(rig.lower, {0.5f, 1.5f, 0}, {0, 1, 0}));
+        const Vector3 tip =
+            rig.root->transform()->TransformPoint(rig.Follow(rig.lower, {0.5f, 1.5f, 0}, {0, 1, 0}));
         const bool contains = world.Contains(tip);
         EXPECT_EQ(contains, updateWhenOffscreen);
         if (updateWhenOffscreen) {

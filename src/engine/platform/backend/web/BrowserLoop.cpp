@@ -17,8 +17,8 @@ namespace engine {
 namespace {
 
 AppRunner* g_Runner = nullptr;
-std::string g_Scene;        // the active scene of the last frame
-double g_SceneSince = -1;   // page time (ms) of the first frame it was active in
+std::string g_Scene;       // the active scene of the last frame
+double g_SceneSince = -1;  // page time (ms) of the first frame it was active in
 
 void BrowserFrame() {
     const FrameStep step = g_Runner->Frame();
@@ -46,10 +46,18 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*)
 }  // namespace
 
 // What the page shows, for the page and its browser test (Module._lightstroke_...).
-extern "C" EMSCRIPTEN_KEEPALIVE int lightstroke_frames() { return g_Runner ? g_Runner->frames() : -1; }
-extern "C" EMSCRIPTEN_KEEPALIVE const char* lightstroke_scene() { return g_Scene.c_str(); }
-extern "C" EMSCRIPTEN_KEEPALIVE double lightstroke_scene_since() { return g_SceneSince; }
-extern "C" EMSCRIPTEN_KEEPALIVE int lightstroke_touches() { return Input::touchCount(); }
+extern "C" EMSCRIPTEN_KEEPALIVE int lightstroke_frames() {
+    return g_Runner ? g_Runner->frames() : -1;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lightstroke_scene() {
+    return g_Scene.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double lightstroke_scene_since() {
+    return g_SceneSince;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int lightstroke_touches() {
+    return Input::touchCount();
+}
 
 int DriveApp(std::unique_ptr<AppRunner> runner) {
     g_Runner = runner.release();

@@ -28,7 +28,8 @@ bool FitCanvasToBox(SDL_Window* window) {
     SDL_SetWindowSize(window, w, h);
     int bw = 0, bh = 0;
     emscripten_get_canvas_element_size("#canvas", &bw, &bh);
-    const int want_w = static_cast<int>(std::lround(w * ratio)), want_h = static_cast<int>(std::lround(h * ratio));
+    const int want_w = static_cast<int>(std::lround(w * ratio)),
+              want_h = static_cast<int>(std::lround(h * ratio));
     if (bw != want_w || bh != want_h) emscripten_set_canvas_element_size("#canvas", want_w, want_h);
     return true;
 }

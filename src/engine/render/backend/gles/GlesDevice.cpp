@@ -177,9 +177,9 @@ private:
     std::array<Program, 6> m_Programs;  // by ShaderKind
     Program m_Sky;
     GLuint m_EmptyVao = 0;
-    std::vector<GpuMesh> m_Meshes;          // handle - 1
+    std::vector<GpuMesh> m_Meshes;  // handle - 1
     std::vector<uint32_t> m_FreeMeshes;
-    std::vector<GpuTexture> m_Textures;     // handle - 1
+    std::vector<GpuTexture> m_Textures;  // handle - 1
     std::vector<uint32_t> m_FreeTextures;
     std::vector<VertexGpu> m_VertexScratch;
     std::vector<uint32_t> m_IndexScratch;
@@ -209,9 +209,9 @@ bool GlesDevice::Init(std::string* error) {
         if (error) *error = "no current GL context with version 3.0 or later";
         return false;
     }
-    const char* fragments[6] = {gles::kLitFragmentShader, gles::kUnlitFragmentShader,
+    const char* fragments[6] = {gles::kLitFragmentShader,  gles::kUnlitFragmentShader,
                                 gles::kGlowFragmentShader, gles::kParticleFragmentShader,
-                                gles::kUIFragmentShader, gles::kTextFragmentShader};
+                                gles::kUIFragmentShader,   gles::kTextFragmentShader};
     for (int k = 0; k < 6; ++k) {
         if (!Link(m_Programs[size_t(k)], gles::kCommonVertexShader, fragments[k], error)) return false;
     }
@@ -305,8 +305,10 @@ void GlesDevice::BeginFrame(int width, int height) {
 
 void GlesDevice::Scissor(bool on, const ScissorRect& r) {
     if (int(on) != m_ScissorOn) {
-        if (on) glEnable(GL_SCISSOR_TEST);
-        else glDisable(GL_SCISSOR_TEST);
+        if (on)
+            glEnable(GL_SCISSOR_TEST);
+        else
+            glDisable(GL_SCISSOR_TEST);
         m_ScissorOn = int(on);
     }
     if (on && (r.x != m_ScissorRect.x || r.y != m_ScissorRect.y || r.width != m_ScissorRect.width ||
@@ -426,10 +428,14 @@ void GlesDevice::UploadMesh(const Mesh& mesh, GpuMesh& gm) {
     for (size_t i = 0; i < n; ++i) {
         VertexGpu& v = m_VertexScratch[i];
         v.position[0] = pos[i].x, v.position[1] = pos[i].y, v.position[2] = pos[i].z;
-        if (hasN) v.normal[0] = nor[i].x, v.normal[1] = nor[i].y, v.normal[2] = nor[i].z;
-        else v.normal[0] = v.normal[1] = v.normal[2] = 0;
-        if (hasUV) v.uv[0] = uv[i].x, v.uv[1] = uv[i].y;
-        else v.uv[0] = v.uv[1] = 0;
+        if (hasN)
+            v.normal[0] = nor[i].x, v.normal[1] = nor[i].y, v.normal[2] = nor[i].z;
+        else
+            v.normal[0] = v.normal[1] = v.normal[2] = 0;
+        if (hasUV)
+            v.uv[0] = uv[i].x, v.uv[1] = uv[i].y;
+        else
+            v.uv[0] = v.uv[1] = 0;
         if (hasC) {
             const Color32 c = col[i].ToColor32();
             v.color[0] = c.r, v.color[1] = c.g, v.color[2] = c.b, v.color[3] = c.a;
@@ -453,13 +459,16 @@ void GlesDevice::UploadMesh(const Mesh& mesh, GpuMesh& gm) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ibo);
         const GLsizei stride = sizeof(VertexGpu);
         glEnableVertexAttribArray(gles::kAttrPosition);
-        glVertexAttribPointer(gles::kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(VertexGpu, position));
+        glVertexAttribPointer(gles::kAttrPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                              (void*)offsetof(VertexGpu, position));
         glEnableVertexAttribArray(gles::kAttrNormal);
-        glVertexAttribPointer(gles::kAttrNormal, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(VertexGpu, normal));
+        glVertexAttribPointer(gles::kAttrNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                              (void*)offsetof(VertexGpu, normal));
         glEnableVertexAttribArray(gles::kAttrUV);
         glVertexAttribPointer(gles::kAttrUV, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(VertexGpu, uv));
         glEnableVertexAttribArray(gles::kAttrColor);
-        glVertexAttribPointer(gles::kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(VertexGpu, color));
+        glVertexAttribPointer(gles::kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              (void*)offsetof(VertexGpu, color));
     } else {
         glBindVertexArray(gm.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
@@ -551,10 +560,12 @@ GLuint GlesDevice::PrepareTexture(const Texture* tex) {
                 glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), t2->width(), t2->height(), 0, format,
                              GL_UNSIGNED_BYTE, data);
             } else {
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t2->width(), t2->height(), format, GL_UNSIGNED_BYTE, data);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t2->width(), t2->height(), format, GL_UNSIGNED_BYTE,
+                                data);
             }
         } else if (auto* rt = dynamic_cast<const RenderTexture*>(tex)) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->width(), rt->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->width(), rt->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
             if (!gt.framebuffer) glGenFramebuffers(1, &gt.framebuffer);
             if (!gt.depth) glGenRenderbuffers(1, &gt.depth);
             glBindRenderbuffer(GL_RENDERBUFFER, gt.depth);
@@ -563,8 +574,8 @@ GLuint GlesDevice::PrepareTexture(const Texture* tex) {
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gt.texture, 0);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gt.depth);
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                Debug::LogErrorFormat("Render texture '{}' ({} x {}) cannot be drawn into", rt->name(), rt->width(),
-                                      rt->height());
+                Debug::LogErrorFormat("Render texture '{}' ({} x {}) cannot be drawn into", rt->name(),
+                                      rt->width(), rt->height());
             }
             glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);
         }
@@ -590,7 +601,8 @@ void GlesDevice::Draw(const DrawCall& call) {
     ++g_Activity;
     if (!call.mesh || !call.material) return;
     const Mesh& mesh = *call.mesh;
-    if (call.submesh < 0 || call.submesh >= mesh.subMeshCount() || mesh.GetIndices(call.submesh).empty()) return;
+    if (call.submesh < 0 || call.submesh >= mesh.subMeshCount() || mesh.GetIndices(call.submesh).empty())
+        return;
     ++m_Stats.draws;
     const Material& mat = *call.material;
     const Shader& shader = *mat.shader();
@@ -667,6 +679,8 @@ std::unique_ptr<RenderDevice> CreateGlesDevice(std::string* error) {
     return device;
 }
 
-uint64_t GlesDeviceActivity() { return g_Activity; }
+uint64_t GlesDeviceActivity() {
+    return g_Activity;
+}
 
 }  // namespace engine

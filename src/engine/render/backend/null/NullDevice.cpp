@@ -27,6 +27,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<RenderDevice> CreateNullDevice() { return std::make_unique<NullDevice>(); }
+std::unique_ptr<RenderDevice> CreateNullDevice() {
+    return std::make_unique<NullDevice>();
+}
 
 }  // namespace engine
