@@ -1,12 +1,11 @@
 #include "props/BoxesWall.h"
 
-#include "app/audio/AudioController.h"
-#include "base/ResourceManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "packages/slicing/Sliceable.h"
+#include "props/PropEffects.h"
 #include "roles/ColliderOverlapChecker.h"
 
 namespace game {
@@ -52,14 +51,8 @@ void BoxesWall::Update() {
 }
 
 void BoxesWall::PlayBrokenSound() {
-    const float now = engine::Time::time();
-    // A clock that started again (a new session) counts as long ago.
-    if (s_LastPlaySoundTime != 0 && now >= s_LastPlaySoundTime && now - s_LastPlaySoundTime < SoundInterval)
-        return;
-    s_LastPlaySoundTime = now;
-    if (AudioController* audio = AudioController::instance())
-        audio->Play(ResourceManager::LoadBattleSceneAudio("sound_broken"), transform()->position(), false,
-                    nullptr, false, 0.5f);
+    if (PassedSince(s_LastPlaySoundTime, SoundInterval))
+        PlayBattleSound("sound_broken", transform()->position(), 0.5f);
 }
 
 }  // namespace game

@@ -10,13 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "props/FieldCtrl.h"
+#include "props/PropEffects.h"
 #include "props/Wall.h"
 
 namespace game {
@@ -81,11 +81,7 @@ void CubeCtrl::MakeSolid() {
 }
 
 void CubeCtrl::PlayHitFX(bool throttled) {
-    if (throttled) {
-        const float now = engine::Time::time();
-        if (m_LastPlayFXTime >= 0 && now >= m_LastPlayFXTime && now - m_LastPlayFXTime < FXInterval) return;
-        m_LastPlayFXTime = now;
-    }
+    if (throttled && !PassedSince(m_LastPlayFXTime, FXInterval)) return;
     if (auto* fx = ResourceManager::Load<engine::GameObject>(CutFXPath))
         engine::Instantiate(fx, transform()->position(), engine::Quaternion::identity);
 }

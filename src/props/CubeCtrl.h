@@ -35,7 +35,7 @@ public:
     // Neighbour visits of connection checks (logging only).
     static inline int checkCount = 0;
     // Time (scaled) of the last cube hit effect, shared by every cube.
-    static inline float m_LastPlayFXTime = -1;
+    static inline float m_LastPlayFXTime = 0;
 
     void VisitFields(engine::FieldVisitor& v) override;
     // Finds the renderer and the wall's die material.

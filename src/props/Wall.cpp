@@ -2,17 +2,15 @@
 
 #include <algorithm>
 
-#include "app/audio/AudioController.h"
-#include "base/ResourceManager.h"
 #include "battle/BlockRound.h"
 #include "blade/BladeContact.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "props/CubeCtrl.h"
+#include "props/PropEffects.h"
 #include "roles/ColliderTrigger.h"
 
 namespace game {
@@ -65,14 +63,8 @@ void Wall::CheckDestroy() {
 
 void Wall::OnTriggerEnter(engine::Collider* other) {
     if (!PlayerOfBlade(other)) return;
-    const float now = engine::Time::time();
-    if (m_LastPlaySoundTime >= 0 && now >= m_LastPlaySoundTime &&
-        now - m_LastPlaySoundTime < HitSoundInterval)
-        return;
-    m_LastPlaySoundTime = now;
-    if (AudioController* audio = AudioController::instance())
-        audio->Play(ResourceManager::LoadBattleSceneAudio("sound_hit_wall"), transform()->position(), false,
-                    nullptr, false, 1.0f);
+    if (PassedSince(m_LastPlaySoundTime, HitSoundInterval))
+        PlayBattleSound("sound_hit_wall", transform()->position(), 1.0f);
 }
 
 }  // namespace game

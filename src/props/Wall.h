@@ -41,7 +41,7 @@ public:
 
 private:
     std::vector<engine::Ref<CubeCtrl>> m_RequiredCubes;
-    float m_LastPlaySoundTime = -1;
+    float m_LastPlaySoundTime = 0;
 };
 
 }  // namespace game
