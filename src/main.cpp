@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     // The game's identity: its window title, its data folder, its name in messages.
     engine::Application::SetProductName("Lightstroke");
-    engine::CommandLineSpec commandLine{.program = "lightstroke", .gameFlags = {}};
+    engine::ProgramFlags commandLine{.program = "lightstroke", .gameFlags = {}};
 
     std::vector<std::string> args(argv + 1, argv + argc);
     engine::AppOptions options;

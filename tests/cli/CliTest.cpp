@@ -72,9 +72,9 @@ TEST(Cli, ParserAcceptsEveryFlag) {
 TEST(Cli, GameFlagsAreParsedBesideTheEnginesOwn) {
     int level = 0;
     bool autoplay = false;
-    engine::CommandLineSpec spec;
-    spec.program = "tryout";
-    spec.gameFlags = {
+    engine::ProgramFlags flags;
+    flags.program = "tryout";
+    flags.gameFlags = {
         {"--level", "N", "start in level N",
          [&](const std::string& v, std::string& why) {
              level = std::atoi(v.c_str());
@@ -106,14 +106,14 @@ TEST(Cli, GameFlagsAreParsedBesideTheEnginesOwn) {
         autoplay = false;
         engine::AppOptions o;
         std::string msg;
-        EXPECT_EQ(engine::ParseCommandLine(c.args, o, msg, spec), c.result) << c.args.front();
+        EXPECT_EQ(engine::ParseCommandLine(c.args, o, msg, flags), c.result) << c.args.front();
         EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
         EXPECT_EQ(level, c.level) << c.args.front();
         EXPECT_EQ(autoplay, c.autoplay) << c.args.front();
         EXPECT_EQ(o.program, "tryout");
     }
 
-    const std::string usage = engine::UsageText(spec);
+    const std::string usage = engine::UsageText(flags);
     EXPECT_EQ(usage.rfind("usage: tryout [options]", 0), 0u) << usage;
     EXPECT_NE(usage.find("  --level N           start in level N\n"), std::string::npos) << usage;
     EXPECT_NE(usage.find("  --autoplay          a bot plays\n"), std::string::npos) << usage;

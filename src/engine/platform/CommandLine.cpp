@@ -10,16 +10,16 @@ bool ParseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
-const GameFlag* FindFlag(const CommandLineSpec& spec, const std::string& name) {
-    for (const GameFlag& f : spec.gameFlags)
+const GameFlag* FindFlag(const ProgramFlags& flags, const std::string& name) {
+    for (const GameFlag& f : flags.gameFlags)
         if (f.name == name) return &f;
     return nullptr;
 }
 
 }  // namespace
 
-std::string UsageText(const CommandLineSpec& spec) {
-    std::string text = "usage: " + spec.program +
+std::string UsageText(const ProgramFlags& flags) {
+    std::string text = "usage: " + flags.program +
                        " [options]\n"
                        "  --headless          no window, GPU or sound; a simulated clock\n"
                        "  --offscreen         render with real GL but without a window\n"
@@ -33,7 +33,7 @@ std::string UsageText(const CommandLineSpec& spec) {
                        "  --input FILE        scripted pointer and key events by frame\n"
                        "  --size WxH          window or offscreen size in pixels (default 540x960)\n"
                        "  --help              this text\n";
-    for (const GameFlag& f : spec.gameFlags) {
+    for (const GameFlag& f : flags.gameFlags) {
         std::string left = "  " + f.name + (f.valueName.empty() ? "" : " " + f.valueName);
         left.resize(std::max<size_t>(left.size() + 1, 22), ' ');
         text += left + f.help + "\n";
@@ -42,9 +42,9 @@ std::string UsageText(const CommandLineSpec& spec) {
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::string& message,
-                             const CommandLineSpec& spec) {
-    o.program = spec.program;
-    const std::string prefix = spec.program + ": ";
+                             const ProgramFlags& flags) {
+    o.program = flags.program;
+    const std::string prefix = flags.program + ": ";
     auto need = [&](size_t& i, std::string& value) {
         if (i + 1 >= args.size()) {
             message = prefix + args[i] + " needs a value";
@@ -104,7 +104,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
                 message = prefix + "--size needs WIDTHxHEIGHT in pixels, not '" + v + "'";
                 return ParseResult::Error;
             }
-        } else if (const GameFlag* f = FindFlag(spec, a)) {
+        } else if (const GameFlag* f = FindFlag(flags, a)) {
             if (!f->valueName.empty() && !need(i, v)) return ParseResult::Error;
             std::string why;
             if (f->apply && !f->apply(v, why)) {

@@ -38,7 +38,7 @@ struct GameFlag {
 };
 
 // What the program adds to the engine's command line: its name and its own flags.
-struct CommandLineSpec {
+struct ProgramFlags {
     std::string program = "game";
     std::vector<GameFlag> gameFlags;
 };
@@ -46,7 +46,7 @@ struct CommandLineSpec {
 // Fills `options` (and hands the game's flags to their `apply`); on an error `message` says
 // what was wrong, prefixed with the program's name.
 ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& options, std::string& message,
-                             const CommandLineSpec& spec = {});
-std::string UsageText(const CommandLineSpec& spec = {});
+                             const ProgramFlags& flags = {});
+std::string UsageText(const ProgramFlags& flags = {});
 
 }  // namespace engine
