@@ -80,10 +80,6 @@ TEST(DisplayLoss, TheGameSavesAndEndsCleanlyWhenTheXServerGoesAway) {
     if (game == 0) {
         setenv("DISPLAY", (":" + display).c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // SDL is never shut down on this way out (its display is gone), so the sanitizer build
-        // would count the system libraries' blocks as leaks; the test is about the exit itself.
-        const char* asan = getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
         const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1), dup2(out, 2);
         const std::string data = dir + "/data";
