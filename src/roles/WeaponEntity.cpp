@@ -4,6 +4,7 @@
 #include "base/DelayDestroy.h"
 #include "base/ResourceManager.h"
 #include "battle/MBattleController.h"
+#include "enemies/hostages/Hostage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/physics/Collider.h"
@@ -28,7 +29,10 @@ void WeaponEntity::Awake() {
 void WeaponEntity::OnTriggerEnter(engine::Collider* other) {
     if (state != State_Attack || !other) return;
     engine::GameObject* go = other->gameObject();
-    if (go->layer() == MBattleController::layerPlayer()) OnHitRole(go->GetComponentInParent<Player>());
+    if (go->layer() == MBattleController::layerPlayer())
+        OnHitRole(go->GetComponentInParent<Player>());
+    else if (auto* hostage = go->GetComponent<Hostage>())
+        OnHitRole(hostage);
 }
 
 void WeaponEntity::OnHitRole(RoleEntity* role) {

@@ -1,6 +1,6 @@
 #pragma once
 // An enemy's melee weapon: while the enemy's attack is active, the player it touches takes
-// its damage, with a hit effect at the weapon's tip.
+// its damage, and so does a hostage, with a hit effect at the weapon's tip.
 #include "engine/core/Behaviour.h"
 
 namespace engine {
