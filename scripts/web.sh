@@ -74,44 +74,40 @@ fetch_source() {  # package version dir
   rm -rf "$work"
 }
 
-build_sdl() {
-  local stamp="$sysroot/.sdl2-$sdl_version"
+# Builds a fetched source package for wasm into the sysroot, once per version (a stamp marks it).
+#   build_for_wasm NAME PACKAGE VERSION INSTALL [TARGET...] -- [CMAKE OPTION...]
+# Without targets everything is built; INSTALL is called with the build folder.
+build_for_wasm() {
+  local name="$1" pkg="$2" version="$3" install="$4"
+  shift 4
+  local targets=()
+  while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do
+    targets+=(--target "$1")
+    shift
+  done
+  [ "$#" -gt 0 ] && shift
+  local stamp="$sysroot/.$name-$version" build="$cache/build/$name" log="$cache/$name"
   [ -e "$stamp" ] && return 0
-  fetch_source libsdl2 "$sdl_version" "$cache/src/sdl2"
-  step "building SDL2 for wasm"
-  rm -rf "$cache/build/sdl2"
-  # No threads: the page must run without cross-origin isolation.
-  emcmake cmake -S "$cache/src/sdl2" -B "$cache/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="-O2" -DCMAKE_INSTALL_PREFIX="$sysroot" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
-    >"$cache/sdl2-configure.log" 2>&1 || fail "configuring SDL2 for wasm failed (see $cache/sdl2-configure.log)"
-  cmake --build "$cache/build/sdl2" -j "$jobs" >"$cache/sdl2-build.log" 2>&1 &&
-    cmake --install "$cache/build/sdl2" >>"$cache/sdl2-build.log" 2>&1 ||
-    fail "building SDL2 for wasm failed (see $cache/sdl2-build.log)"
-  rm -rf "$cache/build/sdl2"
+  fetch_source "$pkg" "$version" "$cache/src/$name"
+  step "building $name for wasm"
+  rm -rf "$build"
+  emcmake cmake -S "$cache/src/$name" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="-O2" -DCMAKE_CXX_FLAGS_RELEASE="-O2" -DCMAKE_INSTALL_PREFIX="$sysroot" "$@" \
+    >"$log-configure.log" 2>&1 || fail "configuring $name for wasm failed (see $log-configure.log)"
+  cmake --build "$build" -j "$jobs" "${targets[@]}" >"$log-build.log" 2>&1 &&
+    "$install" "$build" >>"$log-build.log" 2>&1 ||
+    fail "building $name for wasm failed (see $log-build.log)"
+  rm -rf "$build"
   touch "$stamp"
 }
 
-build_bullet() {
-  local stamp="$sysroot/.bullet-$bullet_version"
-  [ -e "$stamp" ] && return 0
-  fetch_source bullet "$bullet_version" "$cache/src/bullet"
-  step "building Bullet for wasm"
-  rm -rf "$cache/build/bullet"
-  # Single precision, as the desktop build links it.
-  emcmake cmake -S "$cache/src/bullet" -B "$cache/build/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2" -DCMAKE_INSTALL_PREFIX="$sysroot" -DUSE_DOUBLE_PRECISION=OFF \
-    -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
-    -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
-    -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=ON \
-    >"$cache/bullet-configure.log" 2>&1 || fail "configuring Bullet for wasm failed (see $cache/bullet-configure.log)"
-  cmake --build "$cache/build/bullet" -j "$jobs" --target BulletDynamics BulletCollision LinearMath \
-    >"$cache/bullet-build.log" 2>&1 || fail "building Bullet for wasm failed (see $cache/bullet-build.log)"
-  mkdir -p "$sysroot/lib" "$sysroot/include/bullet"
-  find "$cache/build/bullet" -name 'lib*.a' -exec cp {} "$sysroot/lib/" \;
-  (cd "$cache/src/bullet/src" && find . -name '*.h' -exec cp --parents {} "$sysroot/include/bullet/" \;)
-  rm -rf "$cache/build/bullet"
-  touch "$stamp"
+install_sdl() { cmake --install "$1"; }
+
+# Only the three libraries the game links are built, so they are copied in by hand.
+install_bullet() {
+  mkdir -p "$sysroot/lib" "$sysroot/include/bullet" &&
+    find "$1" -name 'lib*.a' -exec cp {} "$sysroot/lib/" \; &&
+    (cd "$cache/src/bullet/src" && find . -name '*.h' -exec cp --parents {} "$sysroot/include/bullet/" \;)
 }
 
 # Header-only libraries come from the Debian packages the desktop build uses.
@@ -123,8 +119,14 @@ copy_headers() {
   done
 }
 
-build_sdl
-build_bullet
+# No threads: the page must run without cross-origin isolation.
+build_for_wasm sdl2 libsdl2 "$sdl_version" install_sdl -- \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+# Single precision, as the desktop build links it.
+build_for_wasm bullet bullet "$bullet_version" install_bullet BulletDynamics BulletCollision LinearMath -- \
+  -DUSE_DOUBLE_PRECISION=OFF -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+  -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
+  -DBUILD_CLSOCKET=OFF -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=ON
 copy_headers
 
 step "building the page"
