@@ -6,6 +6,8 @@
 #include "base/ResourceManager.h"
 #include "battle/BlockRound.h"
 #include "battle/MBattleController.h"
+#include "blade/BladeCatcher.h"
+#include "blade/BladeProjectile.h"
 #include "blade/FlyPlaneCast.h"
 #include "blade/KnifeLight.h"
 #include "blade/KnifeLightFire.h"
@@ -266,14 +268,30 @@ void KnifeLightPlayer::DoOnWeaponTrigger(ColliderTrigger* trigger, engine::Colli
             return;
         }
     }
-    // 3. Thrown objects end the blade in their own handler, which comes with them.
+    // 3. A projectile fired at the player spends the blade.
+    if (auto* projectile = go->GetComponent<BladeProjectile>(); projectile && !projectile->projectileDead()) {
+        MarkEnd();
+        Invoke("Disactive", 0.1f);
+        return;
+    }
     // 4. A prop the package cuts and that stops blades.
     if (auto* prop = go->GetComponent<slicing::Sliceable>();
         prop && !prop->isDead() && prop->triggerKnifeLightEnd) {
         MarkEnd();
         return;
     }
-    // 5. Chickens catch the blade in their own handler, which comes with them.
+    // 5. A chicken keeps the blade that touched it.
+    if (go->CompareTag(BladeCatcher::Tag)) {
+        BladeCatcher* catcher = go->GetComponentInParent<BladeCatcher>();
+        if (!catcher) {
+            GameDebug::LogError(
+                fmt::format("{} is tagged {} but has no chicken above it", go->name(), BladeCatcher::Tag));
+            return;
+        }
+        catcher->SetKnifePlayer(this);
+        MarkEnd();
+        return;
+    }
     // 6. Everything else (sliceable characters among them) leaves the blade flying.
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "blade/BladeCatcher.h"
 #include "blade/BladeFixture.h"
+#include "blade/BladeProjectile.h"
 #include "blade/KnifeLight.h"
 #include "blade/SlicableCharacter.h"
 #include "engine/physics/BoxCollider.h"
@@ -25,6 +27,22 @@ public:
     void PlaySliceSound() override { ++sliceSounds; }
     bool giant = false;
     int sliceSounds = 0;
+};
+
+// A flying enemy fired at the player, as the blade sees one.
+class ProjectileDouble : public engine::Behaviour, public game::BladeProjectile {
+    LS_COMPONENT(ProjectileDouble, engine::Behaviour)
+public:
+    bool projectileDead() const override { return dead; }
+    bool dead = false;
+};
+
+// A chicken, as the blade sees one: it only keeps the blade.
+class CatcherDouble : public engine::Behaviour, public game::BladeCatcher {
+    LS_COMPONENT(CatcherDouble, engine::Behaviour)
+public:
+    void SetKnifePlayer(game::KnifeLightPlayer* blade) override { caught = blade; }
+    game::KnifeLightPlayer* caught = nullptr;
 };
 
 GameObject* Box(const char* name, Vector3 at, float size = 1) {
@@ -101,6 +119,84 @@ TEST_F(BladeHits, AreHandledInTheirOrderAndOnlyWhileFlying) {
     EnemyDouble* late = Enemy(false, false);
     blade->DoOnWeaponTrigger(nullptr, late->capsuleCollider());
     EXPECT_FALSE(late->dead()) << "a blade that does not fly handles nothing";
+}
+
+// What a hit can be, from the first case the blade tests to the last.
+enum class Hit { EnemyBlade = 1, PlainEnemy, Projectile, StoppingProp, Chicken, Other };
+
+TEST_F(BladeHits, EachCaseWinsOverTheCasesAfterIt) {
+    // Each target also qualifies for every later case, so a case tested too late would show.
+    struct Row {
+        Hit hit;
+        bool ends;         // the blade stops re-projecting and grows
+        bool stopsAtOnce;  // the blade stops flying at once
+        bool goneSoon;     // the blade is switched off within a moment
+        bool killsEnemy;
+        bool chickenKeepsIt;
+    };
+    const Row rows[] = {
+        {Hit::EnemyBlade, true, true, true, false, false},
+        {Hit::PlainEnemy, true, false, false, true, false},
+        {Hit::Projectile, true, false, true, false, false},
+        {Hit::StoppingProp, true, false, false, false, false},
+        {Hit::Chicken, true, false, false, false, true},
+        {Hit::Other, false, false, false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.hit));
+        const auto has = [&](Hit h) { return row.hit <= h; };
+        GameObject* holder = GameObject::Create("Holder");
+        GameObject* target = Box("Target", {0, 0, 30});
+        target->transform()->SetParent(holder->transform(), true);
+        if (has(Hit::EnemyBlade)) holder->AddComponent<game::KnifeLight>()->move = true;
+        CatcherDouble* chicken = has(Hit::Chicken) ? holder->AddComponent<CatcherDouble>() : nullptr;
+        EnemyDouble* enemy = nullptr;
+        if (has(Hit::PlainEnemy)) {
+            target->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+            target->AddComponent<engine::CapsuleCollider>()->SetIsTrigger(true);
+            GameObject* body = GameObject::Create("Body");
+            body->transform()->SetParent(target->transform(), false);
+            body->AddComponent<game::ZRoleAnim>();
+            enemy = target->AddComponent<EnemyDouble>();
+        }
+        if (has(Hit::Projectile)) target->AddComponent<ProjectileDouble>();
+        if (has(Hit::StoppingProp)) target->AddComponent<slicing::Sliceable>()->triggerKnifeLightEnd = true;
+        if (has(Hit::Chicken)) target->SetTag(game::BladeCatcher::Tag);
+        engine::Ref<GameObject> holderRef = holder;
+
+        game::KnifeLightPlayer* blade = Throw();
+        ASSERT_TRUE(blade->active());
+        blade->DoOnWeaponTrigger(nullptr, target->GetComponent<engine::BoxCollider>());
+        EXPECT_EQ(blade->triggerEnd(), row.ends);
+        EXPECT_EQ(blade->active(), !row.stopsAtOnce);
+        if (enemy) {
+            EXPECT_EQ(enemy->dead(), row.killsEnemy);
+        }
+        if (chicken) {
+            EXPECT_EQ(chicken->caught == blade, row.chickenKeepsIt);
+        }
+        h.StepSeconds(0.15);
+        EXPECT_EQ(blade->gameObject()->activeSelf(), !row.goneSoon);
+        EXPECT_EQ(bool(holderRef), row.hit != Hit::EnemyBlade) << "only a clash destroys what it met";
+        if (holderRef) engine::Object::Destroy(holder);
+        Cooldown();
+    }
+}
+
+TEST_F(BladeHits, SpentProjectilesAndStrayChickenTagsLeaveTheBladeFlying) {
+    game::KnifeLightPlayer* blade = Throw();
+    GameObject* wreck = Box("Wreck", {0, 0, 30});
+    wreck->AddComponent<ProjectileDouble>()->dead = true;
+    blade->DoOnWeaponTrigger(nullptr, wreck->GetComponent<engine::Collider>());
+    EXPECT_FALSE(blade->triggerEnd());
+
+    GameObject* feather = Box("Feather", {0, 0, 30});
+    feather->SetTag(game::BladeCatcher::Tag);
+    blade->DoOnWeaponTrigger(nullptr, feather->GetComponent<engine::Collider>());
+    EXPECT_FALSE(blade->triggerEnd());
+    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "Feather is tagged Chicken"));
+    h.StepSeconds(0.15);
+    EXPECT_TRUE(blade->active());
 }
 
 TEST_F(BladeHits, APropThatStopsBladesEndsItOnlyWhileAlive) {
