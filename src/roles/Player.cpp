@@ -1,5 +1,6 @@
 #include "roles/Player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -43,6 +44,11 @@
 namespace game {
 
 namespace {
+// A blade taken for a newer stroke (or gone) is no longer the replay's.
+bool StillDrawing(const engine::Ref<KnifeLightPlayer>& blade, int strokeIndex) {
+    return blade && blade->strokeIndex() == strokeIndex;
+}
+
 bool VibrationOn() {
     if (Game* root = Game::Instance())
         if (GameSetting* s = root->gameSetting()) return s->vibration();
@@ -296,17 +302,16 @@ void Player::OptMove(const engine::Vector3& pos) {
         return;
     m_OldTouchPos = p;
     if (!TouchSliceMode) {
+        // The screen point too: the replayed blade keeps the stroke's shape in flight from them.
         points.push_back(p);
+        if (int(screenPoints.size()) < blade->maxPointCount) screenPoints.push_back({pos.x, pos.y, 0});
         return;
     }
     if (blade->full()) return;
     blade->AddPoint(p);
     screenPoints.push_back({pos.x, pos.y, 0});
     points.push_back(p);
-    if (knife) {
-        knife->LookAt(p);
-        knife->SetPosition(p - transform()->forward() * 0.1f);
-    }
+    FollowWithKnife(p);
 }
 
 void Player::OptStop(const engine::Vector3& pos) {
@@ -321,20 +326,86 @@ void Player::OptStop(const engine::Vector3& pos) {
     const engine::Vector3 forward = cam ? cam->transform()->forward() : transform()->forward();
     KnifeLightPlayer* blade = knifeLight();
     if (TouchSliceMode) {
-        if (blade) {
-            blade->Shoot(forward);
-            if (blade->flyPlane) blade->flyPlane->transform()->SetLocalRotation(transform()->localRotation());
-        }
-        if (knife) {
-            TransformAnim()->MoveTo(knife.get(), m_KnifeStartPos, 0.25f, nullptr, true);
-            TransformAnim()->RotateTo(knife.get(), m_KnifeStartRot, 0.25f, nullptr, true);
-        }
-        if (AudioController* audio = AudioController::instance())
-            audio->PlayBattleSound("sound_knife", transform()->position(), 1.0f);
+        if (blade) ShootBlade(blade, forward);
+        ReturnKnife();
+        PlayKnifeSound();
         points.clear();
+    } else if (blade) {
+        blade->gameObject()->SetActive(true);
+        blade->transform()->SetLocalScale(engine::Vector3::one);
+        if (knifeLightPos) blade->transform()->SetPosition(knifeLightPos->position());
+        // The replay takes the stroke with it: the next stroke may start before it ends.
+        std::deque<engine::Vector3> stroke;
+        stroke.swap(points);
+        StartCoroutine(ReplayStroke(blade, std::move(stroke), forward));
     }
     if (blade) blade->screenPoints = screenPoints;
     m_CanInteract = false;
+}
+
+void Player::ShootBlade(KnifeLightPlayer* blade, const engine::Vector3& forward) {
+    blade->Shoot(forward);
+    if (blade->flyPlane) blade->flyPlane->transform()->SetLocalRotation(transform()->localRotation());
+}
+
+void Player::ReturnKnife() {
+    if (!knife) return;
+    TransformAnim()->MoveTo(knife.get(), m_KnifeStartPos, 0.25f, nullptr, true);
+    TransformAnim()->RotateTo(knife.get(), m_KnifeStartRot, 0.25f, nullptr, true);
+}
+
+void Player::PlayKnifeSound() {
+    if (AudioController* audio = AudioController::instance())
+        audio->PlayBattleSound("sound_knife", transform()->position(), 1.0f);
+}
+
+void Player::FollowWithKnife(const engine::Vector3& p) {
+    if (!knife) return;
+    knife->LookAt(p);
+    knife->SetPosition(p - transform()->forward() * 0.1f);
+}
+
+engine::Coroutine Player::ReplayStroke(KnifeLightPlayer* target, std::deque<engine::Vector3> stroke,
+                                       engine::Vector3 forward) {
+    if (stroke.size() < 2) {
+        GameDebug::LogError("points count < 2");
+        co_return;
+    }
+    engine::Ref<KnifeLightPlayer> blade = target;
+    const int strokeIndex = target->strokeIndex();
+
+    // The weapon swings to the stroke's first point...
+    const engine::Vector3 first = stroke.front();
+    stroke.pop_front();
+    if (knife) {
+        const engine::Vector3 fromPos = knife->position();
+        const engine::Quaternion fromRot = knife->rotation();
+        const engine::Quaternion toRot = engine::Quaternion::LookRotation(first - fromPos);
+        const float begin = engine::Time::time();
+        float f = 0;
+        while (knife && f < 1) {
+            f = std::min(1.0f, (engine::Time::time() - begin) / ReplaySwingTime);
+            knife->SetPosition(engine::Vector3::Lerp(fromPos, first, f));
+            knife->SetRotation(engine::Quaternion::Slerp(fromRot, toRot, f));
+            if (f < 1) co_await engine::NextFrame{};
+        }
+    }
+    PlayKnifeSound();
+    // ...then draws it point by point. The first point belongs to the strip too, or a two-point
+    // stroke would be shot as a single point without a collider.
+    if (StillDrawing(blade, strokeIndex) && !blade->full()) blade->AddPoint(first);
+    while (!stroke.empty() && StillDrawing(blade, strokeIndex)) {
+        const engine::Vector3 p = stroke.front();
+        stroke.pop_front();
+        if (!blade->full()) blade->AddPoint(p);
+        FollowWithKnife(p);
+        co_await engine::WaitForSeconds{ReplayPointInterval};
+    }
+    if (!StillDrawing(blade, strokeIndex)) co_return;
+    blade->transform()->SetPosition(transform()->position());
+    blade->transform()->SetLocalScale(engine::Vector3::one);
+    ShootBlade(blade.get(), forward);
+    ReturnKnife();
 }
 
 void Player::VisitFields(engine::FieldVisitor& v) {

@@ -112,7 +112,20 @@ public:
     void VisitFields(engine::FieldVisitor& v) override;
 
 private:
+    // Without TouchSliceMode a released stroke is drawn again: the weapon swings to its first
+    // point in this many seconds, then adds a point every interval, and the blade is shot.
+    static constexpr float ReplaySwingTime = 0.12f;
+    static constexpr float ReplayPointInterval = 0.02f;
+
     KnifeLightPlayer* CreateKnifeLight();
+    void ShootBlade(KnifeLightPlayer* blade, const engine::Vector3& forward);
+    // The weapon tweens back to its pose from before the stroke.
+    void ReturnKnife();
+    void PlayKnifeSound();
+    // The weapon looks at a stroke point and sits just before it.
+    void FollowWithKnife(const engine::Vector3& p);
+    engine::Coroutine ReplayStroke(KnifeLightPlayer* blade, std::deque<engine::Vector3> stroke,
+                                   engine::Vector3 forward);
     engine::Coroutine CoinShower(int count, engine::Vector3 origin);
 
     engine::Ref<ZTransformAnim> zTransformAnim;

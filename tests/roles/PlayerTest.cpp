@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "blade/BladeFixture.h"
 #include "engine/core/Prefs.h"
 #include "packages/haptics/Haptics.h"
@@ -99,6 +101,75 @@ TEST_F(PlayerTest, LongerDrawDoublesTheCapacityOfBladesMadeAfterIt) {
     Stroke(Line({100, 300, 0}, {440, 700, 0}, 45));
     EXPECT_EQ(player->knifeLight()->maxPointCount, 30) << "a blade made before keeps its count";
     EXPECT_EQ(player->screenPoints.size(), 30u);
+}
+
+// Without live slicing the stroke is drawn into the blade only after the release.
+class ReplayTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        player->TouchSliceMode = false;
+    }
+    // Steps until every blade flies, answering the most points each held before its shot.
+    std::vector<int> PointsUntilShot(const std::vector<game::KnifeLightPlayer*>& blades) {
+        std::vector<int> most(blades.size(), 0);
+        for (int frame = 0; frame < 240; ++frame) {
+            bool waiting = false;
+            for (size_t i = 0; i < blades.size(); ++i) {
+                if (blades[i]->active()) continue;
+                waiting = true;
+                most[i] = std::max(most[i], blades[i]->pointCount());
+            }
+            if (!waiting) return most;
+            h.Step();
+        }
+        ADD_FAILURE() << "a replayed blade was never shot";
+        return most;
+    }
+};
+
+TEST_F(ReplayTest, DrawsTheWholeStrokeAfterTheReleaseThenShootsIt) {
+    struct Row {
+        int samples;
+        int drawn;  // points the blade holds when it is shot
+    };
+    for (const Row row : {Row{2, 2}, Row{6, 6}, Row{40, 30}}) {
+        SCOPED_TRACE(row.samples);
+        const std::vector<Vector3> screen = Line({150, 430, 0}, {390, 520, 0}, row.samples);
+        Stroke(screen, /*release=*/false);
+        game::KnifeLightPlayer* blade = player->knifeLight();
+        ASSERT_NE(blade, nullptr);
+        EXPECT_EQ(blade->pointCount(), 0) << "nothing is drawn live";
+        player->OptStop(screen.back());
+        EXPECT_FALSE(blade->active());
+        EXPECT_EQ(PointsUntilShot({blade}), std::vector<int>{row.drawn});
+        // In flight it keeps the stroke's shape on screen, like a live blade.
+        h.StepSeconds(0.3);
+        ASSERT_EQ(blade->lastPoses.size(), size_t(row.drawn));
+        for (size_t i = 0; i < blade->lastPoses.size(); ++i) {
+            const Vector3 back = camera->WorldToScreenPoint(blade->lastPoses[i]);
+            EXPECT_NEAR(back.x, screen[i].x, 0.5f) << "point " << i;
+            EXPECT_NEAR(back.y, screen[i].y, 0.5f) << "point " << i;
+        }
+        h.StepSeconds(2);
+    }
+}
+
+TEST_F(ReplayTest, ANewStrokeDuringAReplayKeepsBothStrokesApart) {
+    const Vector3 knifeHome = player->knife->localPosition();
+    Stroke(Line({120, 430, 0}, {420, 470, 0}, 30));
+    game::KnifeLightPlayer* first = player->knifeLight();
+    Cooldown();
+    ASSERT_FALSE(first->active()) << "a 30-point replay outlasts the cooldown";
+    Stroke(Line({150, 600, 0}, {390, 640, 0}, 5));
+    game::KnifeLightPlayer* second = player->knifeLight();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(PointsUntilShot({first, second}), (std::vector<int>{30, 5}));
+    h.StepSeconds(0.1);
+    EXPECT_EQ(first->lastPoses.size(), 30u);
+    EXPECT_EQ(second->lastPoses.size(), 5u);
+    h.StepSeconds(0.3);
+    EXPECT_LT((player->knife->localPosition() - knifeHome).magnitude(), 1e-3f) << "the weapon came back";
 }
 
 TEST_F(PlayerTest, AHigherMultiplierShowersCoinsOnceWithASuccessPulse) {
