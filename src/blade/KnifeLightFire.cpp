@@ -10,6 +10,9 @@ namespace game {
 
 void KnifeLightFire::Awake() {
     m_knifeLight = GetComponent<KnifeLightPlayer>();
+    // However the fire came onto the blade, the blade must know it to put it out for the next
+    // stroke, or the flames would come back on the old stroke's points.
+    if (m_knifeLight && !m_knifeLight->knifeLightFire) m_knifeLight->knifeLightFire = this;
 }
 
 void KnifeLightFire::OnEnable() {

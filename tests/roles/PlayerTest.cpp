@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "blade/BladeFixture.h"
 #include "engine/core/Prefs.h"
@@ -181,6 +182,43 @@ TEST_F(PlayerTest, AHigherMultiplierShowersCoinsOnceWithASuccessPulse) {
     EXPECT_EQ(player->multi(), 3);
     EXPECT_EQ(haptic.played().size(), 1u);
     EXPECT_TRUE(player->win());
+}
+
+TEST_F(PlayerTest, TheCoinShowerRisesAroundThePlayerThenFliesOffAndIsGone) {
+    const Vector3 origin = player->transform()->position();
+    const auto coins = [&] {
+        std::vector<engine::Ref<GameObject>> out;
+        for (engine::Transform* t : player->transform()->parent()->children())
+            if (t->gameObject()->name().starts_with("GoldCoin")) out.emplace_back(t->gameObject());
+        return out;
+    };
+    player->OnWinMultiReward(2);
+    h.StepSeconds(0.95);
+    EXPECT_TRUE(coins().empty()) << "a second passes first";
+    // Five coins a frame after the first one, until all twenty are out.
+    std::vector<size_t> perFrame;
+    while (perFrame.empty() || perFrame.back() < 20) {
+        h.Step();
+        ASSERT_LT(perFrame.size(), 60u);
+        if (const size_t n = coins().size()) perFrame.push_back(n);
+    }
+    EXPECT_EQ(perFrame, (std::vector<size_t>{1, 6, 11, 16, 20}));
+    const auto shower = coins();
+    h.StepSeconds(0.8);
+    for (const auto& coin : shower) {
+        ASSERT_TRUE(coin);
+        const Vector3 off = coin->transform()->position() - origin;
+        EXPECT_NEAR(off.y, 2, 1e-3f) << "up to their first height";
+        EXPECT_LE(std::max(std::fabs(off.x), std::fabs(off.z)), 1.25f);
+    }
+    float highest = 0;
+    for (int frame = 0; frame < 80; ++frame) {
+        h.Step();
+        for (const auto& coin : shower)
+            if (coin) highest = std::max(highest, coin->transform()->position().y - origin.y);
+    }
+    EXPECT_GT(highest, 9) << "then off to ten above the player";
+    for (const auto& coin : shower) EXPECT_FALSE(coin) << "each coin is destroyed when it arrives";
 }
 
 TEST_F(PlayerTest, TheModelsEventReceiverKnowsItsPlayer) {
