@@ -11,6 +11,9 @@
 #include "battle/records/BattleData.h"
 #include "battle/records/BattleDataConfig.h"
 #include "battle/records/LevelMaps.h"
+#include "screens/PersonalResultPanelData.h"
+#include "screens/ResultUIViewController.h"
+#include "ui/ViewControllerNav.h"
 
 namespace game {
 
@@ -73,8 +76,16 @@ void MBattleSceneController::Awake() {
 void MBattleSceneController::GotoResultScene(const BattleResult& result) {
     if (!m_Paid) {
         m_Paid = true;
+        PersonalResultPanelData data;
+        data.level = result.level;
+        data.mapId = result.mapId;
+        data.win = result.win;
+        data.star = result.star;
+        data.coin = static_cast<int>(result.score);
+        ResultUIViewController* display = battleSceneNav()->LoadDisplay<ResultUIViewController>();
         if (MGame* root = MGame::instance())
             if (MGameUser* user = root->MUser()) user->UpdateCoin(user->coin() + result.score, true);
+        if (display) display->Init(data);
     }
     if (BattleController* battle = m_Controller.get()) battle->SetBattleListener(nullptr);
 }

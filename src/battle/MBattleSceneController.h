@@ -33,8 +33,9 @@ class MBattleSceneController : public BattleSceneController {
     static std::unique_ptr<GameBattleData> GetBattleData(const MGameUser* user, int level, int mapId,
                                                          const MBattleDataConfig* config);
 
-    // Pays the result's score as coins (with the root) and saves, then detaches the
-    // battle controller's listener. A battle pays once: a repeated call pays nothing.
+    // Opens the result screen, pays the result's score as coins (with the root) and saves,
+    // then detaches the battle controller's listener. A battle ends once: a repeated call
+    // opens and pays nothing.
     void GotoResultScene(const BattleResult& result);
 
     void Awake() override;

@@ -5,6 +5,7 @@
 #include "blade/KnifeLightFire.h"
 #include "blade/KnifeLightPlayer.h"
 #include "blade/SlicableCharacter.h"
+#include "blade/TapTimingView.h"
 #include "blade/ZLineRenderer.h"
 #include "engine/core/ComponentRegistry.h"
 
@@ -19,6 +20,7 @@ void RegisterBladeTypes() {
     r.Register<KnifeLight>().Method("Disactive", &KnifeLight::Disactive);
     r.Register<KnifeLightFire>();
     r.Register<SlicableCharacter>();
+    r.Register<TapTimingView>();
 }
 
 }  // namespace game

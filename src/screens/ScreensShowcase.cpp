@@ -1,0 +1,45 @@
+#include "screens/ScreensShowcase.h"
+
+#include <fmt/format.h>
+
+#include "base/DoActionDelay.h"
+#include "base/GameDebug.h"
+#include "battle/BattleResult.h"
+#include "battle/MBattleSceneController.h"
+#include "engine/serialize/FieldVisitor.h"
+
+namespace game {
+
+void ScreensShowcase::VisitFields(engine::FieldVisitor& v) {
+    engine::Behaviour::VisitFields(v);
+    v.Field("screen", screen);
+    v.Field("delay", delay);
+}
+
+void ScreensShowcase::Start() {
+    engine::Ref<ScreensShowcase> self = this;
+    DoActionDelay::DelayAction(delay, [self] {
+        if (self) self->Open();
+    });
+}
+
+void ScreensShowcase::Open() {
+    auto* scene = GetComponentInParent<MBattleSceneController>();
+    if (!scene) {
+        GameDebug::LogError("ScreensShowcase: no battle scene controller above it");
+        return;
+    }
+    if (screen == "ResultWin" || screen == "ResultLose") {
+        BattleResult r;
+        r.win = screen == "ResultWin";
+        r.score = 120;
+        r.star = r.win ? 3 : 0;
+        r.level = 7;
+        r.mapId = 3;
+        scene->GotoResultScene(r);
+        return;
+    }
+    GameDebug::LogError(fmt::format("ScreensShowcase: no screen '{}'", screen));
+}
+
+}  // namespace game
