@@ -1,11 +1,15 @@
 // Blade component types, for scene files and AddComponentByName.
 #include "blade/BladeTypes.h"
 
+#include "blade/BattleAttackBtn.h"
+#include "blade/JoyPad.h"
+#include "blade/JoyPadEvent.h"
 #include "blade/KnifeLight.h"
 #include "blade/KnifeLightFire.h"
 #include "blade/KnifeLightPlayer.h"
 #include "blade/SlicableCharacter.h"
 #include "blade/TapTimingView.h"
+#include "blade/UITouchObject.h"
 #include "blade/ZLineRenderer.h"
 #include "engine/core/ComponentRegistry.h"
 
@@ -21,6 +25,10 @@ void RegisterBladeTypes() {
     r.Register<KnifeLightFire>();
     r.Register<SlicableCharacter>();
     r.Register<TapTimingView>();
+    r.Register<JoyPad>();
+    r.Register<JoyPadEvent>();
+    r.Register<BattleAttackBtn>().Method("DoClick", &BattleAttackBtn::DoClick);
+    r.Register<UITouchObject>();
 }
 
 }  // namespace game

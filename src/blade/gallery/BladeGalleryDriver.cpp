@@ -1,8 +1,9 @@
 #include "blade/gallery/BladeGalleryDriver.h"
 
 #include "battle/MBattleController.h"
+#include "blade/JoyPad.h"
+#include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 
 namespace game {
 
@@ -11,13 +12,16 @@ void BladeGalleryDriver::Update() {
     MBattleController* battle = m_Battle.get();
     if (!battle) return;
     if (!battle->GameStarted()) battle->GameStart();
-    const engine::Vector3 p = engine::Input::mousePosition();
-    if (engine::Input::GetMouseButton(0)) {
-        m_Held = true;
-        battle->OptPlayerTouch({p.x, p.y});
-    } else if (m_Held) {
-        m_Held = false;
-        battle->OptPlayerStop({p.x, p.y});
+    if (m_Pad) return;
+    m_Pad = engine::FindObjectOfType<JoyPad>();
+    if (JoyPad* pad = m_Pad.get()) {
+        engine::Ref<MBattleController> target = battle;
+        pad->onMove = [target](engine::Vector2 p) {
+            if (MBattleController* b = target.get()) b->OptPlayerTouch(p);
+        };
+        pad->onStop = [target](engine::Vector2 p) {
+            if (MBattleController* b = target.get()) b->OptPlayerStop(p);
+        };
     }
 }
 

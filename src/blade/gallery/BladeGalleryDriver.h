@@ -1,12 +1,13 @@
 #pragma once
-// Drives the blade gallery without the touch pad and HUD: starts the battle on the first
-// frame and hands the pointer to the battle controller as the HUD would (a held button is a
-// stroke point, its release the end of the stroke), so scripted input draws real strokes.
+// Drives the blade gallery without the HUD: starts the battle on the first frame and binds the
+// scene's touch pad to the battle controller as the HUD does (a move is a stroke point, the
+// stop the end of the stroke), so scripted input draws real strokes through the UI.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 
 namespace game {
 
+class JoyPad;
 class MBattleController;
 
 class BladeGalleryDriver : public engine::Behaviour {
@@ -16,7 +17,7 @@ public:
 
 private:
     engine::Ref<MBattleController> m_Battle;
-    bool m_Held = false;
+    engine::Ref<JoyPad> m_Pad;
 };
 
 }  // namespace game
