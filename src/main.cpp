@@ -3,13 +3,17 @@
 #include <vector>
 
 #include "RegisterGameTypes.h"
+#include "app/LaunchFlags.h"
+#include "bot/AutoplayBot.h"
 #include "engine/core/Application.h"
 #include "engine/platform/App.h"
+#include "levelcheck/LevelChecker.h"
 
 int main(int argc, char** argv) {
     // The game's identity: its window title, its data folder, its name in messages.
     engine::Application::SetProductName("Lightstroke");
-    engine::ProgramFlags commandLine{.program = "lightstroke", .gameFlags = {}};
+    game::LaunchFlags launch;
+    engine::ProgramFlags commandLine{.program = "lightstroke", .gameFlags = game::LaunchGameFlags(launch)};
 
     std::vector<std::string> args(argv + 1, argv + argc);
     engine::AppOptions options;
@@ -24,7 +28,12 @@ int main(int argc, char** argv) {
         case engine::ParseResult::Run:
             break;
     }
+    if (launch.checkLevels) return game::RunLevelCheck();
     engine::AppHooks hooks;
-    hooks.registerTypes = [](engine::Engine&) { game::RegisterGameTypes(); };
+    hooks.registerTypes = [&launch](engine::Engine& engine) {
+        game::RegisterGameTypes();
+        game::ApplyLaunchFlags(launch);
+        if (launch.autoplay) game::AutoplayBot::Install(engine);
+    };
     return engine::RunApp(options, hooks);
 }

@@ -43,6 +43,9 @@ TEST(Cli, UnknownSceneAndBadArgumentsExitNonZeroWithAClearMessage) {
         {"--headless --frames 1 --data-dir /proc/self/no-such-folder", "cannot be used"},
         // Neither a device nor a pipe would ever end.
         {"--headless --frames 1 --input /dev/zero", "not a regular file"},
+        {"--headless --record", "--record needs a value"},
+        {"--headless --level 0", "--level: needs a level from 1"},
+        {"--headless --level 2x", "--level: needs a level from 1"},
     };
     for (const auto& c : cases) {
         auto r = RunProgram(c.args);
@@ -55,7 +58,7 @@ TEST(Cli, ParserAcceptsEveryFlag) {
     engine::AppOptions o;
     std::string msg;
     auto r = engine::ParseCommandLine({"--headless", "--frames", "5", "--scene", "A", "--data-dir", "/tmp/x",
-                                       "--seed", "9", "--size", "300x600"},
+                                       "--seed", "9", "--size", "300x600", "--record", "run.json"},
                                       o, msg);
     ASSERT_EQ(r, engine::ParseResult::Run) << msg;
     EXPECT_EQ(o.mode, engine::AppMode::Headless);
@@ -65,6 +68,7 @@ TEST(Cli, ParserAcceptsEveryFlag) {
     EXPECT_EQ(o.seed.value_or(0), 9u);
     EXPECT_EQ(o.width, 300);
     EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.recordFile, "run.json");
 }
 
 // The game's own flags go through the same parser: values and switches reach the game, a
@@ -98,7 +102,7 @@ TEST(Cli, GameFlagsAreParsedBesideTheEnginesOwn) {
          0,
          false},
         {{"--level"}, engine::ParseResult::Error, "tryout: --level needs a value", 0, false},
-        {{"--record"}, engine::ParseResult::Error, "tryout: unknown argument '--record'", 0, false},
+        {{"--replay"}, engine::ParseResult::Error, "tryout: unknown argument '--replay'", 0, false},
         {{"--frames", "x"}, engine::ParseResult::Error, "tryout: --frames needs a whole number", 0, false},
     };
     for (const Case& c : cases) {

@@ -12,6 +12,7 @@ struct InputGlobals {
     InputState state;
     std::deque<InputEvent> pending;
     bool touchSupported = false;
+    std::function<void(const InputEvent&)> observer;
 };
 
 InputGlobals& G() {
@@ -90,6 +91,10 @@ void Input::SetSimulateMouseWithTouches(bool on) {
 
 void Input::QueueEvent(const InputEvent& e) {
     G().pending.push_back(e);
+    if (G().observer) G().observer(e);
+}
+void Input::SetQueueObserver(std::function<void(const InputEvent&)> observer) {
+    G().observer = std::move(observer);
 }
 size_t Input::pendingEventCount() {
     return G().pending.size();

@@ -9,6 +9,7 @@
 // (SDL events in a window, a scripted input file in tests and demos), so it reads the same
 // from every behaviour in the frame.
 #include <cstddef>
+#include <functional>
 
 #include "engine/input/InputEvent.h"
 #include "engine/input/KeyCode.h"
@@ -50,6 +51,8 @@ public:
 
     // For the backends, scripted input and tests (main thread only, like everything here).
     static void QueueEvent(const InputEvent& e);
+    // Hears every event as it is queued (the input recorder); an empty function removes it.
+    static void SetQueueObserver(std::function<void(const InputEvent&)> observer);
     static size_t pendingEventCount();
     static void SetTouchSupported(bool supported);
     // Builds this frame's state from the queued events (the input system calls it first thing).

@@ -28,6 +28,7 @@ bool InstallInput(Engine& engine, const InputOptions& options) {
             ok = false;
         }
     }
+    if (!options.recordPath.empty()) system->StartRecording(options.recordPath);
     if (options.rumble) {
         if (auto device = OpenSdlRumbleDevice()) {
             Debug::LogFormat("input: rumble on {}", device->description());

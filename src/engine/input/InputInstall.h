@@ -9,6 +9,7 @@ class Engine;
 
 struct InputOptions {
     std::string scriptPath;  // --input FILE; empty: none
+    std::string recordPath;  // --record FILE; empty: none
     bool rumble = false;     // look for a game controller or haptic device to rumble (windowed runs)
 };
 

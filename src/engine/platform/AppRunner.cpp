@@ -110,7 +110,10 @@ int AppRunner::Start() {
         engine.NotifyApplicationPause(true);
         Prefs::Save();
     });
-    if (!InstallServers(engine, {.mode = options.mode, .inputScript = options.inputFile})) return 2;
+    if (!InstallServers(
+            engine,
+            {.mode = options.mode, .inputScript = options.inputFile, .inputRecord = options.recordFile}))
+        return 2;
     if (m_Window)
         Debug::LogFormat("{}: {} mode, {} x {} pixels, {}", options.program, ModeName(options.mode),
                          Screen::width(), Screen::height(), m_Window->contextDescription());

@@ -31,6 +31,7 @@ std::string UsageText(const ProgramFlags& flags) {
                        "  --dump-scene FILE   write the live scene tree of frame --at-frame N as JSON\n"
                        "  --at-frame N        the frame of the screenshot and the dump (default: the last)\n"
                        "  --input FILE        scripted pointer and key events by frame\n"
+                       "  --record FILE       write the run's pointer and key events in the --input format\n"
                        "  --size WxH          window or offscreen size in pixels (default 540x960)\n"
                        "  --help              this text\n";
     for (const GameFlag& f : flags.gameFlags) {
@@ -52,7 +53,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
         }
         value = args[++i];
         if (value.empty()) {
-            message = "lightstroke: " + args[i - 1] + " needs a value, not an empty one";
+            message = prefix + args[i - 1] + " needs a value, not an empty one";
             return false;
         }
         return true;
@@ -95,6 +96,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
             }
         } else if (a == "--input") {
             if (!need(i, o.inputFile)) return ParseResult::Error;
+        } else if (a == "--record") {
+            if (!need(i, o.recordFile)) return ParseResult::Error;
         } else if (a == "--size") {
             if (!need(i, v)) return ParseResult::Error;
             auto x = v.find('x');

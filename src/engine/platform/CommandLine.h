@@ -22,6 +22,7 @@ struct AppOptions {
     int screenshotFrame = -1;  // --at-frame: the frame of the screenshot and the scene dump
     std::string sceneDump;     // --dump-scene FILE
     std::string inputFile;
+    std::string recordFile;  // --record FILE: the run's input, written in the --input format
     int width = 540;
     int height = 960;
 };

@@ -30,8 +30,9 @@ bool InstallServers(Engine& engine, const ServerOptions& options) {
     // Offscreen runs step a simulated clock, which a sound device would not follow.
     InstallAudio(engine, /*headless=*/options.mode != AppMode::Windowed);
     // Only a window looks for a controller to rumble.
-    ok = InstallInput(engine,
-                      {.scriptPath = options.inputScript, .rumble = options.mode == AppMode::Windowed}) &&
+    ok = InstallInput(engine, {.scriptPath = options.inputScript,
+                               .recordPath = options.inputRecord,
+                               .rumble = options.mode == AppMode::Windowed}) &&
          ok;
     InstallPhysics(engine);
     InstallAnimation(engine);

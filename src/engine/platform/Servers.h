@@ -12,6 +12,7 @@ class Engine;
 struct ServerOptions {
     AppMode mode = AppMode::Headless;
     std::string inputScript;  // scripted input file; empty: none
+    std::string inputRecord;  // file that receives the run's input; empty: none
 };
 
 // Installs render, audio, input, physics, animation and UI. Windowed and offscreen modes need

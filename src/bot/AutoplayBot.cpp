@@ -1,0 +1,202 @@
+#include "bot/AutoplayBot.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "base/ObjectBounds.h"
+#include "battle/Block.h"
+#include "battle/BlockRound.h"
+#include "battle/MBattleController.h"
+#include "blade/KnifeLightPlayer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FindObjects.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace game {
+
+using engine::InputEvent;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// Before the bot looks for a battle again when there is none (scene loads, splash).
+constexpr int LookInterval = 15;
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The result screen's ways on: "next" once a win is paid, and the button that gives up the
+// multiplier and goes on.
+bool IsGoOnButton(const engine::GameObject& go) {
+    const std::string n = Lower(go.name());
+    return n.find("next") != std::string::npos || n.find("loseit") != std::string::npos;
+}
+
+Vector2 ScreenSize() {
+    return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(uint32_t seed) : m_Random(seed) {}
+
+AutoplayBot* AutoplayBot::Install(engine::Engine& engine) {
+    auto bot = std::make_unique<AutoplayBot>(engine.config().seed);
+    AutoplayBot* raw = bot.get();
+    // The bot's finger is a touch screen's.
+    engine::Input::SetTouchSupported(true);
+    engine.AddSystem(std::move(bot));
+    return raw;
+}
+
+void AutoplayBot::OnShutdown() {
+    m_Gesture.clear();
+}
+
+void AutoplayBot::OnLateUpdate() {
+    if (!m_Gesture.empty()) {
+        const InputEvent e = m_Gesture.front();
+        m_Gesture.pop_front();
+        m_FingerDown = e.type == InputEvent::Type::TouchDown || e.type == InputEvent::Type::TouchMove;
+        engine::Input::QueueEvent(e);
+        return;
+    }
+    if (engine::Time::realtimeSinceStartupAsDouble() < m_WaitUntil) return;
+    Decide();
+}
+
+void AutoplayBot::Drag(Vector2 from, Vector2 to) {
+    const float length = (to - from).magnitude();
+    const int steps = std::clamp(static_cast<int>(std::ceil(length / StrokeStep)), 6, 28);
+    m_Gesture.push_back(InputEvent::TouchDown(Finger, from));
+    for (int i = 1; i <= steps; ++i)
+        m_Gesture.push_back(
+            InputEvent::TouchMove(Finger, Vector2::Lerp(from, to, static_cast<float>(i) / steps)));
+    m_Gesture.push_back(InputEvent::TouchUp(Finger, to));
+}
+
+void AutoplayBot::Tap(Vector2 at) {
+    m_Gesture.push_back(InputEvent::TouchDown(Finger, at));
+    m_Gesture.push_back(InputEvent::TouchUp(Finger, at));
+}
+
+void AutoplayBot::Decide() {
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    if (PressGoOnButton()) {
+        m_WaitUntil = now + ButtonPause;
+        return;
+    }
+    if (!m_Battle) {
+        if (engine::Time::frameCount() - m_LastLookFrame < LookInterval) return;
+        m_LastLookFrame = engine::Time::frameCount();
+        m_Battle = engine::FindObjectOfType<MBattleController>();
+        if (!m_Battle) return;
+    }
+    MBattleController& battle = *m_Battle;
+    if (!battle.GameStarted()) {
+        // The home state waits for a first drag on the pad.
+        const Vector2 s = ScreenSize();
+        Drag({s.x * 0.5f, s.y * 0.3f}, {s.x * 0.5f + m_Random.Range(-40.0f, 40.0f), s.y * 0.45f});
+        m_WaitUntil = now + ButtonPause;
+        return;
+    }
+    if (battle.GamePlaying()) PlayRound(battle);
+}
+
+bool AutoplayBot::PressGoOnButton() {
+    std::vector<engine::Button*> buttons;
+    engine::FindObjectsOfType(buttons);
+    for (engine::Button* b : buttons) {
+        if (!b->IsInteractable() || !IsGoOnButton(*b->gameObject())) continue;
+        auto* rect = b->gameObject()->GetComponent<engine::RectTransform>();
+        if (!rect) continue;
+        const engine::Canvas* canvas = b->gameObject()->GetComponentInParent<engine::Canvas>();
+        const engine::Camera* cam =
+            canvas && canvas->rootCanvas() ? canvas->rootCanvas()->eventCamera() : nullptr;
+        Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        Vector2 centre;
+        for (const Vector3& c : corners)
+            centre += engine::RectTransformUtility::WorldToScreenPoint(cam, c) * 0.25f;
+        Tap(centre);
+        ++m_Buttons;
+        return true;
+    }
+    return false;
+}
+
+std::optional<ScreenBox> AutoplayBot::OnScreen(const engine::GameObject* go,
+                                               MBattleController& battle) const {
+    engine::Camera* cam = battle.Camera();
+    const auto bounds = RenderedBounds(go);
+    if (!cam || !bounds) return std::nullopt;
+    const Vector3 lo = bounds->min(), hi = bounds->max();
+    ScreenBox box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+        const Vector3 p = cam->WorldToScreenPoint(corner);
+        if (p.z <= 0) return std::nullopt;
+        box.min = Vector2::Min(box.min, {p.x, p.y});
+        box.max = Vector2::Max(box.max, {p.x, p.y});
+    }
+    const Vector2 s = ScreenSize();
+    if (box.max.x < 0 || box.max.y < 0 || box.min.x > s.x || box.min.y > s.y) return std::nullopt;
+    return box;
+}
+
+void AutoplayBot::PlayRound(MBattleController& battle) {
+    BlockRound* round = battle.curRound();
+    if (!round || !round->active()) return;
+    // A blade still in flight may yet finish the target.
+    for (const KnifeLightPlayer* blade : engine::FindObjectsOfType<KnifeLightPlayer>())
+        if (blade->active()) return;
+
+    // What to cut: each live block, or the locks of a block that holds a hostage.
+    std::vector<ScreenBox> targets, avoid;
+    for (Block* block : round->enemies()) {
+        if (block->isDead() || !block->go() || !block->go()->activeInHierarchy()) continue;
+        std::vector<engine::Component*> parts;
+        block->go()->GetComponentsInChildren(parts);
+        bool locks = false;
+        for (engine::Component* c : parts) {
+            if (IsComponentKind(*c, "HostageLock")) {
+                locks = true;
+                if (auto box = OnScreen(c->gameObject(), battle)) targets.push_back(*box);
+            }
+        }
+        if (!locks)
+            if (auto box = OnScreen(block->go(), battle)) targets.push_back(*box);
+    }
+    if (engine::Transform* logic = battle.logicItemsParent()) {
+        std::vector<engine::Component*> all;
+        logic->gameObject()->GetComponentsInChildren(all);
+        for (engine::Component* c : all)
+            if (IsComponentKind(*c, "Hostage"))
+                if (auto box = OnScreen(c->gameObject(), battle)) avoid.push_back(*box);
+    }
+    if (targets.empty()) return;
+    const ScreenBox& target =
+        targets[static_cast<size_t>(m_Random.Range(0, static_cast<int>(targets.size())))];
+    if (auto stroke = StrokePlanner::Plan(target, avoid, ScreenSize(), m_Random)) {
+        Drag(stroke->from, stroke->to);
+        ++m_Strokes;
+    }
+    m_WaitUntil = engine::Time::realtimeSinceStartupAsDouble() + StrokePause;
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#pragma once
+// The autoplay bot: a finger of its own. It reads the game the way a player looks at the
+// screen (the battle controller's current round and its live blocks, seen through the battle
+// camera; the buttons of the result screen) and answers with touches queued into the frame's
+// input, the same way the window's and a script's events arrive. It never calls into the game.
+//
+// It starts the battle with a drag, draws strokes across the round's targets (a hostage's
+// locks rather than the hostage), waits while a blade flies, and on the result screen presses
+// the button that goes on to the next level. Its choices come from its own random numbers,
+// seeded by --seed, so the same seed plays the same game.
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "bot/StrokePlanner.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/input/InputEvent.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class MBattleController;
+
+class AutoplayBot final : public engine::EngineSystem {
+public:
+    static constexpr int Finger = 0;
+    // Seconds to wait after a stroke before looking again, and after pressing a button.
+    static constexpr float StrokePause = 0.35f;
+    static constexpr float ButtonPause = 1.0f;
+    // Pixels the finger moves per frame while drawing.
+    static constexpr float StrokeStep = 16.0f;
+
+    explicit AutoplayBot(uint32_t seed);
+
+    // Adds the bot to the engine's frame loop, seeded from the engine's seed.
+    static AutoplayBot* Install(engine::Engine& engine);
+
+    // After every behaviour's LateUpdate: one touch event of the current gesture for the next
+    // frame, or, with none under way, a look at the game and maybe a new gesture.
+    void OnLateUpdate() override;
+    void OnShutdown() override;
+
+    int strokesDrawn() const { return m_Strokes; }
+    int buttonsPressed() const { return m_Buttons; }
+
+private:
+    void Decide();
+    bool PressGoOnButton();
+    void PlayRound(MBattleController& battle);
+    void Drag(engine::Vector2 from, engine::Vector2 to);
+    void Tap(engine::Vector2 at);
+    // Screen box of a world object seen by the battle camera; none when it is not in front.
+    std::optional<ScreenBox> OnScreen(const engine::GameObject* go, MBattleController& battle) const;
+
+    engine::RandomStream m_Random;
+    std::deque<engine::InputEvent> m_Gesture;
+    engine::Ref<MBattleController> m_Battle;
+    double m_WaitUntil = 0;
+    bool m_FingerDown = false;
+    int m_Strokes = 0;
+    int m_Buttons = 0;
+    int m_LastLookFrame = -1000;
+};
+
+}  // namespace game

@@ -1,0 +1,82 @@
+// Where the bot draws: across its target, clear of hostages, on the screen, the same for a seed.
+#include <gtest/gtest.h>
+
+#include "bot/StrokePlanner.h"
+
+namespace game {
+namespace {
+
+using engine::Vector2;
+
+TEST(StrokePlanner, SegmentsAgainstBoxes) {
+    const ScreenBox box{{10, 10}, {20, 20}};
+    struct Case {
+        Vector2 a, b;
+        bool crosses;
+    };
+    const Case cases[] = {
+        {{0, 15}, {30, 15}, true},   // straight through
+        {{0, 0}, {30, 30}, true},    // through the corners
+        {{12, 12}, {14, 14}, true},  // inside
+        {{0, 25}, {30, 25}, false},  // above
+        {{0, 0}, {5, 30}, false},    // beside
+        {{0, 30}, {30, 21}, false},  // towards the box but ends short
+        {{20, 0}, {20, 5}, false},   // on the side's line, below the box
+        {{20, 0}, {20, 30}, true},   // along a side
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SegmentCrossesBox(c.a, c.b, box), c.crosses)
+            << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
+}
+
+TEST(StrokePlanner, StrokesCrossTheTargetAndNothingToAvoidOnTheScreen) {
+    const Vector2 screen{540, 960};
+    struct Case {
+        const char* what;
+        ScreenBox target;
+        std::vector<ScreenBox> avoid;
+    };
+    const Case cases[] = {
+        {"a soldier alone", {{250, 400}, {290, 520}}, {}},
+        // A rope above a hostage: the stroke has to stay above the hostage's head.
+        {"a rope over a hostage", {{266, 560}, {274, 640}}, {{{245, 420}, {295, 550}}}},
+        // A lock with hostages to both sides.
+        {"a chain between two hostages",
+         {{260, 500}, {280, 600}},
+         {{{180, 480}, {240, 620}}, {{300, 480}, {360, 620}}}},
+        {"a wall at the screen's edge", {{0, 300}, {120, 420}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (uint32_t seed = 0; seed < 20; ++seed) {
+            engine::RandomStream random(seed);
+            const auto stroke = StrokePlanner::Plan(c.target, c.avoid, screen, random);
+            ASSERT_TRUE(stroke) << "seed " << seed;
+            EXPECT_TRUE(SegmentCrossesBox(stroke->from, stroke->to, c.target));
+            for (const ScreenBox& a : c.avoid) EXPECT_FALSE(SegmentCrossesBox(stroke->from, stroke->to, a));
+            for (Vector2 p : {stroke->from, stroke->to}) {
+                EXPECT_GE(p.x, 0);
+                EXPECT_GE(p.y, 0);
+                EXPECT_LE(p.x, screen.x);
+                EXPECT_LE(p.y, screen.y);
+            }
+        }
+    }
+}
+
+TEST(StrokePlanner, NoStrokeWhenEveryWayCrossesAHostageAndTheSameSeedPlansTheSame) {
+    const ScreenBox target{{260, 500}, {280, 520}};
+    // The target sits inside a hostage's box: no stroke can reach it without touching them.
+    EXPECT_FALSE(StrokePlanner::Plan(target, {{{200, 450}, {340, 570}}}, {540, 960},
+                                     *std::make_unique<engine::RandomStream>(3)));
+
+    engine::RandomStream a(42), b(42);
+    const auto first = StrokePlanner::Plan(target, {}, {540, 960}, a);
+    const auto second = StrokePlanner::Plan(target, {}, {540, 960}, b);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->from, second->from);
+    EXPECT_EQ(first->to, second->to);
+}
+
+}  // namespace
+}  // namespace game
