@@ -1,0 +1,257 @@
+// The foot soldier from its template in a small battle: it wakes with its round, walks at the
+// player, swings once when close, and is cut into pieces that fly apart and go.
+#include <cmath>
+#include <vector>
+
+#include "base/DelayDestroy.h"
+#include "enemies/ActionStateChase.h"
+#include "enemies/EnemyFixture.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "packages/slicing/CharacterSlicer.h"
+#include "roles/MActionStateType.h"
+#include "roles/RagdollCtrl.h"
+
+namespace enemies_test {
+namespace {
+
+using game::ActionStateType;
+using game::MActionStateType;
+
+class NormalEnemyTest : public EnemyFixture {};
+
+TEST_F(NormalEnemyTest, WakesWithItsRoundAfterItsDelays) {
+    struct Check {
+        double at;  // seconds after the start
+        int state;
+        bool shown;
+    };
+    struct Case {
+        const char* name;
+        float speed;
+        float delayActionTime;
+        bool nextRound;
+        std::vector<Check> checks;
+        game::NormalEnemy* enemy = nullptr;
+    };
+    // The battle moves on to the next round at 1 s; its soldiers then wait 1.5 s more.
+    std::vector<Case> cases = {
+        {"walks at once", 2, 0, false, {{0.3, MActionStateType::chase, true}}},
+        {"cannot walk",
+         0,
+         0,
+         false,
+         {{0.3, ActionStateType::idle, true}, {3.2, ActionStateType::idle, true}}},
+        {"waits its delay",
+         2,
+         0.6f,
+         false,
+         {{0.3, ActionStateType::idle, true}, {0.9, MActionStateType::chase, true}}},
+        {"round ahead",
+         2,
+         0,
+         true,
+         {{0.3, ActionStateType::idle, false},
+          {2.2, ActionStateType::idle, true},
+          {2.8, MActionStateType::chase, true}}},
+    };
+    float x = -12;
+    for (Case& c : cases) {
+        c.enemy = Soldier({x, 0, 30}, c.nextRound ? nextRound : nullptr);
+        ASSERT_NE(c.enemy, nullptr);
+        c.enemy->SetSpeed(c.speed);
+        c.enemy->delayActionTime = c.delayActionTime;
+        x += 8;
+    }
+    Begin();
+    const double start = engine::Time::timeAsDouble();
+    bool movedOn = false;
+    for (double t : {0.3, 0.9, 2.2, 2.8, 3.2}) {
+        while (engine::Time::timeAsDouble() - start < t) {
+            h.Step();
+            if (!movedOn && engine::Time::timeAsDouble() - start >= 1.0) {
+                movedOn = true;
+                battle->NextRound();
+            }
+        }
+        for (const Case& c : cases)
+            for (const Check& check : c.checks) {
+                if (check.at != t) continue;
+                EXPECT_EQ(StateOf(c.enemy), check.state) << c.name << " at " << t;
+                EXPECT_EQ(BodyShown(c.enemy), check.shown) << c.name << " at " << t;
+            }
+    }
+}
+
+TEST_F(NormalEnemyTest, SwingsOnceWhenCloseAndHitsThePlayerThroughItsWeapon) {
+    game::NormalEnemy* enemy = Soldier({0.3f, 0, 6});
+    ASSERT_NE(enemy, nullptr);
+    Begin();
+    game::WeaponEntity* weapon = enemy->weapon.get();
+    ASSERT_NE(weapon, nullptr);
+    const int hp = player->hp();
+
+    int frames = 0;
+    while (StateOf(enemy) != ActionStateType::attack && frames++ < 600) h.Step();
+    ASSERT_EQ(StateOf(enemy), ActionStateType::attack) << "never came close enough";
+    EXPECT_LT(enemy->GetDistance(player->transform()->position()), enemy->attackRange);
+    EXPECT_EQ(enemy->curChaseTarget(), nullptr) << "the approach ends with the swing";
+
+    // Armed from 0.35 to 0.8 of the attack on the battle clock, a frame either way.
+    const float total = enemy->attackTime;
+    const float frame = 1.0f / 60.0f;
+    bool wasArmed = false;
+    while (StateOf(enemy) == ActionStateType::attack) {
+        const float t = enemy->curAction()->curTime();
+        if (weapon->activeAttack()) {
+            wasArmed = true;
+            EXPECT_GE(t, 0.35f * total - frame) << t;
+            EXPECT_LE(t, 0.8f * total + 2 * frame) << t;
+        } else if (t > 0.35f * total + frame && t < 0.8f * total - frame) {
+            ADD_FAILURE() << "disarmed in the middle of the swing at " << t;
+        }
+        h.Step();
+    }
+    EXPECT_TRUE(wasArmed);
+    EXPECT_EQ(StateOf(enemy), ActionStateType::idle);
+    EXPECT_TRUE(enemy->attackEnd());
+    EXPECT_EQ(player->hp(), hp - weapon->attackForce) << "one blow of the club";
+
+    h.StepSeconds(4);
+    EXPECT_EQ(StateOf(enemy), ActionStateType::idle) << "no second swing";
+    EXPECT_EQ(player->hp(), hp - weapon->attackForce);
+}
+
+TEST_F(NormalEnemyTest, KeepsItsFacingWhileFarAndHomesInWhenNear) {
+    // Off to the side and 20 m ahead, facing straight back along -z.
+    game::NormalEnemy* enemy = Soldier({10, 0, 20});
+    ASSERT_NE(enemy, nullptr);
+    Begin();
+    h.Step(3);
+    ASSERT_EQ(StateOf(enemy), MActionStateType::chase);
+    while (enemy->GetDistance(player->transform()->position()) >
+           game::ActionStateChase::HomingDistance + 0.2f)
+        h.Step();
+    EXPECT_NEAR(enemy->transform()->position().x, 10, 1e-3) << "walked straight on while far";
+    h.StepSeconds(1);
+    EXPECT_LT(enemy->transform()->position().x, 9.5f) << "turned towards the player once near";
+}
+
+TEST_F(NormalEnemyTest, ACutLeavesPiecesThatFlyApartInTheDeadColourAndGo) {
+    game::NormalEnemy* enemy = Soldier({0, 0, 8});
+    ASSERT_NE(enemy, nullptr);
+    enemy->SetSpeed(0);
+    Begin();
+    ASSERT_NE(enemy->sliceSample(), nullptr);
+    ASSERT_NE(enemy->dieMat.get(), nullptr);
+    game::WeaponEntity* weapon = enemy->weapon.get();
+    ASSERT_NE(weapon, nullptr);
+    const int score = player->score;
+
+    const auto result = enemy->sliceSample()->Slice(
+        engine::Plane(Vector3::up, enemy->transform()->position() + Vector3{0, 1.1f, 0}));
+    ASSERT_TRUE(result.cut);
+    EXPECT_TRUE(enemy->dead());
+    EXPECT_EQ(round->state(), game::BlockRound::State_Die) << "the round heard of the death at once";
+    EXPECT_EQ(player->score, score + 10);
+    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "enemy on sliced"));
+
+    std::vector<engine::Ref<GameObject>> pieces = {result.negative, result.positive};
+    for (const auto& piece : pieces) {
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(piece->transform()->parent(), enemy->transform());
+        for (auto* smr : piece->GetComponentsInChildren<engine::SkinnedMeshRenderer>())
+            EXPECT_EQ(smr->sharedMaterial(), enemy->dieMat.get());
+    }
+    EXPECT_EQ(weapon->transform()->parent(), battle->transform()) << "the club is dropped";
+    ASSERT_NE(weapon->RigidBody(), nullptr);
+    EXPECT_FALSE(weapon->RigidBody()->isKinematic());
+    EXPECT_FALSE(weapon->Collider()->isTrigger());
+    EXPECT_FALSE(weapon->activeAttack());
+    EXPECT_NE(weapon->GetComponent<game::DelayDestroy>(), nullptr);
+
+    h.Step(6);
+    const float upper = pieces[1]->GetComponent<engine::Rigidbody>()->velocity().x;
+    const float lower = pieces[0]->GetComponent<engine::Rigidbody>()->velocity().x;
+    EXPECT_LT(upper, 0) << "the upper piece flies one way";
+    EXPECT_GT(lower, 0) << "the lower piece the other";
+
+    // Cutting or killing again changes nothing for the round.
+    enemy->SetIsDead(true);
+    h.Step();
+    EXPECT_EQ(player->score, score + 10);
+
+    h.StepSeconds(enemy->delayDestroyTime + 0.2);
+    EXPECT_FALSE(pieces[0]) << "pieces destroyed after the delay";
+    EXPECT_FALSE(pieces[1]);
+}
+
+TEST_F(NormalEnemyTest, ADeadEnemyIsNotBroughtBackWhenItsRoundIsActivatedAgain) {
+    game::NormalEnemy* enemy = Soldier({0, 0, 8});
+    ASSERT_NE(enemy, nullptr);
+    Begin();
+    enemy->sliceSample()->Slice(
+        engine::Plane(Vector3::up, enemy->transform()->position() + Vector3{0, 1, 0}));
+    ASSERT_TRUE(enemy->dead());
+    ASSERT_FALSE(BodyShown(enemy)) << "the cut body makes way for its pieces";
+    const Vector3 where = enemy->transform()->position();
+    // The finished last round is activated again whenever the battle moves on.
+    for (int i = 0; i < 3; ++i) battle->NextRound();
+    h.StepSeconds(2);
+    EXPECT_FALSE(BodyShown(enemy));
+    EXPECT_EQ(enemy->transform()->position(), where);
+}
+
+TEST_F(NormalEnemyTest, AnEnemyKilledAheadOfItsRoundLeavesTheCurrentRoundToBePlayed) {
+    game::NormalEnemy* here = Soldier({0, 0, 30});
+    game::NormalEnemy* ahead = Soldier({4, 0, 30}, nextRound);
+    ASSERT_TRUE(here && ahead);
+    here->SetSpeed(0);
+    Begin();
+    ahead->ReceiveDeadlyDamage();
+    h.StepSeconds(1.5);
+    EXPECT_EQ(battle->curRoundIndex(), 0);
+    EXPECT_NE(nextRound->state(), game::BlockRound::State_Die);
+    here->ReceiveDeadlyDamage();
+    h.StepSeconds(3);
+    EXPECT_EQ(battle->curRoundIndex(), 1);
+    EXPECT_EQ(nextRound->state(), game::BlockRound::State_Die) << "found dead once it is current";
+}
+
+TEST_F(NormalEnemyTest, OnlyABlastVictimFallsAsARagdoll) {
+    struct Case {
+        const char* name;
+        bool byBlast;
+        game::NormalEnemy* enemy = nullptr;
+        game::WeaponEntity* weapon = nullptr;
+    };
+    Case cases[] = {{"blade", false}, {"blast", true}};
+    float x = -2;
+    for (Case& c : cases) {
+        c.enemy = Soldier({x, 0, 8});
+        ASSERT_NE(c.enemy, nullptr);
+        c.enemy->SetSpeed(0);
+        x += 4;
+    }
+    Begin();
+    for (Case& c : cases) {
+        c.weapon = c.enemy->weapon.get();
+        // As a blast does it: the deadly damage first, then the mark.
+        c.enemy->ReceiveDeadlyDamage();
+        if (c.byBlast) c.enemy->SetKillByBoom(true);
+    }
+    h.Step(2);
+    for (const Case& c : cases) {
+        game::RagdollCtrl* ragdoll = c.enemy->ragdollCtrl();
+        const bool falling = ragdoll && ragdoll->showingRagdoll();
+        EXPECT_EQ(falling, c.byBlast) << c.name;
+        if (!c.byBlast) continue;
+        ASSERT_FALSE(ragdoll->rigids().empty()) << "limbs made from the model";
+        for (const auto& rb : ragdoll->rigids()) EXPECT_FALSE(rb->isKinematic());
+        EXPECT_EQ(c.weapon->transform()->parent(), battle->transform());
+    }
+}
+
+}  // namespace
+}  // namespace enemies_test
