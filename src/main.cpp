@@ -7,6 +7,7 @@
 #include "bot/AutoplayBot.h"
 #include "engine/core/Application.h"
 #include "engine/platform/App.h"
+#include "engine/platform/Relaunch.h"
 #include "levelcheck/LevelChecker.h"
 
 int main(int argc, char** argv) {
@@ -35,5 +36,8 @@ int main(int argc, char** argv) {
         game::ApplyLaunchFlags(launch);
         if (launch.autoplay) game::AutoplayBot::Install(engine);
     };
-    return engine::RunApp(options, hooks);
+    const int code = engine::RunApp(options, hooks);
+    // A new language takes effect in a new run: start one where the platform allows it.
+    if (engine::Application::restartRequested()) engine::RelaunchProgram(argv);
+    return code;
 }

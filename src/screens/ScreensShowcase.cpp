@@ -7,6 +7,9 @@
 #include "battle/BattleResult.h"
 #include "battle/MBattleSceneController.h"
 #include "engine/serialize/FieldVisitor.h"
+#include "screens/GameSettingViewController.h"
+#include "screens/MMapListViewController.h"
+#include "ui/ViewControllerNav.h"
 
 namespace game {
 
@@ -37,6 +40,15 @@ void ScreensShowcase::Open() {
         r.level = 7;
         r.mapId = 3;
         scene->GotoResultScene(r);
+        return;
+    }
+    ViewControllerNav* nav = scene->battleSceneNav();
+    if (screen == "MapList") {
+        nav->LoadDisplay<MMapListViewController>(std::string(), true, {}, false);
+        return;
+    }
+    if (screen == "Settings") {
+        nav->LoadDisplay<GameSettingViewController>(std::string(), true, {}, false);
         return;
     }
     GameDebug::LogError(fmt::format("ScreensShowcase: no screen '{}'", screen));

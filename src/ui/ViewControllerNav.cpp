@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include <fmt/format.h>
+
+#include "base/GameDebug.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 #include "ui/Guarded.h"
 
@@ -104,6 +108,27 @@ ViewController* ViewControllerNav::LoadDisplayOf(
     if (prePeek.get() == dc) prePeek.Reset();
     Activate(dc, prePeek);
     return dc;
+}
+
+ViewController* ViewControllerNav::LoadDisplayByName(std::string_view typeName, bool showAnim,
+                                                     std::function<void(ViewController*)> onInit,
+                                                     bool deletePreUI) {
+    const engine::ComponentRegistry& registry = engine::ComponentRegistry::Get();
+    const engine::ComponentRegistry::TypeEntry* entry = registry.Find(typeName);
+    bool isDisplay = false;
+    for (const auto* e = entry; e; e = registry.Find(e->baseName))
+        if (e->name == ViewController::StaticTypeName()) {
+            isDisplay = true;
+            break;
+        }
+    if (!entry || !entry->factory || !entry->type || !isDisplay) {
+        GameDebug::LogError(fmt::format("LoadDisplay: no display named '{}'", typeName));
+        return nullptr;
+    }
+    return LoadDisplayOf(
+        std::type_index(*entry->type), entry->name.c_str(), std::string(), showAnim,
+        [entry](engine::GameObject* go) { return static_cast<ViewController*>(entry->factory(go)); }, onInit,
+        deletePreUI);
 }
 
 void ViewControllerNav::DeleteNow(ViewController* dc) {

@@ -54,6 +54,11 @@ class ViewControllerNav : public engine::Behaviour {
         return LoadDisplay<T>(std::string(), true, std::move(onInit), deletePreUI);
     }
 
+    // The same for the display class registered as `typeName`, for screens that may not be
+    // in this build: null, after an error line, when no such display class is registered.
+    ViewController* LoadDisplayByName(std::string_view typeName, bool showAnim,
+                                      std::function<void(ViewController*)> onInit, bool deletePreUI);
+
     // The first created display whose class is exactly T (and whose id matches).
     template <class T>
     T* FindDisplay(std::string_view displayId) const {

@@ -38,6 +38,7 @@ AppState& State() {
 std::atomic<int> g_TargetFrameRate{-1};
 std::atomic<int> g_SleepTimeout{SleepTimeout::SystemSetting};
 std::atomic<bool> g_Quitting{false};
+std::atomic<bool> g_Restart{false};
 std::atomic<bool> g_Focused{true};
 std::atomic<bool> g_Paused{false};
 
@@ -283,6 +284,13 @@ void Application::Quit() {
 bool Application::isQuitting() {
     return g_Quitting.load();
 }
+void Application::Restart() {
+    g_Restart.store(true);
+    Quit();
+}
+bool Application::restartRequested() {
+    return g_Restart.load();
+}
 
 int Application::sleepTimeout() {
     return g_SleepTimeout.load();
@@ -365,6 +373,7 @@ void Application::ResetForTests() {
     g_TargetFrameRate.store(-1);
     g_SleepTimeout.store(SleepTimeout::SystemSetting);
     g_Quitting.store(false);
+    g_Restart.store(false);
     g_Focused.store(true);
     g_Paused.store(false);
     SetSystemLanguageForTests(std::nullopt);

@@ -88,6 +88,10 @@ public:
     // Asks the app loop to stop after the current frame.
     static void Quit();
     static bool isQuitting();
+    // Quit, and ask the program to start again with the same command line where the
+    // platform allows it (the program does that after the loop ends).
+    static void Restart();
+    static bool restartRequested();
 
     static int sleepTimeout();
     static void SetSleepTimeout(int value);
