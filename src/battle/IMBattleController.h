@@ -1,12 +1,12 @@
 #pragma once
-// This game's part of the battle listener.
+// This game's part of the battle listener (its base is virtual: the HUD panel is both).
 #include "battle/IBattleControllerView.h"
 
 namespace game {
 
 class RoleEntity;
 
-class IMBattleController : public IBattleControllerView {
+class IMBattleController : public virtual IBattleControllerView {
 public:
     // Hides a character's info widgets.
     virtual void HidePlayerInfo(RoleEntity* role) = 0;

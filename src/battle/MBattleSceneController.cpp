@@ -13,6 +13,8 @@
 #include "battle/records/LevelMaps.h"
 #include "screens/PersonalResultPanelData.h"
 #include "screens/ResultUIViewController.h"
+#include "screens/BattleMainUI.h"
+#include "screens/MBattleUIViewController.h"
 #include "ui/ViewControllerNav.h"
 
 namespace game {
@@ -71,6 +73,20 @@ void MBattleSceneController::Awake() {
     } catch (const std::exception& e) {
         GameDebug::LogException(e);
     }
+}
+
+void MBattleSceneController::Start() {
+    ShowBattleUI();
+}
+
+void MBattleSceneController::ShowBattleUI() {
+    ViewControllerNav* nav = battleSceneNav();
+    auto* hud = nav ? nav->LoadDisplay<MBattleUIViewController>() : nullptr;
+    if (!hud) return;
+    BattleMainUI* panel = hud->Init(m_Controller.get());
+    if (!panel) return;
+    panel->SetUiListener(hud);
+    if (BattleController* battle = m_Controller.get()) battle->SetBattleListener(panel);
 }
 
 void MBattleSceneController::GotoResultScene(const BattleResult& result) {

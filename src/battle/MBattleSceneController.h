@@ -38,7 +38,12 @@ class MBattleSceneController : public BattleSceneController {
     // opens and pays nothing.
     void GotoResultScene(const BattleResult& result);
 
+    // Pushes the battle HUD on the scene's stack and connects it to the battle controller;
+    // also run when the skins screen returns to the battle.
+    void ShowBattleUI();
+
     void Awake() override;
+    void Start() override;
 
 private:
     std::unique_ptr<MGameUser> m_OwnUser;

@@ -2,16 +2,31 @@
 #include "screens/ScreensTypes.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "screens/BattleInfoUI.h"
+#include "screens/BattleMainUI.h"
+#include "screens/BattleTipsCtrl.h"
+#include "screens/BattleUIViewController.h"
+#include "screens/BattleUIWidgetInfoController.h"
+#include "screens/BattleWidgetInfoController.h"
 #include "screens/GameSettingViewController.h"
+#include "screens/LevelProgress.h"
+#include "screens/MBattleMainUI.h"
+#include "screens/MBattleUIViewController.h"
+#include "screens/MBattleUIWidgetInfoCtrl.h"
 #include "screens/MMapListViewController.h"
 #include "screens/MResultSceneUI.h"
 #include "screens/MapListItem.h"
 #include "screens/MapListPanel.h"
+#include "screens/NumInfoUi.h"
+#include "screens/PlayerInfo.h"
 #include "screens/ResultUIViewController.h"
 #include "screens/ScreensShowcase.h"
 #include "screens/SettingPanel.h"
 #include "screens/SettingPanelToggle.h"
 #include "screens/Star.h"
+#include "screens/StartButton.h"
+#include "screens/StartFatterBtn.h"
+#include "screens/UpgradeBtn.h"
 
 namespace game {
 
@@ -29,6 +44,22 @@ void RegisterScreensTypes() {
     r.Register<SettingPanel>();
     r.Register<SettingPanelToggle>();
     r.Register<ScreensShowcase>();
+    // The battle HUD.
+    r.Register<BattleUIViewController>();
+    r.Register<MBattleUIViewController>();
+    r.Register<BattleMainUI>();
+    r.Register<MBattleMainUI>();
+    r.Register<LevelProgress>();
+    r.Register<StartButton>();
+    r.Register<StartFatterBtn>();
+    r.Register<UpgradeBtn>();
+    r.Register<BattleInfoUI>();
+    r.Register<NumInfoUi>();
+    r.Register<PlayerInfo>();
+    r.Register<BattleWidgetInfoController>();
+    r.Register<BattleUIWidgetInfoController>();
+    r.Register<MBattleUIWidgetInfoCtrl>();
+    r.Register<BattleTipsCtrl>();
 }
 
 }  // namespace game

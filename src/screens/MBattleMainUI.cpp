@@ -1,0 +1,184 @@
+#include "screens/MBattleMainUI.h"
+
+#include "ads/AnalyticsEvents.h"
+#include "base/DoActionDelay.h"
+#include "base/GameDebug.h"
+#include "battle/BattleResult.h"
+#include "battle/MBattleController.h"
+#include "battle/MBattleSceneController.h"
+#include "engine/core/Time.h"
+#include "engine/serialize/FieldVisitor.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "screens/IMBattleUI.h"
+#include "screens/MBattleUIWidgetInfoCtrl.h"
+#include "ui/NumShowToast.h"
+#include "ui/SpriteNum.h"
+#include "ui/ViewControllerNav.h"
+
+namespace game {
+
+namespace {
+void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+}  // namespace
+
+void MBattleMainUI::VisitFields(engine::FieldVisitor& v) {
+    BattleMainUI::VisitFields(v);
+    v.Field("gameTimeText", gameTimeText);
+    v.Field("joyPad", joyPad);
+    v.Field("battleAttackBtn", battleAttackBtn);
+    v.Field("uguiText", uguiText);
+    v.Field("addNumToast", addNumToast);
+    v.Field("minusNumToast", minusNumToast);
+    v.Field("levelListObj", levelListObj);
+    v.Field("startRvObj", startRvObj);
+    v.Field("startAnim1", startAnim1);
+    v.Field("startAnim2", startAnim2);
+    v.Field("testSuitBtn", testSuitBtn);
+    v.Field("finger", finger);
+    v.Field("shopBtn", shopBtn);
+    v.Field("skillBtn", skillBtn);
+    v.Field("attackBtn", attackBtn);
+}
+
+MBattleSceneController* MBattleMainUI::battleSceneController() const {
+    return GetComponentInParent<MBattleSceneController>(true);
+}
+
+MBattleController* MBattleMainUI::mBattleController() const {
+    return dynamic_cast<MBattleController*>(m_BattleController.get());
+}
+
+MBattleUIWidgetInfoCtrl* MBattleMainUI::mBattleUiWidgetInfoCtrl() const {
+    return dynamic_cast<MBattleUIWidgetInfoCtrl*>(m_BattleWidgetInfoController.get());
+}
+
+IMBattleUI* MBattleMainUI::mainUIListener() const {
+    // The same display as the generic listener, while it lives.
+    return uiListener() ? m_MainUIListener : nullptr;
+}
+
+void MBattleMainUI::SetUiListener(IBattleMainUI* listener) {
+    BattleMainUI::SetUiListener(listener);
+    m_MainUIListener = dynamic_cast<IMBattleUI*>(listener);
+}
+
+void MBattleMainUI::Awake() {
+    BattleMainUI::Awake();
+    engine::Ref<MBattleMainUI> self = this;
+    auto bind = [&self](const engine::Ref<engine::Button>& button, void (MBattleMainUI::*handler)()) {
+        if (engine::Button* b = button.get())
+            b->onClick.AddListener([self, handler] {
+                if (self) (self.get()->*handler)();
+            });
+    };
+    bind(shopBtn, &MBattleMainUI::OnClickShop);
+    bind(skillBtn, &MBattleMainUI::OnClickSkill);
+    bind(attackBtn, &MBattleMainUI::OnClickAttack);
+    SetShown(battleAttackBtn, false);
+    SetShown(finger, false);
+    if (engine::Text* t = uguiText.get()) {
+        t->gameObject()->SetActive(false);
+        SetShown(levelListObj, false);
+    }
+    SetShown(testSuitBtn, false);
+}
+
+void MBattleMainUI::Init(BattleController* mController) {
+    BattleMainUI::Init(mController);
+    if (!mController) return;
+    if (SpriteNum* time = gameTimeText.get()) {
+        if (mController->limitTime() <= 0)
+            time->gameObject()->SetActive(false);
+        else
+            time->SetNum(mController->limitTime());
+    }
+    if (NumShowToast* t = addNumToast.get()) t->gameObject()->SetActive(false);
+    if (NumShowToast* t = minusNumToast.get()) t->gameObject()->SetActive(false);
+    const bool second = mController->mapId() == SecondHintMap;
+    SetShown(startAnim1, !second);
+    SetShown(startAnim2, second);
+}
+
+void MBattleMainUI::Start() {
+    BattleMainUI::Start();
+    // The touch pad reports to OnMove, OnStay and OnStop once it is in the template.
+}
+
+void MBattleMainUI::OnMove(engine::Vector2 pos) {
+    BattleController* battle = m_BattleController.get();
+    if (battle && !battle->GameStarted()) OnClickStart();
+    if (IMBattleUI* l = mainUIListener()) l->OnOptMove(pos);
+}
+
+void MBattleMainUI::OnStay(engine::Vector2 pos) {
+    if (IMBattleUI* l = mainUIListener()) l->OnOptStay(pos);
+}
+
+void MBattleMainUI::OnStop(engine::Vector2 pos) {
+    if (IMBattleUI* l = mainUIListener()) l->OnOptStop(pos);
+}
+
+void MBattleMainUI::OnClickShop() {
+    GameDebug::Log("OnClickShop");
+    ViewController* display = controller();
+    ViewControllerNav* nav = display ? display->parentNav() : nullptr;
+    if (!nav) {
+        GameDebug::LogError("OnClickShop: the HUD is not on a navigation stack");
+        return;
+    }
+    // The skins screen builds its list from the scene's user when it opens.
+    nav->LoadDisplayByName(SkinsDisplay, true, nullptr, true);
+}
+
+void MBattleMainUI::OnClickSkill() {
+    if (IMBattleUI* l = mainUIListener()) l->OnOptSkill();
+}
+
+void MBattleMainUI::OnClickAttack() {
+    if (IMBattleUI* l = mainUIListener()) l->OnOptAttack();
+}
+
+void MBattleMainUI::OnBattleStart() {
+    ShowBattle();
+    SetShown(battleAttackBtn, false);
+    SetShown(joyPad, true);
+    AnalyticsEvents::SendBattleStart(m_Level);
+}
+
+void MBattleMainUI::OnTriggerBoss() {
+    SetShown(battleAttackBtn, true);
+    SetShown(joyPad, false);
+}
+
+void MBattleMainUI::HidePlayerInfo(RoleEntity* role) {
+    if (MBattleUIWidgetInfoCtrl* labels = mBattleUiWidgetInfoCtrl()) labels->HidePlayerInfo(role);
+}
+
+void MBattleMainUI::OnBattleEnd(const BattleResult& battleResult) {
+    // One battle, one result screen.
+    if (m_EndHandedOn) return;
+    m_EndHandedOn = true;
+    engine::Ref<MBattleMainUI> self = this;
+    const BattleResult result = battleResult;
+    DoActionDelay::DelayAction(ResultDelay, [self, result] {
+        if (!self) return;
+        if (MBattleSceneController* scene = self->battleSceneController()) scene->GotoResultScene(result);
+    });
+    AnalyticsEvents::SendBattleEnd(battleResult.level, battleResult.win);
+}
+
+void MBattleMainUI::Update() {
+    BattleMainUI::Update();
+    if (engine::Time::frameCount() % TimeRedrawFrames == 0) ShowTime();
+}
+
+void MBattleMainUI::ShowTime() {
+    SpriteNum* time = gameTimeText.get();
+    if (!time || !time->gameObject()->activeInHierarchy()) return;
+    if (MBattleController* battle = mBattleController()) time->SetNum(battle->timeLeft());
+}
+
+}  // namespace game

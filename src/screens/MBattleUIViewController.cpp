@@ -1,0 +1,36 @@
+#include "screens/MBattleUIViewController.h"
+
+#include "base/GameDebug.h"
+#include "battle/BattleSceneController.h"
+#include "battle/MBattleController.h"
+
+namespace game {
+
+MBattleController* MBattleUIViewController::mBattleController() const {
+    BattleSceneController* scene = battleScene();
+    return scene ? dynamic_cast<MBattleController*>(scene->battleController()) : nullptr;
+}
+
+void MBattleUIViewController::OnOptMove(engine::Vector2 pos) {
+    if (MBattleController* battle = mBattleController()) battle->OptPlayerTouch(pos);
+}
+
+void MBattleUIViewController::OnOptStop(engine::Vector2 pos) {
+    if (MBattleController* battle = mBattleController()) battle->OptPlayerStop(pos);
+}
+
+void MBattleUIViewController::OnOptSkill() {
+    GameDebug::Log("OnOptSkill");
+}
+
+void MBattleUIViewController::OnOptAttack() {
+    if (MBattleController* battle = mBattleController()) battle->OptPlayerAttack();
+}
+
+void MBattleUIViewController::OnClickLevelList() {
+    // The level list fills its entries (every level up to the configuration's last, with the
+    // user's stars) when it opens.
+    OpenDisplay(MapListDisplay, false);
+}
+
+}  // namespace game
