@@ -11,10 +11,11 @@
 #include "battle/records/BattleData.h"
 #include "battle/records/BattleDataConfig.h"
 #include "battle/records/LevelMaps.h"
-#include "screens/PersonalResultPanelData.h"
-#include "screens/ResultUIViewController.h"
+#include "engine/serialize/FieldVisitor.h"
 #include "screens/BattleMainUI.h"
 #include "screens/MBattleUIViewController.h"
+#include "screens/PersonalResultPanelData.h"
+#include "screens/ResultUIViewController.h"
 #include "ui/ViewControllerNav.h"
 
 namespace game {
@@ -75,8 +76,13 @@ void MBattleSceneController::Awake() {
     }
 }
 
+void MBattleSceneController::VisitFields(engine::FieldVisitor& v) {
+    BattleSceneController::VisitFields(v);
+    v.Field("showBattleUI", showBattleUI);
+}
+
 void MBattleSceneController::Start() {
-    ShowBattleUI();
+    if (showBattleUI) ShowBattleUI();
 }
 
 void MBattleSceneController::ShowBattleUI() {

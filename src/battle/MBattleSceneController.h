@@ -38,10 +38,14 @@ class MBattleSceneController : public BattleSceneController {
     // opens and pays nothing.
     void GotoResultScene(const BattleResult& result);
 
+    // Test scenes that drive the battle themselves leave the HUD out.
+    bool showBattleUI = true;
+
     // Pushes the battle HUD on the scene's stack and connects it to the battle controller;
     // also run when the skins screen returns to the battle.
     void ShowBattleUI();
 
+    void VisitFields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;
 

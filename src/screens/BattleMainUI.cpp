@@ -100,11 +100,10 @@ void BattleMainUI::AddNumInfo(int showNum, engine::Transform* refer, engine::Vec
     BattleUIWidgetInfoController* labels = m_BattleWidgetInfoController.get();
     if (!labels) return;
     engine::Ref<BattleMainUI> self = this;
-    labels->AddNumInfo(
-        showNum, refer, offset, moveUp, moveUpTargetUVPos, follow,
-        [self](engine::Vector3 world, engine::Vector3 off) {
-            return self ? self->WorldPosToUICameraPos(world, off) : engine::Vector3{};
-        });
+    labels->AddNumInfo(showNum, refer, offset, moveUp, moveUpTargetUVPos, follow,
+                       [self](engine::Vector3 world, engine::Vector3 off) {
+                           return self ? self->WorldPosToUICameraPos(world, off) : engine::Vector3{};
+                       });
 }
 
 engine::Vector3 BattleMainUI::WorldPosToUICameraPos(engine::Vector3 worldPos, engine::Vector3 offset) {

@@ -37,7 +37,8 @@ BattleMainUI* BattleUIViewController::InitBattleUI() {
     BattleMainUI* panel = go ? go->GetComponent<BattleMainUI>() : nullptr;
     if (!panel) {
         if (go) {
-            GameDebug::LogError(fmt::format("{}: the HUD template has no BattleMainUI", ViewPath::BattlePanel));
+            GameDebug::LogError(
+                fmt::format("{}: the HUD template has no BattleMainUI", ViewPath::BattlePanel));
             engine::Object::Destroy(go);
         }
         return nullptr;

@@ -27,8 +27,9 @@ ZTransformAnim* BattleUIWidgetInfoController::transformAnim() {
     return m_ZTransformAnim.get();
 }
 
-NumInfoUi* BattleUIWidgetInfoController::AddNumInfo(int showNum, engine::Transform* refer, engine::Vector3 offset,
-                                                    bool moveUp, engine::Vector3 targetUVPos, bool follow,
+NumInfoUi* BattleUIWidgetInfoController::AddNumInfo(int showNum, engine::Transform* refer,
+                                                    engine::Vector3 offset, bool moveUp,
+                                                    engine::Vector3 targetUVPos, bool follow,
                                                     WorldToUIPosFunc func) {
     NumInfoUi* pref = numInfoUiPref.get();
     if (!pref) return nullptr;

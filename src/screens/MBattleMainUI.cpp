@@ -1,11 +1,15 @@
 #include "screens/MBattleMainUI.h"
 
+#include <type_traits>
+
 #include "ads/AnalyticsEvents.h"
 #include "base/DoActionDelay.h"
 #include "base/GameDebug.h"
 #include "battle/BattleResult.h"
 #include "battle/MBattleController.h"
 #include "battle/MBattleSceneController.h"
+#include "blade/BattleAttackBtn.h"
+#include "blade/JoyPad.h"
 #include "engine/core/Time.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "engine/ui/Button.h"
@@ -19,8 +23,13 @@
 namespace game {
 
 namespace {
-void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (go) go->SetActive(shown);
+template <class T>
+void SetShown(const engine::Ref<T>& ref, bool shown) {
+    if (!ref) return;
+    if constexpr (std::is_same_v<T, engine::GameObject>)
+        ref->SetActive(shown);
+    else
+        ref->gameObject()->SetActive(shown);
 }
 }  // namespace
 
@@ -40,7 +49,6 @@ void MBattleMainUI::VisitFields(engine::FieldVisitor& v) {
     v.Field("finger", finger);
     v.Field("shopBtn", shopBtn);
     v.Field("skillBtn", skillBtn);
-    v.Field("attackBtn", attackBtn);
 }
 
 MBattleSceneController* MBattleMainUI::battleSceneController() const {
@@ -76,7 +84,10 @@ void MBattleMainUI::Awake() {
     };
     bind(shopBtn, &MBattleMainUI::OnClickShop);
     bind(skillBtn, &MBattleMainUI::OnClickSkill);
-    bind(attackBtn, &MBattleMainUI::OnClickAttack);
+    if (BattleAttackBtn* attack = battleAttackBtn.get())
+        attack->onClick = [self] {
+            if (self) self->OnClickAttack();
+        };
     SetShown(battleAttackBtn, false);
     SetShown(finger, false);
     if (engine::Text* t = uguiText.get()) {
@@ -104,7 +115,18 @@ void MBattleMainUI::Init(BattleController* mController) {
 
 void MBattleMainUI::Start() {
     BattleMainUI::Start();
-    // The touch pad reports to OnMove, OnStay and OnStop once it is in the template.
+    JoyPad* pad = joyPad.get();
+    if (!pad) return;
+    engine::Ref<MBattleMainUI> self = this;
+    pad->onMove = [self](engine::Vector2 p) {
+        if (self) self->OnMove(p);
+    };
+    pad->onStop = [self](engine::Vector2 p) {
+        if (self) self->OnStop(p);
+    };
+    pad->onStay = [self](engine::Vector2 p) {
+        if (self) self->OnStay(p);
+    };
 }
 
 void MBattleMainUI::OnMove(engine::Vector2 pos) {

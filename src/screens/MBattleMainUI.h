@@ -7,7 +7,9 @@
 
 namespace game {
 
+class BattleAttackBtn;
 class IMBattleUI;
+class JoyPad;
 class MBattleController;
 class MBattleSceneController;
 class MBattleUIWidgetInfoCtrl;
@@ -26,9 +28,9 @@ class MBattleMainUI : public BattleMainUI, public IMBattleController {
     static constexpr const char* SkinsDisplay = "SkinsListViewController";
 
     engine::Ref<SpriteNum> gameTimeText;
-    // The battle's touch pad and the boss fight's attack button.
-    engine::Ref<engine::GameObject> joyPad;
-    engine::Ref<engine::GameObject> battleAttackBtn;
+    engine::Ref<JoyPad> joyPad;
+    // Shown instead of the pad in a boss fight.
+    engine::Ref<BattleAttackBtn> battleAttackBtn;
     engine::Ref<engine::Text> uguiText;
     engine::Ref<NumShowToast> addNumToast, minusNumToast;
     engine::Ref<engine::GameObject> levelListObj;
@@ -36,7 +38,7 @@ class MBattleMainUI : public BattleMainUI, public IMBattleController {
     engine::Ref<engine::GameObject> startAnim1, startAnim2;
     engine::Ref<engine::GameObject> testSuitBtn;
     engine::Ref<engine::GameObject> finger;
-    engine::Ref<engine::Button> shopBtn, skillBtn, attackBtn;
+    engine::Ref<engine::Button> shopBtn, skillBtn;
 
     MBattleSceneController* battleSceneController() const;
     MBattleController* mBattleController() const;

@@ -24,8 +24,8 @@ std::string MBattleUIWidgetInfoCtrl::KeyOf(const RoleEntity* role) {
     return std::to_string(role->GetInstanceID());
 }
 
-PlayerInfo* MBattleUIWidgetInfoCtrl::ShowPlayerInfo(RoleEntity* role, float healthValue, WorldToUIPosFunc func,
-                                                    engine::Vector3 offset) {
+PlayerInfo* MBattleUIWidgetInfoCtrl::ShowPlayerInfo(RoleEntity* role, float healthValue,
+                                                    WorldToUIPosFunc func, engine::Vector3 offset) {
     PlayerInfo* pref = playerUiPref.get();
     if (!role || !pref) return nullptr;
     engine::Transform* parent = playerInfoParent ? playerInfoParent.get() : transform();

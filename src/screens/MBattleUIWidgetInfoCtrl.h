@@ -14,7 +14,8 @@ class MBattleUIWidgetInfoCtrl : public BattleUIWidgetInfoController {
     engine::Ref<PlayerInfo> playerUiPref;
 
     // The role's label, made on the first call and reused until hidden.
-    PlayerInfo* ShowPlayerInfo(RoleEntity* role, float healthValue, WorldToUIPosFunc func, engine::Vector3 offset);
+    PlayerInfo* ShowPlayerInfo(RoleEntity* role, float healthValue, WorldToUIPosFunc func,
+                               engine::Vector3 offset);
     void HidePlayerInfo(RoleEntity* role);
 
     void VisitFields(engine::FieldVisitor& v) override;

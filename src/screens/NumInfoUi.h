@@ -24,8 +24,8 @@ class NumInfoUi : public BattleInfoUI {
     // "- {0}" with the absolute value for a negative number, else "+ {0}".
     static std::string NumberText(int showNum);
 
-    void Init(int showNum, engine::Transform* refer, WorldToUIPosFunc func, engine::Vector3 offset, bool moveUp,
-              engine::Vector3 moveTargetUVPos, bool follow);
+    void Init(int showNum, engine::Transform* refer, WorldToUIPosFunc func, engine::Vector3 offset,
+              bool moveUp, engine::Vector3 moveTargetUVPos, bool follow);
 
     void VisitFields(engine::FieldVisitor& v) override;
     void Start() override;

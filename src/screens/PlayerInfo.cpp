@@ -11,7 +11,8 @@ void PlayerInfo::VisitFields(engine::FieldVisitor& v) {
     v.Field("titleText", titleText);
 }
 
-void PlayerInfo::Init(float /*health*/, engine::Transform* refer, WorldToUIPosFunc func, engine::Vector3 offset) {
+void PlayerInfo::Init(float /*health*/, engine::Transform* refer, WorldToUIPosFunc func,
+                      engine::Vector3 offset) {
     BattleInfoUI::Init(refer, std::move(func), offset);
     m_Player = refer ? refer->GetComponent<Player>() : nullptr;
 }

@@ -9,7 +9,9 @@
 
 namespace game {
 
-class StartButton : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class StartButton : public engine::Behaviour,
+                    public engine::IPointerDownHandler,
+                    public engine::IPointerUpHandler {
     LS_COMPONENT(StartButton, engine::Behaviour)
 
     static constexpr int NotPointerDownFingerId = -100;

@@ -33,7 +33,8 @@ void StartFatterBtn::Awake() {
 
 MBattleController* StartFatterBtn::battleController() {
     if (!m_BattleController)
-        if (MBattleMainUI* hud = GetComponentInParent<MBattleMainUI>(true)) m_BattleController = hud->mBattleController();
+        if (MBattleMainUI* hud = GetComponentInParent<MBattleMainUI>(true))
+            m_BattleController = hud->mBattleController();
     return m_BattleController.get();
 }
 
@@ -51,7 +52,8 @@ void StartFatterBtn::OnClick() {
         [] { ResumeMusic(); },
         [](const std::string&) {
             ResumeMusic();
-            if (Game* g = Game::Instance()) g->ShowNoticePanel(Localization::instance().GetValue("ad_not_ready"));
+            if (Game* g = Game::Instance())
+                g->ShowNoticePanel(Localization::instance().GetValue("ad_not_ready"));
         });
 }
 
@@ -61,8 +63,8 @@ void StartFatterBtn::OnVideoSuccess() {
     Player* player = battle ? battle->me() : nullptr;
     if (!player) return;
     if (auto* pref = ResourceManager::Load<engine::GameObject>(UpgradeFXPath)) {
-        engine::GameObject* fx = engine::Instantiate(pref, player->transform()->position(),
-                                                     engine::Quaternion::identity, nullptr);
+        engine::GameObject* fx =
+            engine::Instantiate(pref, player->transform()->position(), engine::Quaternion::identity, nullptr);
         if (fx) engine::Object::Destroy(fx, UpgradeFXLife);
     }
     player->LongerDraw();

@@ -21,7 +21,7 @@ class ListToggleItem : public engine::Behaviour {
     static constexpr float QuietTime = 0.5f;
 
     int id = 0;
-    engine::Ref<engine::Text> titleText;  // found among its children when not set
+    engine::Ref<engine::Text> titleText;   // found among its children when not set
     engine::Ref<engine::Toggle> m_Toggle;  // its own toggle when not set
     std::function<void(int)> m_OnValueChange;
     bool InCodeSetIsOn = false;

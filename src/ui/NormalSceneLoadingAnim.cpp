@@ -9,6 +9,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Text.h"
 #include "ui/RaycastTargets.h"
+#include "ui/SliderAnim.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void NormalSceneLoadingAnim::VisitFields(engine::FieldVisitor& v) {
     v.Field("playSound", playSound);
     v.Field("showText", showText);
     v.Field("inloadingText", inloadingText);
+    v.Field("sliderAnim", sliderAnim);
     v.Field("SelfPlaySliderAnim", SelfPlaySliderAnim);
     v.Field("dataInitPercent", dataInitPercent);
     v.Field("LoadingTextAnimFPS", LoadingTextAnimFPS);
@@ -64,6 +66,15 @@ void NormalSceneLoadingAnim::_PlayShowAnim(ViewController*, std::function<void()
 
 void NormalSceneLoadingAnim::_PlayInLoadingAnim(std::function<void()> onEnd) {
     m_OnInLoadingAnimEnd = std::move(onEnd);
+    engine::Ref<NormalSceneLoadingAnim> self = this;
+    if (SliderAnim* bar = sliderAnim.get()) {
+        bar->gameObject()->SetActive(true);
+        if (SelfPlaySliderAnim)
+            bar->PlaySlider(loadingAnimTime, [self] {
+                if (self) self->EndInLoading();
+            });
+        return;
+    }
     if (ZUIAnimTools* tools = m_ZuiAnimTools.get()) {
         engine::Ref<NormalSceneLoadingAnim> self = this;
         tools->doActionDelay()->DelayDoAction(loadingAnimTime, [self] {
@@ -75,7 +86,16 @@ void NormalSceneLoadingAnim::_PlayInLoadingAnim(std::function<void()> onEnd) {
 }
 
 void NormalSceneLoadingAnim::OnDataProgress(float progress) {
+    SliderAnim* bar = sliderAnim.get();
+    if (bar) bar->SetSliderValue(dataInitPercent * progress);
     if (progress < 1 || !m_OnInLoadingAnimEnd) return;
+    if (bar) {
+        engine::Ref<NormalSceneLoadingAnim> self = this;
+        bar->PlaySlider(loadingAnimTime, [self] {
+            if (self) self->EndInLoading();
+        });
+        return;
+    }
     if (ZUIAnimTools* tools = m_ZuiAnimTools.get()) {
         engine::Ref<NormalSceneLoadingAnim> self = this;
         tools->doActionDelay()->DelayDoAction(loadingAnimTime, [self] {
@@ -95,8 +115,10 @@ void NormalSceneLoadingAnim::_PlayHideAnim(std::function<void()> onEnd) {
     SetRaycastTargets(gameObject(), false);
     engine::Ref<NormalSceneLoadingAnim> self = this;
     auto end = [self, onEnd = std::move(onEnd)] {
-        if (NormalSceneLoadingAnim* a = self.get())
+        if (NormalSceneLoadingAnim* a = self.get()) {
             if (engine::GameObject* t = a->trans.get()) t->SetActive(false);
+            if (SliderAnim* bar = a->sliderAnim.get()) bar->ResetAnim();
+        }
         onEnd();
     };
     ZUIAnimTools* tools = m_ZuiAnimTools.get();

@@ -17,6 +17,7 @@ class Text;
 
 namespace game {
 
+class SliderAnim;
 class ZUIAnimTools;
 
 class NormalSceneLoadingAnim : public ViewControllerLoadAnimation, public SceneLoadingAnimation {
@@ -32,6 +33,8 @@ class NormalSceneLoadingAnim : public ViewControllerLoadAnimation, public SceneL
     bool playSound = false;
     bool showText = false;  // not read
     engine::Ref<engine::Text> inloadingText;
+    // Optional progress bar of the in-loading phase.
+    engine::Ref<SliderAnim> sliderAnim;
     bool SelfPlaySliderAnim = true;
     float dataInitPercent = 0.4f;
     float timer = 0;
@@ -44,7 +47,8 @@ class NormalSceneLoadingAnim : public ViewControllerLoadAnimation, public SceneL
         return LoadingTextAnimFPS == 0 ? 10000.0f : 1.0f / static_cast<float>(LoadingTextAnimFPS);
     }
 
-    // For a loader that reports progress: at 1 the in-loading phase ends.
+    // For a loader that reports progress: the bar shows its share of it; at 1 the bar runs
+    // to full and the in-loading phase ends.
     void OnDataProgress(float progress);
 
     // The loading-scene controller's view of the phases (no display is involved).

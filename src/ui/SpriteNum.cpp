@@ -34,8 +34,7 @@ void SpriteNum::ShowValue(int value) {
     const int count = static_cast<int>(numsSprite.size());
     // A negative value has no digit sprite either.
     if (decade >= count || unit >= count || decade < 0 || unit < 0) {
-        GameDebug::LogError(
-            fmt::format("decade>= numsSprite.Length   decade:{0}  unit:{1}", decade, unit));
+        GameDebug::LogError(fmt::format("decade>= numsSprite.Length   decade:{0}  unit:{1}", decade, unit));
         return;
     }
     engine::Sprite* tens = numsSprite[static_cast<size_t>(decade)].get();
