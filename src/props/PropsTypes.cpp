@@ -3,6 +3,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "packages/slicing/Sliceable.h"
+#include "props/Barrel.h"
 #include "props/BoxesWall.h"
 #include "props/Brick.h"
 #include "props/CubeCtrl.h"
@@ -15,6 +16,7 @@ namespace game {
 
 void RegisterPropsTypes() {
     auto& r = engine::ComponentRegistry::Get();
+    r.Register<Barrel>();
     r.Register<BoxesWall>();
     r.Register<Wall>().Method("CheckDestroy", &Wall::CheckDestroy);
     r.Register<CubeCtrl>();

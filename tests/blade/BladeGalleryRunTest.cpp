@@ -1,6 +1,6 @@
 // The blade gallery as a program run with its three scripted strokes: afterwards the props
 // and the soldier lie in pieces, the enemy blade is gone after the clash, and the log holds no
-// error but the sliceable character's own lines.
+// error but the sliced characters' own lines; the soldier's role is dead.
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,7 +27,10 @@ TEST(BladeGalleryRun, ThreeStrokesLeavePiecesAndNoEnemyBlade) {
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);)
         if (line.find("[error]") != std::string::npos) {
-            EXPECT_NE(line.find("character OnSliceFinished"), std::string::npos) << line;
+            const bool own = line.find("character OnSliceFinished") != std::string::npos ||
+                             line.find("enemy on sliced") != std::string::npos ||
+                             line.find("Soldier ReceiveDeadlyDamage") != std::string::npos;
+            EXPECT_TRUE(own) << line;
         }
 
     std::ifstream in(out);
@@ -35,7 +38,7 @@ TEST(BladeGalleryRun, ThreeStrokesLeavePiecesAndNoEnemyBlade) {
     engine::test::RemoveDir(dir);
     ASSERT_FALSE(dump.is_discarded());
     int crates = 0, soldier = 0;
-    bool enemyBlade = false;
+    bool enemyBlade = false, soldierDead = false;
     for (const auto& o : dump["scenes"][0]["objects"]) {
         const std::string path = o["path"];
         const bool piece =
@@ -43,10 +46,13 @@ TEST(BladeGalleryRun, ThreeStrokesLeavePiecesAndNoEnemyBlade) {
         if (piece && path.find("Crate") != std::string::npos && o["activeInHierarchy"] == true) ++crates;
         if (piece && path.find("Soldier") != std::string::npos && o["activeInHierarchy"] == true) ++soldier;
         if (path.find("EnemyBlade") != std::string::npos) enemyBlade = true;
+        for (const auto& c : o["components"])
+            if (c["type"] == "NormalEnemy") soldierDead = c["fields"].value("isDead", false);
     }
     EXPECT_GE(crates, 4) << "both crates in two pieces at least";
     EXPECT_GE(soldier, 2);
     EXPECT_FALSE(enemyBlade) << "destroyed by the clash";
+    EXPECT_TRUE(soldierDead);
 }
 
 }  // namespace
