@@ -10,6 +10,8 @@
 #include "battle/BattleSceneController.h"
 #include "engine/core/GameObject.h"
 #include "screens/BattleMainUI.h"
+#include "screens/GameSettingViewController.h"
+#include "screens/MapListDisplayController.h"
 #include "ui/UITemplate.h"
 #include "ui/ViewControllerNav.h"
 #include "ui/ViewPath.h"
@@ -48,13 +50,10 @@ BattleMainUI* BattleUIViewController::InitBattleUI() {
     return panel;
 }
 
-ViewController* BattleUIViewController::OpenDisplay(const char* typeName, bool deletePreUI) {
+ViewControllerNav* BattleUIViewController::HudNav(const char* what) const {
     ViewControllerNav* nav = parentNav();
-    if (!nav) {
-        GameDebug::LogError(fmt::format("{}: the HUD is not on a navigation stack", typeName));
-        return nullptr;
-    }
-    return nav->LoadDisplayByName(typeName, true, nullptr, deletePreUI);
+    if (!nav) GameDebug::LogError(fmt::format("{}: the HUD is not on a navigation stack", what));
+    return nav;
 }
 
 void BattleUIViewController::OnClickGoBack() {
@@ -68,11 +67,14 @@ void BattleUIViewController::OnClickRestart() {
 }
 
 void BattleUIViewController::OnClickLevelList() {
-    OpenDisplay("MapListDisplayController", false);
+    ViewControllerNav* nav = HudNav("OnClickLevelList");
+    if (!nav) return;
+    if (auto* list = nav->LoadDisplay<MapListDisplayController>(nullptr, false)) list->Init({});
 }
 
 void BattleUIViewController::OnClickSetting() {
-    OpenDisplay("GameSettingViewController", false);
+    if (ViewControllerNav* nav = HudNav("OnClickSetting"))
+        nav->LoadDisplay<GameSettingViewController>(nullptr, false);
 }
 
 void BattleUIViewController::WillHideView() {

@@ -9,6 +9,7 @@ namespace game {
 class BattleController;
 class BattleMainUI;
 class BattleSceneController;
+class ViewControllerNav;
 
 class BattleUIViewController : public ViewController, public virtual IBattleMainUI {
     LS_COMPONENT(BattleUIViewController, ViewController)
@@ -33,9 +34,8 @@ class BattleUIViewController : public ViewController, public virtual IBattleMain
     void OnViewDelete() override;
 
 protected:
-    // Shows the display registered as `typeName` above this one; an error line when the
-    // game has no such display.
-    ViewController* OpenDisplay(const char* typeName, bool deletePreUI);
+    // The stack this display is on; null after an error line naming `what` when there is none.
+    ViewControllerNav* HudNav(const char* what) const;
 
     engine::Ref<BattleMainUI> m_Panel;
 };

@@ -151,7 +151,8 @@ void MBattleMainUI::OnClickShop() {
         GameDebug::LogError("OnClickShop: the HUD is not on a navigation stack");
         return;
     }
-    // The skins screen builds its list from the scene's user when it opens.
+    // Replaces the HUD; the skins screen builds its list from the scene's user when it opens
+    // (an error line while the game has no skins screen).
     nav->LoadDisplayByName(SkinsDisplay, true, nullptr, true);
 }
 

@@ -3,6 +3,8 @@
 #include "base/GameDebug.h"
 #include "battle/BattleSceneController.h"
 #include "battle/MBattleController.h"
+#include "screens/MMapListViewController.h"
+#include "ui/ViewControllerNav.h"
 
 namespace game {
 
@@ -28,9 +30,9 @@ void MBattleUIViewController::OnOptAttack() {
 }
 
 void MBattleUIViewController::OnClickLevelList() {
-    // The level list fills its entries (every level up to the configuration's last, with the
-    // user's stars) when it opens.
-    OpenDisplay(MapListDisplay, false);
+    ViewControllerNav* nav = HudNav("OnClickLevelList");
+    if (!nav) return;
+    if (auto* list = nav->LoadDisplay<MMapListViewController>(nullptr, false)) list->Init(list->LevelsData());
 }
 
 }  // namespace game

@@ -11,8 +11,6 @@ class MBattleController;
 class MBattleUIViewController : public BattleUIViewController, public IMBattleUI {
     LS_COMPONENT(MBattleUIViewController, BattleUIViewController)
 
-    static constexpr const char* MapListDisplay = "MMapListViewController";
-
     MBattleController* mBattleController() const;
 
     void OnOptMove(engine::Vector2 pos) override;

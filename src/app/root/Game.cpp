@@ -77,6 +77,8 @@ void Game::Start() {
         engine::GameObject* go = engine::GameObject::Create("EventSystem");
         go->AddComponent<engine::EventSystem>();
         go->AddComponent<engine::PointerInputModule>();
+        // The level scenes' screens take touches through it: it outlives the scene it was made in.
+        engine::Object::DontDestroyOnLoad(go);
     }
 }
 
