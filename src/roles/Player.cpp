@@ -16,6 +16,7 @@
 #include "battle/BlockRound.h"
 #include "battle/MBattleController.h"
 #include "battle/records/BattleData.h"
+#include "blade/BladeSkins.h"
 #include "blade/KnifeLightPlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -116,12 +117,22 @@ void Player::Init(const BattlePlayerData* playerData, MBattleDataConfig* dataCon
 
 void Player::ShowSkin(int skinId) {
     m_RoleId = skinId;
-    for (KnifeLightModel& entry : knifeLightSkins) {
-        if (!entry.model) continue;
-        const bool match = entry.skinId == skinId;
-        entry.model->SetActive(match);
-        if (match) knife = entry.model->transform();
+    // A skin without a model of its own holds the first one, in the skin's colours.
+    const KnifeLightModel* shown = nullptr;
+    for (const KnifeLightModel& entry : knifeLightSkins)
+        if (entry.model && entry.skinId == skinId) shown = &entry;
+    if (!shown)
+        for (const KnifeLightModel& entry : knifeLightSkins)
+            if (entry.model && !shown) shown = &entry;
+    for (KnifeLightModel& entry : knifeLightSkins)
+        if (entry.model) entry.model->SetActive(&entry == shown);
+    if (shown) {
+        knife = shown->model->transform();
+        ApplyWeaponSkin(shown->model.get(), skinId);
     }
+    // Blades made before the skin changed take it too.
+    for (KnifeLightPlayer* blade : {m_KnifeLightPlayer1.get(), m_KnifeLightPlayer2.get()})
+        if (blade) ApplyBladeSkin(blade->gameObject(), skinId);
 }
 
 void Player::MoveTo(engine::Transform* target, float moveToTime, std::function<void()> onMoveToEnd) {
@@ -255,6 +266,7 @@ KnifeLightPlayer* Player::CreateKnifeLight() {
     KnifeLightPlayer* blade = engine::Instantiate(tpl, transform()->parent());
     if (!blade) return nullptr;
     if (longerDraw) blade->maxPointCount *= 2;
+    ApplyBladeSkin(blade->gameObject(), m_RoleId);
     if (knifeLightPos) blade->transform()->SetPosition(knifeLightPos->position());
     blade->host = this;
     if (flyPlane) {

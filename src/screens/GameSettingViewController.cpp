@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "screens/MBattleUIViewController.h"
 #include "screens/SettingPanel.h"
 #include "ui/NoticePanel.h"
 #include "ui/NoticePanelData.h"

@@ -5,6 +5,8 @@
 #include "base/GameDebug.h"
 #include "battle/MBattleSceneController.h"
 #include "battle/records/BattleDataConfig.h"
+#include "screens/MBattleUIViewController.h"
+#include "ui/ViewControllerNav.h"
 
 namespace game {
 
@@ -30,7 +32,7 @@ MapListPanelData MMapListViewController::LevelsData() const {
 
 void MMapListViewController::OnClickGoBack() {
     GameDebug::Log("MMapListViewController.OnClickGoBack");
-    GoBackTo("MBattleUIViewController");
+    if (ViewControllerNav* nav = parentNav()) nav->LoadDisplay<MBattleUIViewController>();
 }
 
 }  // namespace game

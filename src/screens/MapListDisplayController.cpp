@@ -8,6 +8,7 @@
 #include "engine/core/ParseNumber.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Transform.h"
+#include "screens/BattleUIViewController.h"
 #include "screens/MapListItem.h"
 #include "screens/MapListPanel.h"
 #include "ui/UITemplate.h"
@@ -70,12 +71,8 @@ void MapListDisplayController::OnSelectItem(MapListItem* item) {
         GameDebug::LogError(fmt::format("level {}: no game root to launch it", level));
 }
 
-void MapListDisplayController::GoBackTo(const char* hudDisplay) {
-    if (ViewControllerNav* nav = parentNav()) nav->LoadDisplayByName(hudDisplay, true, nullptr, true);
-}
-
 void MapListDisplayController::OnClickGoBack() {
-    GoBackTo("BattleUIViewController");
+    if (ViewControllerNav* nav = parentNav()) nav->LoadDisplay<BattleUIViewController>();
 }
 
 }  // namespace game

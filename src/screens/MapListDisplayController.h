@@ -37,8 +37,6 @@ class MapListDisplayController : public ViewController, public IMapListPanel {
 protected:
     // The entries when nobody gave any.
     virtual MapListPanelData DefaultData() const { return {}; }
-    // Back to the HUD display of this class.
-    void GoBackTo(const char* hudDisplay);
 
     std::optional<MapListPanelData> m_Data;
     engine::Ref<MapListPanel> m_Panel;

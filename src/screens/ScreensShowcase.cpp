@@ -9,6 +9,7 @@
 #include "engine/serialize/FieldVisitor.h"
 #include "screens/GameSettingViewController.h"
 #include "screens/MMapListViewController.h"
+#include "screens/SkinsListViewController.h"
 #include "ui/ViewControllerNav.h"
 
 namespace game {
@@ -45,6 +46,10 @@ void ScreensShowcase::Open() {
     ViewControllerNav* nav = scene->battleSceneNav();
     if (screen == "MapList") {
         nav->LoadDisplay<MMapListViewController>(std::string(), true, {}, false);
+        return;
+    }
+    if (screen == "Skins") {
+        nav->LoadDisplay<SkinsListViewController>(std::string(), true, {}, true);
         return;
     }
     if (screen == "Settings") {

@@ -23,6 +23,9 @@
 #include "screens/ScreensShowcase.h"
 #include "screens/SettingPanel.h"
 #include "screens/SettingPanelToggle.h"
+#include "screens/SkinsItem.h"
+#include "screens/SkinsListPanel.h"
+#include "screens/SkinsListViewController.h"
 #include "screens/Star.h"
 #include "screens/StartButton.h"
 #include "screens/StartFatterBtn.h"
@@ -43,6 +46,9 @@ void RegisterScreensTypes() {
     r.Register<GameSettingViewController>();
     r.Register<SettingPanel>();
     r.Register<SettingPanelToggle>();
+    r.Register<SkinsListViewController>();
+    r.Register<SkinsListPanel>();
+    r.Register<SkinsItem>();
     r.Register<ScreensShowcase>();
     // The battle HUD.
     r.Register<BattleUIViewController>();

@@ -1,8 +1,7 @@
 #pragma once
 // Draws the Rope on its object: every frame it rebuilds a mesh from the rope's particles (a
 // tube, or chain links) into the MeshFilter on the same object, drawn by its MeshRenderer in
-// the rope's colour. Adds the two when they are missing. Where nothing is drawn into pixels
-// (headless runs) the mesh is built once and then only when its data is asked for.
+// the rope's colour. Adds the two when they are missing.
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "packages/rope/RopeMesh.h"
@@ -23,10 +22,10 @@ public:
     int sides = 8;
     int subdivisions = 3;
 
-    // Rebuilds the mesh now (LateUpdate does it every frame something can be seen).
+    // Rebuilds the mesh now (LateUpdate does it every frame).
     void Refresh();
-    // The rope's mesh as it hangs now, in this object's local space.
-    const RopeMeshData& meshData();
+    // What the last refresh built, in this object's local space.
+    const RopeMeshData& meshData() const { return m_Data; }
 
     void VisitFields(engine::FieldVisitor& v) override;
     void LateUpdate() override;
@@ -38,8 +37,6 @@ private:
     RopeMeshData m_Data;
     std::vector<engine::Vector3> m_Local;
     engine::Color m_Applied = engine::Color::clear;
-    bool m_Built = false;
-    bool m_Stale = false;  // the rope moved since the last build
 };
 
 }  // namespace rope
