@@ -6,6 +6,9 @@
 #include "base/DelayDestroy.h"
 #include "enemies/ActionStateChase.h"
 #include "enemies/EnemyFixture.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/FindObjects.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -185,6 +188,31 @@ TEST_F(NormalEnemyTest, ACutLeavesPiecesThatFlyApartInTheDeadColourAndGo) {
     h.StepSeconds(enemy->delayDestroyTime + 0.2);
     EXPECT_FALSE(pieces[0]) << "pieces destroyed after the delay";
     EXPECT_FALSE(pieces[1]);
+}
+
+TEST_F(NormalEnemyTest, ACrowdCutInOneMomentPlaysOneSliceSound) {
+    std::vector<game::NormalEnemy*> crowd;
+    for (int i = 0; i < 4; ++i) {
+        crowd.push_back(Soldier({-3.0f + 2.0f * float(i), 0, 8}));
+        ASSERT_NE(crowd.back(), nullptr);
+        crowd.back()->SetSpeed(0);
+    }
+    Begin();
+    auto playingSlices = [] {
+        int n = 0;
+        for (engine::AudioSource* s : engine::FindObjectsOfType<engine::AudioSource>())
+            if (s->isPlaying() && s->clip() && s->clip()->name().find("sound_slice") != std::string::npos)
+                ++n;
+        return n;
+    };
+    auto cut = [](game::NormalEnemy* e) {
+        e->sliceSample()->Slice(engine::Plane(Vector3::up, e->transform()->position() + Vector3{0, 1, 0}));
+    };
+    for (int i = 0; i < 3; ++i) cut(crowd[size_t(i)]);
+    EXPECT_EQ(playingSlices(), 1) << "one blade through three soldiers";
+    h.StepSeconds(0.1);
+    cut(crowd[3]);
+    EXPECT_EQ(playingSlices(), 2) << "a later cut has its own sound";
 }
 
 TEST_F(NormalEnemyTest, ADeadEnemyIsNotBroughtBackWhenItsRoundIsActivatedAgain) {

@@ -1,0 +1,140 @@
+// A frame of a busy round, headless: 20 soldiers from their template chasing the player (their
+// action machines, animators and the skinning a drawn frame does), 3 hostages hanging on ropes
+// (the rope simulation, its drawn tube and the bodies it holds), and a cube wall of 100 cells,
+// with the physics steps of the frame. Soldiers that come close are sent back to where they
+// started, so every measured frame has all twenty walking.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "battle/BlockRound.h"
+#include "battle/MBattleController.h"
+#include "battle/records/BattleData.h"
+#include "enemies/NormalEnemy.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ModelInstance.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/resources/Resources.h"
+#include "harness/GameHarness.h"
+#include "packages/rope/Rope.h"
+#include "packages/rope/RopeRenderer.h"
+#include "props/FieldCtrl.h"
+#include "roles/Player.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+constexpr int kEnemies = 20;
+constexpr int kHostages = 3;
+
+struct BusyRound {
+    engine::test::Harness h{engine::test::GameHarnessOptions()};
+    game::MBattleController* battle = nullptr;
+    game::Player* player = nullptr;
+    std::vector<game::NormalEnemy*> enemies;
+    std::vector<Vector3> starts;
+    std::vector<engine::SkinnedMeshRenderer*> skins;
+    game::FieldCtrl* field = nullptr;
+
+    BusyRound() {
+        GameObject* battleGo = GameObject::Create("Battle");
+        battle = battleGo->AddComponent<game::MBattleController>();
+        GameObject* cam = GameObject::Create("Camera");
+        cam->transform()->SetParent(battleGo->transform(), false);
+        cam->transform()->SetPosition({0, 4.3f, -4.8f});
+        cam->AddComponent<engine::Camera>();
+        GameObject* logic = GameObject::Create("Logic");
+        logic->transform()->SetParent(battleGo->transform(), false);
+        battle->SetLogicItemsParent(logic->transform());
+        GameObject* round = GameObject::Create("Round");
+        round->transform()->SetParent(logic->transform(), false);
+        round->AddComponent<game::BlockRound>();
+        player = engine::Instantiate(engine::Resources::Load<GameObject>("Scene/Battle/Roles/Player"),
+                                     round->transform())
+                     ->GetComponent<game::Player>();
+
+        auto* soldier = engine::Resources::Load<GameObject>("Scene/Battle/Roles/Soldier");
+        for (int i = 0; i < kEnemies; ++i) {
+            GameObject* go = engine::Instantiate(soldier, round->transform());
+            const Vector3 at{-9.5f + float(i), 0, 11.0f + 1.5f * float(i % 3)};
+            go->transform()->SetPositionAndRotation(at, engine::Quaternion::Euler(0, 180, 0));
+            enemies.push_back(go->GetComponent<game::NormalEnemy>());
+            starts.push_back(at);
+            for (auto* smr : go->GetComponentsInChildren<engine::SkinnedMeshRenderer>()) {
+                smr->updateWhenOffscreen = true;
+                skins.push_back(smr);
+            }
+        }
+
+        auto* model = engine::Resources::Load<engine::Model>("Models/Hostage");
+        auto* controller = engine::Resources::Load<engine::AnimatorController>("Models/HostageController");
+        for (int i = 0; i < kHostages; ++i) {
+            GameObject* beam = GameObject::Create("Beam");
+            beam->transform()->SetParent(round->transform(), false);
+            beam->transform()->SetPosition({-3.0f + 3.0f * float(i), 5.0f, 8.0f});
+            GameObject* hostage = engine::InstantiateModel(model, round->transform(), "Hostage");
+            hostage->transform()->SetPosition({-3.0f + 3.0f * float(i) + 0.4f, 2.2f, 8.0f});
+            hostage->AddComponent<engine::Animator>()->SetController(controller);
+            auto* cap = hostage->AddComponent<engine::CapsuleCollider>();
+            cap->SetCenter({0, 0.9f, 0});
+            cap->SetHeight(1.8f);
+            cap->SetRadius(0.3f);
+            hostage->AddComponent<engine::Rigidbody>()->SetMass(2);
+            for (auto* smr : hostage->GetComponentsInChildren<engine::SkinnedMeshRenderer>()) {
+                smr->updateWhenOffscreen = true;
+                skins.push_back(smr);
+            }
+            auto* rope = beam->AddComponent<rope::Rope>();
+            rope->attachedEnd = hostage->transform();
+            rope->endOffset = {0, 1.7f, 0};
+            rope->segmentCount = 24;
+            beam->AddComponent<rope::RopeRenderer>();
+        }
+
+        // The wall's template has an 8 x 8 field; its copy here builds 10 x 10 cells.
+        auto* wallTemplate = engine::Resources::Load<GameObject>("Scene/Battle/Props/CubeWall");
+        auto* grid = wallTemplate->GetComponentInChildren<game::FieldCtrl>(true);
+        grid->numX = 10;
+        grid->numZ = 10;
+        GameObject* wall = engine::Instantiate(wallTemplate, round->transform());
+        wall->transform()->SetPosition({3.5f, 0, 6});
+        field = wall->GetComponentInChildren<game::FieldCtrl>();
+
+        game::GameBattleData record;
+        record.players.push_back({});
+        record.players.back().playerId = 1;
+        battle->InitBattle(&record, 1, nullptr);
+        battle->GameStart();
+        h.StepSeconds(1.0);
+    }
+
+    void Frame() {
+        h.Step();
+        engine::Bounds b;
+        for (auto* smr : skins) smr->ComputeWorldBounds(b);
+        for (size_t i = 0; i < enemies.size(); ++i)
+            if (enemies[i]->transform()->position().z < 5) enemies[i]->transform()->SetPosition(starts[i]);
+    }
+};
+
+void BM_BusyRoundFrame_20Enemies_3Hostages_100Cubes(benchmark::State& state) {
+    BusyRound s;
+    int chasing = 0;
+    for (auto _ : state) s.Frame();
+    for (game::NormalEnemy* e : s.enemies)
+        if (e->curChaseTarget()) ++chasing;
+    state.counters["chasing"] = chasing;
+    state.counters["cubes"] = double(s.field->cubes.size());
+    state.counters["skinned"] = double(s.skins.size());
+    state.counters["soldierVertices"] = double(s.skins[0]->sharedMesh()->vertexCount());
+}
+BENCHMARK(BM_BusyRoundFrame_20Enemies_3Hostages_100Cubes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
