@@ -24,6 +24,7 @@
 #include "screens/MBattleUIViewController.h"
 #include "screens/MMapListViewController.h"
 #include "screens/ResultUIViewController.h"
+#include "screens/SkinsListViewController.h"
 #include "ui/NumController.h"
 #include "ui/NumShow.h"
 
@@ -159,9 +160,16 @@ TEST_F(HudTest, TheButtonsCallTheirDisplayOperations) {
          },
          nullptr},
         {"Setting", &MBattleMainUI::settingBtn,
-         [](game::ViewControllerNav* nav) { return nav->FindDisplay<game::GameSettingViewController>() != nullptr; },
+         [](game::ViewControllerNav* nav) {
+             return nav->FindDisplay<game::GameSettingViewController>() != nullptr;
+         },
          nullptr},
-        {"Shop", &MBattleMainUI::shopBtn, nullptr, "LoadDisplay: no display named 'SkinsListViewController'"},
+        {"Shop", &MBattleMainUI::shopBtn,
+         [](game::ViewControllerNav* nav) {
+             auto* skins = nav->FindDisplay<game::SkinsListViewController>();
+             return skins && skins->panel() && nav->GetPeek() == skins;
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
