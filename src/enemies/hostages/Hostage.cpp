@@ -79,6 +79,9 @@ void Hostage::VisitFields(engine::FieldVisitor& v) {
     v.Field("moveHorSpeed", moveHorSpeed);
     v.Field("moveYDis", moveYDis);
     v.Field("moveHorYCurve", moveHorYCurve);
+    // Shown in scene dumps; the state machine decides it, so a value read back is dropped.
+    bool isRescued = rescued();
+    v.Field("rescued", isRescued);
 }
 
 }  // namespace game
