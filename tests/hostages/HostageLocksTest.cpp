@@ -76,7 +76,6 @@ TEST_F(HostageLocksTest, OnlyThePlayersBladeCutsALockAndTheRopeIsCutWhereTheStro
         engine::Object::Destroy(blade->transform()->root()->gameObject());
         h.Step();
     }
-    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "cut rope"));
 }
 
 TEST_F(HostageLocksTest, ALockIsCutOnceAndTellsEveryListenerOnce) {

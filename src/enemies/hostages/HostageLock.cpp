@@ -43,7 +43,7 @@ void HostageLock::OnSliceTriggerEnter(engine::Collider* other) {
     if (m_IsDead) return;
     KnifeLightPlayer* blade = PlayerBladeOf(other);
     if (!blade) return;
-    GameDebug::LogError("cut rope");
+    GameDebug::Log("cut rope");
     BeKill();
     ColliderTrigger* trigger = sliceTrigger.get();
     const engine::Vector3* cutPoint = nullptr;

@@ -6,6 +6,7 @@
 #include "enemies/hostages/Hostage.h"
 #include "enemies/hostages/HostageLock.h"
 #include "enemies/hostages/HostageLockGroup.h"
+#include "enemies/hostages/SleepEnemy.h"
 #include "engine/core/ComponentRegistry.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void RegisterHostagesTypes() {
     r.Register<HostageLock>();
     r.Register<FiveHangHostageLock>();
     r.Register<HostageLockGroup>();
+    r.Register<SleepEnemy>();
     r.Register<HangFiveCtrl>()
         .Method("SetRagdoll", &HangFiveCtrl::SetRagdoll)
         .Method("CheckResult", &HangFiveCtrl::CheckResult);

@@ -1,5 +1,5 @@
 #pragma once
-// Hostage component types: the hostage, its locks and groups, the hanging rig.
+// Hostage component types: the hostage, its locks and groups, the hanging rig, the sleeping guard.
 namespace game {
 
 void RegisterHostagesTypes();

@@ -1,0 +1,139 @@
+#include "enemies/hostages/SleepEnemy.h"
+
+#include "base/DoActionDelay.h"
+#include "base/GameDebug.h"
+#include "battle/BlockRound.h"
+#include "blade/BladeContact.h"
+#include "enemies/ActionStateChase.h"
+#include "enemies/ActionStateEnemyAttack.h"
+#include "enemies/ActionStateEnemyDie.h"
+#include "enemies/Chase2RunTransition.h"
+#include "enemies/Die2IdleTransition.h"
+#include "enemies/EnemyAttack2IdleTransition.h"
+#include "enemies/Idle2ChaseTransition.h"
+#include "enemies/hostages/ActionStateEnemySleep.h"
+#include "enemies/hostages/Hostage.h"
+#include "enemies/hostages/HostageLock.h"
+#include "enemies/hostages/HostageLockGroup.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/serialize/FieldVisitor.h"
+#include "roles/ActionState.h"
+#include "roles/ActionStateIdle.h"
+#include "roles/ActionStateType.h"
+#include "roles/Any2AttackTransition.h"
+#include "roles/Any2DieTransition.h"
+#include "roles/AnyState.h"
+#include "roles/MActionStateType.h"
+#include "roles/PlayerActionFSM.h"
+#include "roles/WeaponEntity.h"
+
+namespace game {
+
+void SleepEnemy::SetShown(engine::GameObject* go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+
+void SleepEnemy::Init(MBattleDataConfig* dataConfig) {
+    NormalEnemy::Init(dataConfig);
+    auto fsm = std::make_unique<PlayerActionFSM>(battleController(), this);
+    PlayerActionFSM* m = fsm.get();
+    auto* sleep = m->Own(std::make_unique<ActionStateEnemySleep>(m));
+    auto* idle = m->Own(std::make_unique<ActionStateIdle>(m));
+    auto* chase = m->Own(std::make_unique<ActionStateChase>(m));
+    auto* attack = m->Own(std::make_unique<ActionStateEnemyAttack>(m, attackTime));
+    auto* die = m->Own(std::make_unique<ActionStateEnemyDie>(m));
+    m->anyState()->AddTransition(m->Own(std::make_unique<Any2DieTransition>(die)));
+    sleep->AddTransition(m->Own(std::make_unique<Idle2ChaseTransition>(chase)));
+    idle->AddTransition(m->Own(std::make_unique<Idle2ChaseTransition>(chase)));
+    idle->AddTransition(m->Own(std::make_unique<Any2AttackTransition>(attack)));
+    chase->AddTransition(m->Own(std::make_unique<Any2AttackTransition>(attack)));
+    chase->AddTransition(m->Own(std::make_unique<Chase2RunTransition>(attack)));
+    die->AddTransition(m->Own(std::make_unique<Die2IdleTransition>(idle)));
+    attack->AddTransition(m->Own(std::make_unique<EnemyAttack2IdleTransition>(attack, idle)));
+    m->SetDefaultState(sleep);
+    SetPlayerActionFSM(std::move(fsm));
+}
+
+void SleepEnemy::BeginAction(engine::Transform*) {}
+
+void SleepEnemy::Start() {
+    NormalEnemy::Start();
+    targets.clear();
+    if (BlockRound* r = blockRound()) {
+        for (HostageLock* lock : r->GetComponentsInChildren<HostageLock>(true)) {
+            targets.emplace_back(lock);
+            lock->onBeKill.push_back([self = engine::Ref<SleepEnemy>(this)](HostageLock* cut) {
+                if (SleepEnemy* e = self.get()) e->OnTargetBeRescue(cut);
+            });
+        }
+    }
+    if (WeaponEntity* w = weapon.get()) w->gameObject()->SetActive(false);
+    SetShown(sleepFX.get(), true);
+    SetShown(warningFX.get(), false);
+}
+
+HostageLock* SleepEnemy::LivingTarget() const {
+    for (const auto& lock : targets) {
+        HostageLockGroup* group = lock ? lock->hostageLockGroup() : nullptr;
+        Hostage* hostage = group ? group->hostage.get() : nullptr;
+        if (hostage && !hostage->dead()) return lock.get();
+    }
+    return nullptr;
+}
+
+void SleepEnemy::OnTargetBeRescue(HostageLock*) {
+    GameDebug::Log("SleepEnemy -> OnTargetBeRescue");
+    if (dead()) return;
+    if (WeaponEntity* w = weapon.get()) w->gameObject()->SetActive(true);
+    SetShown(sleepFX.get(), false);
+    SetShown(warningFX.get(), true);
+    // The delayed-action service outlives the scene: the guard may be gone by then.
+    engine::Ref<SleepEnemy> self = this;
+    DoActionDelay::DelayAction(reactionTime, [self] {
+        SleepEnemy* e = self.get();
+        if (!e) return;
+        SetShown(e->warningFX.get(), false);
+        // Killed while alarmed, it stays where it fell.
+        if (e->dead()) return;
+        if (HostageLock* living = e->LivingTarget())
+            e->SetCurChaseTarget(living->transform());
+        else if (!e->curChaseTarget() && !e->targets.empty() && e->targets.front())
+            e->SetCurChaseTarget(e->targets.front()->transform());
+    });
+}
+
+void SleepEnemy::Strike() {
+    engine::Transform* target = curChaseTarget();
+    ActionState* state = curAction();
+    if (!target || !state || state->stateId() != MActionStateType::chase) return;
+    if (GetDistance(target->position()) >= attackRange) return;
+    SetCurAttackTarget(target);
+    InputActionSign(ActionStateType::attack);
+}
+
+void SleepEnemy::Update() {
+    NormalEnemy::Update();
+    if (dead()) {
+        if (engine::GameObject* fx = sleepFX.get(); fx && fx->activeSelf()) fx->SetActive(false);
+        return;
+    }
+    // The attack volume only notices what enters it; a lock may already be inside it, so the
+    // guard also strikes when it simply arrives.
+    Strike();
+}
+
+void SleepEnemy::OnTriggerEnter(engine::Collider* other) {
+    if (dead() || !PlayerBladeOf(other)) return;
+    GameDebug::LogError("hit knifelight:" + other->gameObject()->name());
+    ReceiveDeadlyDamage();
+}
+
+void SleepEnemy::VisitFields(engine::FieldVisitor& v) {
+    NormalEnemy::VisitFields(v);
+    v.Field("sleepFX", sleepFX);
+    v.Field("warningFX", warningFX);
+    v.Field("reactionTime", reactionTime);
+}
+
+}  // namespace game

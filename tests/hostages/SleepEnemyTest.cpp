@@ -1,0 +1,177 @@
+// The sleeping guard beside a tied hostage: what wakes it, how long it takes, where it goes,
+// and what its strike and the player's blade do.
+#include <gtest/gtest.h>
+
+#include "blade/KnifeLightPlayer.h"
+#include "enemies/EnemyFixture.h"
+#include "enemies/hostages/Hostage.h"
+#include "enemies/hostages/HostageLock.h"
+#include "enemies/hostages/HostageLockGroup.h"
+#include "enemies/hostages/SleepEnemy.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "roles/MActionStateType.h"
+
+namespace hostages_test {
+namespace {
+
+using enemies_test::EnemyFixture;
+using engine::GameObject;
+using engine::Vector3;
+using game::MActionStateType;
+
+class SleepEnemyTest : public EnemyFixture {
+protected:
+    // A tied hostage from its template (two locks) in `where`.
+    game::HostageLockGroup* TiedHostage(Vector3 at, game::BlockRound* where) {
+        auto* tpl = engine::Resources::Load<GameObject>("Scene/Battle/Hostages/RopeHostage");
+        EXPECT_NE(tpl, nullptr);
+        if (!tpl) return nullptr;
+        GameObject* go = engine::Instantiate(tpl, where->transform());
+        go->transform()->SetPosition(at);
+        return go->GetComponent<game::HostageLockGroup>();
+    }
+    game::SleepEnemy* Sleeper(Vector3 at, game::BlockRound* where) {
+        auto* tpl = engine::Resources::Load<GameObject>("Scene/Battle/Roles/Sleeper");
+        EXPECT_NE(tpl, nullptr);
+        if (!tpl) return nullptr;
+        GameObject* go = engine::Instantiate(tpl, where->transform());
+        go->transform()->SetPosition(at);
+        return go->GetComponent<game::SleepEnemy>();
+    }
+    // The guard and two tied hostages in the first round, one in the next; the battle started.
+    void Stage() {
+        near = TiedHostage({0, 0, 8}, round);
+        far = TiedHostage({-3, 0, 8}, round);
+        later = TiedHostage({3, 0, 8}, nextRound);
+        guard = Sleeper({1.6f, 0, 8}, round);
+        ASSERT_TRUE(near && far && later && guard);
+        Begin();
+        h.Step(2);
+    }
+    static bool Shown(const engine::Ref<GameObject>& go) { return go && go->activeSelf(); }
+    bool WeaponOut() const { return guard->weapon && guard->weapon->gameObject()->activeSelf(); }
+
+    game::HostageLockGroup* near = nullptr;
+    game::HostageLockGroup* far = nullptr;
+    game::HostageLockGroup* later = nullptr;
+    game::SleepEnemy* guard = nullptr;
+};
+
+TEST_F(SleepEnemyTest, OnlyALockOfItsOwnRoundWakesIt) {
+    Stage();
+    ASSERT_EQ(guard->targets.size(), 4u);
+    EXPECT_EQ(StateOf(guard), MActionStateType::sleep);
+    EXPECT_TRUE(Shown(guard->sleepFX));
+    EXPECT_FALSE(Shown(guard->warningFX));
+    EXPECT_FALSE(WeaponOut());
+    // Its round starting and another round's lock being cut leave it asleep.
+    later->locks[0]->BeKill();
+    h.StepSeconds(2);
+    EXPECT_EQ(StateOf(guard), MActionStateType::sleep);
+    EXPECT_EQ(guard->curChaseTarget(), nullptr);
+    EXPECT_TRUE(Shown(guard->sleepFX));
+
+    near->locks[0]->BeKill();
+    h.Step();
+    EXPECT_FALSE(Shown(guard->sleepFX));
+    EXPECT_TRUE(Shown(guard->warningFX));
+    EXPECT_TRUE(WeaponOut());
+}
+
+TEST_F(SleepEnemyTest, ItMovesOnlyAfterItsReactionTimeAndGoesForALockWhoseHostageLives) {
+    struct Case {
+        const char* name;
+        bool nearDead;
+        bool farDead;
+        const char* target;  // the group whose first lock it walks to
+    };
+    const Case cases[] = {
+        {"both alive: the first lock", false, false, "near"},
+        {"the first hostage dead: the other's lock", true, false, "far"},
+        {"both dead: still the first lock", true, true, "near"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (guard) {
+            engine::Object::Destroy(battle->gameObject());
+            h.Step();
+            SetUp();
+        }
+        Stage();
+        if (c.nearDead) near->hostage->SetHp(0);
+        if (c.farDead) far->hostage->SetHp(0);
+        const Vector3 start = guard->transform()->position();
+        near->locks[1]->BeKill();
+        h.StepSeconds(guard->reactionTime - 0.15);
+        EXPECT_EQ(StateOf(guard), MActionStateType::sleep);
+        EXPECT_EQ(guard->transform()->position(), start);
+        h.StepSeconds(0.3);
+        EXPECT_FALSE(Shown(guard->warningFX));
+        game::HostageLockGroup* expected = std::string(c.target) == "near" ? near : far;
+        EXPECT_EQ(guard->curChaseTarget(), expected->locks[0]->transform());
+        EXPECT_EQ(StateOf(guard), MActionStateType::chase);
+    }
+}
+
+TEST_F(SleepEnemyTest, ACutWhileItWalksSendsItToALivingHostage) {
+    Stage();
+    near->locks[0]->BeKill();
+    h.StepSeconds(guard->reactionTime + 0.1);
+    ASSERT_EQ(guard->curChaseTarget(), near->locks[0]->transform());
+    near->hostage->SetHp(0);
+    far->locks[0]->BeKill();
+    h.StepSeconds(guard->reactionTime + 0.1);
+    EXPECT_EQ(guard->curChaseTarget(), far->locks[0]->transform());
+}
+
+TEST_F(SleepEnemyTest, ItsStrikeKillsTheHostageAndLosesTheLevel) {
+    Stage();
+    near->locks[0]->BeKill();
+    h.StepSeconds(guard->reactionTime + 4);
+    EXPECT_TRUE(near->hostage->dead());
+    EXPECT_TRUE(player->dead());
+    EXPECT_FALSE(near->isDead());
+}
+
+TEST_F(SleepEnemyTest, ThePlayersBladeKillsItAsleepOrAlarmedAndItStaysDown) {
+    struct Case {
+        const char* name;
+        bool alarmed;
+    };
+    const Case cases[] = {{"asleep", false}, {"during its reaction time", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (guard) {
+            engine::Object::Destroy(battle->gameObject());
+            h.Step();
+            SetUp();
+        }
+        Stage();
+        if (c.alarmed) {
+            near->locks[0]->BeKill();
+            h.StepSeconds(0.2);
+        }
+        const Vector3 start = guard->transform()->position();
+        GameObject* bladeGo = GameObject::Create("Blade");
+        bladeGo->AddComponent<game::KnifeLightPlayer>();
+        GameObject* colGo = GameObject::Create("Col");
+        colGo->transform()->SetParent(bladeGo->transform(), false);
+        colGo->SetLayer(engine::LayerMask::NameToLayer("Widget"));
+        colGo->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        colGo->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+        bladeGo->transform()->SetPosition(start + Vector3{0, 1, 0});
+        h.Step(2);
+        EXPECT_TRUE(guard->dead());
+        EXPECT_FALSE(Shown(guard->sleepFX));
+        h.StepSeconds(guard->reactionTime + 1);
+        EXPECT_EQ(guard->transform()->position(), start);
+        EXPECT_EQ(guard->curChaseTarget(), nullptr);
+        EXPECT_FALSE(Shown(guard->warningFX));
+        EXPECT_FALSE(near->hostage->dead());
+        engine::Object::Destroy(bladeGo);
+    }
+}
+
+}  // namespace
+}  // namespace hostages_test
