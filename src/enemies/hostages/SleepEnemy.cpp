@@ -125,7 +125,7 @@ void SleepEnemy::Update() {
 
 void SleepEnemy::OnTriggerEnter(engine::Collider* other) {
     if (dead() || !PlayerBladeOf(other)) return;
-    GameDebug::LogError("hit knifelight:" + other->gameObject()->name());
+    GameDebug::Log("hit knifelight:" + other->gameObject()->name());
     ReceiveDeadlyDamage();
 }
 
