@@ -1,6 +1,7 @@
-// The hostage gallery as a program run with its scripted slashes: the winning run frees both
-// hostages (every group dead, every hostage rescued); the losing run lets the hung hostage
-// fall, which kills the player. Either way the log holds only the lines the run should write.
+// The hostage gallery as a program run with its scripted slashes: the winning run fells the
+// sleeping guard and frees all three hostages (every group dead, every hostage rescued); the
+// losing run lets the hung hostage fall, which kills the player. Either way the log holds only
+// the lines the run should write.
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -29,19 +30,20 @@ struct ScriptedRun {
 
 TEST(HostageGalleryRun, TheWinningRunFreesEveryHostageAndTheLosingRunLoses) {
     const ScriptedRun runs[] = {
-        {"win", "HostageGallery", 2, 2, false},
-        {"lose", "HostageGalleryLose", 1, 1, true},
+        {"win", "HostageGallery", 3, 3, false},
+        {"lose", "HostageGalleryLose", 2, 2, true},
     };
     // Every error line a run may write, by the start of its text.
-    const std::vector<std::string> expected = {"cut rope", "Hostage ReceiveDeadlyDamage", "Hostage die begin",
-                                               "Player ReceiveDeadlyDamage", "Player die begin"};
+    const std::vector<std::string> expected = {"Sleeper ReceiveDeadlyDamage", "Hostage ReceiveDeadlyDamage",
+                                               "Hostage die begin", "Player ReceiveDeadlyDamage",
+                                               "Player die begin"};
     for (const ScriptedRun& run : runs) {
         SCOPED_TRACE(run.name);
         const std::string dir = engine::test::MakeTempDir("ls-hostage-gallery-");
         const std::string out = dir + "/out.json";
         const RunResult r = RunProgram(
-            std::string("--headless --scene HostageGallery --frames 420 --input ") + LS_SOURCE_DIR +
-            "/assets/input/" + run.input + ".json --dump-scene " + out + " --at-frame 410 --data-dir " + dir);
+            std::string("--headless --scene HostageGallery --frames 800 --input ") + LS_SOURCE_DIR +
+            "/assets/input/" + run.input + ".json --dump-scene " + out + " --at-frame 790 --data-dir " + dir);
         ASSERT_EQ(r.exitCode, 0) << r.out;
         bool playerDied = false;
         std::istringstream lines(r.out);
@@ -61,6 +63,7 @@ TEST(HostageGalleryRun, TheWinningRunFreesEveryHostageAndTheLosingRunLoses) {
         engine::test::RemoveDir(dir);
         ASSERT_FALSE(dump.is_discarded());
         int groups = 0, deadGroups = 0, hostages = 0, rescued = 0;
+        bool guardDead = false;
         std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
             for (const auto& c : o["components"]) {
                 const std::string type = c["type"];
@@ -68,6 +71,7 @@ TEST(HostageGalleryRun, TheWinningRunFreesEveryHostageAndTheLosingRunLoses) {
                     ++groups;
                     if (c["fields"].value("isDead", false)) ++deadGroups;
                 }
+                if (type == "SleepEnemy") guardDead = c["fields"].value("isDead", false);
                 if (type == "Hostage") {
                     ++hostages;
                     if (c["fields"].value("rescued", false)) ++rescued;
@@ -77,8 +81,9 @@ TEST(HostageGalleryRun, TheWinningRunFreesEveryHostageAndTheLosingRunLoses) {
                 for (const auto& ch : o["children"]) walk(ch);
         };
         for (const auto& o : dump["scenes"][0]["objects"]) walk(o);
-        EXPECT_EQ(groups, 2);
-        EXPECT_EQ(hostages, 2);
+        EXPECT_EQ(groups, 3);
+        EXPECT_EQ(hostages, 3);
+        EXPECT_TRUE(guardDead);
         EXPECT_EQ(deadGroups, run.deadGroups);
         EXPECT_EQ(rescued, run.rescued);
     }

@@ -27,6 +27,7 @@
 #include "roles/MActionStateType.h"
 #include "roles/PlayerActionFSM.h"
 #include "roles/WeaponEntity.h"
+#include "roles/ZRoleAnim.h"
 
 namespace game {
 
@@ -116,6 +117,12 @@ void SleepEnemy::Update() {
     NormalEnemy::Update();
     if (dead()) {
         if (engine::GameObject* fx = sleepFX.get(); fx && fx->activeSelf()) fx->SetActive(false);
+        // A dead guard's machine no longer runs: it would sit on in its sleeping pose.
+        if (!m_Fallen) {
+            m_Fallen = true;
+            if (ZRoleAnim* anim = roleAnim()) anim->SetAnimatorTrigger("Lose");
+            LoseWeapon();
+        }
         return;
     }
     // The attack volume only notices what enters it; a lock may already be inside it, so the
@@ -127,6 +134,7 @@ void SleepEnemy::OnTriggerEnter(engine::Collider* other) {
     if (dead() || !PlayerBladeOf(other)) return;
     GameDebug::Log("hit knifelight:" + other->gameObject()->name());
     ReceiveDeadlyDamage();
+    PlaySliceSound();
 }
 
 void SleepEnemy::VisitFields(engine::FieldVisitor& v) {

@@ -39,6 +39,8 @@ public:
 private:
     void Strike();
     static void SetShown(engine::GameObject* go, bool shown);
+
+    bool m_Fallen = false;
 };
 
 }  // namespace game
