@@ -10,6 +10,7 @@
 #include "screens/GameSettingViewController.h"
 #include "screens/MMapListViewController.h"
 #include "screens/SkinsListViewController.h"
+#include "screens/SplashSceneDisplayController.h"
 #include "ui/ViewControllerNav.h"
 
 namespace game {
@@ -50,6 +51,10 @@ void ScreensShowcase::Open() {
     }
     if (screen == "Skins") {
         nav->LoadDisplay<SkinsListViewController>(std::string(), true, {}, true);
+        return;
+    }
+    if (screen == "Splash") {
+        nav->LoadDisplay<SplashSceneDisplayController>(std::string(), false, {}, false);
         return;
     }
     if (screen == "Settings") {

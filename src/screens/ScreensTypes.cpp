@@ -26,6 +26,8 @@
 #include "screens/SkinsItem.h"
 #include "screens/SkinsListPanel.h"
 #include "screens/SkinsListViewController.h"
+#include "screens/SplashPanel.h"
+#include "screens/SplashSceneDisplayController.h"
 #include "screens/Star.h"
 #include "screens/StartButton.h"
 #include "screens/StartFatterBtn.h"
@@ -49,6 +51,8 @@ void RegisterScreensTypes() {
     r.Register<SkinsListViewController>();
     r.Register<SkinsListPanel>();
     r.Register<SkinsItem>();
+    r.Register<SplashSceneDisplayController>();
+    r.Register<SplashPanel>();
     r.Register<ScreensShowcase>();
     // The battle HUD.
     r.Register<BattleUIViewController>();
