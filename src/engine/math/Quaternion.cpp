@@ -136,26 +136,10 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     return Normalize({c.x, c.y, c.z, Vector3::Dot(a, h)});
 }
 
-Quaternion Quaternion::Inverse(Quaternion q) {
-    float n = Dot(q, q);
-    if (n < 1e-30f) return identity;
-    return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
-}
-
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     Quaternion d = Inverse(a) * b;
     float s = Vector3{d.x, d.y, d.z}.magnitude();
     return 2.0f * Mathf::Atan2(s, Mathf::Abs(d.w)) * Mathf::Rad2Deg;
-}
-
-Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
-
-Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
-    if (Dot(a, b) < 0.0f) b = Negated(b);
-    return Normalize(
-        {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
@@ -183,12 +167,6 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
     float angle = Angle(from, to);
     if (angle == 0.0f || angle <= maxDegreesDelta) return to;
     return SlerpUnclamped(from, to, maxDegreesDelta / angle);
-}
-
-Quaternion Quaternion::Normalize(Quaternion q) {
-    float mag = Mathf::Sqrt(Dot(q, q));
-    if (mag < 1e-12f) return identity;
-    return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
 }
 
 std::ostream& operator<<(std::ostream& os, Quaternion q) {

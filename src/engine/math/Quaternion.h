@@ -106,6 +106,29 @@ constexpr Vector3 operator*(Quaternion q, Vector3 v) {
 
 inline constexpr Quaternion Quaternion::identity{0.0f, 0.0f, 0.0f, 1.0f};
 
+// The small operations are inline: animation and transforms call them per bone and per frame.
+inline Quaternion Quaternion::Normalize(Quaternion q) {
+    const float mag = Mathf::Sqrt(Dot(q, q));
+    if (mag < 1e-12f) return identity;
+    return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
+}
+
+inline Quaternion Quaternion::Inverse(Quaternion q) {
+    const float n = Dot(q, q);
+    if (n < 1e-30f) return identity;
+    return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
+}
+
+inline Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
+    if (Dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
+    return Normalize(
+        {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
+}
+
+inline Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+
 // Same rotation within eps per component; q and -q count as equal.
 constexpr bool Approximately(Quaternion a, Quaternion b, float eps = 1e-5f) {
     bool same = Mathf::Abs(a.x - b.x) <= eps && Mathf::Abs(a.y - b.y) <= eps &&

@@ -26,7 +26,8 @@ int Depth(const Transform* t) {
 
 // Behaviours that may want trigger and collision callbacks: every behaviour but the colliders.
 bool IsReceiver(const Component* c) {
-    return dynamic_cast<const Behaviour*>(c) && !dynamic_cast<const Collider*>(c);
+    const ComponentType& type = c->componentType();
+    return type.Is(Behaviour::kComponentType) && !type.Is(Collider::kComponentType);
 }
 
 bool ObjectHasReceivers(const GameObject* go) {

@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "packages/rope/Rope.h"
 
@@ -20,8 +21,25 @@ void RopeRenderer::VisitFields(engine::FieldVisitor& v) {
     v.Field("subdivisions", subdivisions);
 }
 
+namespace {
+bool SomethingIsDrawn() {
+    engine::RenderSystem* render = engine::RenderSystem::Get();
+    return render && render->device().drawsPixels();
+}
+}  // namespace
+
 void RopeRenderer::LateUpdate() {
-    Refresh();
+    // A mesh nobody sees is not worth rebuilding; the first build still gives the renderer its
+    // bounds and draws.
+    if (m_Built && !SomethingIsDrawn())
+        m_Stale = true;
+    else
+        Refresh();
+}
+
+const RopeMeshData& RopeRenderer::meshData() {
+    if (m_Stale) Refresh();
+    return m_Data;
 }
 
 void RopeRenderer::Refresh() {
@@ -67,6 +85,8 @@ void RopeRenderer::Refresh() {
         mesh->SetColors(m_Data.colors);
         mesh->SetTriangles(std::span<const uint32_t>(m_Data.indices), 0);
     }
+    m_Built = true;
+    m_Stale = false;
     const engine::Color c = rope->drawColor();
     if (!(c == m_Applied)) {
         if (engine::Material* m = m_Renderer->material()) m->SetColor(c);

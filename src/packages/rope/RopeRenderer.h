@@ -1,7 +1,8 @@
 #pragma once
 // Draws the Rope on its object: every frame it rebuilds a mesh from the rope's particles (a
 // tube, or chain links) into the MeshFilter on the same object, drawn by its MeshRenderer in
-// the rope's colour. Adds the two when they are missing.
+// the rope's colour. Adds the two when they are missing. Where nothing is drawn into pixels
+// (headless runs) the mesh is built once and then only when its data is asked for.
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "packages/rope/RopeMesh.h"
@@ -22,10 +23,10 @@ public:
     int sides = 8;
     int subdivisions = 3;
 
-    // Rebuilds the mesh now (LateUpdate does it every frame).
+    // Rebuilds the mesh now (LateUpdate does it every frame something can be seen).
     void Refresh();
-    // What the last refresh built, in this object's local space.
-    const RopeMeshData& meshData() const { return m_Data; }
+    // The rope's mesh as it hangs now, in this object's local space.
+    const RopeMeshData& meshData();
 
     void VisitFields(engine::FieldVisitor& v) override;
     void LateUpdate() override;
@@ -37,6 +38,8 @@ private:
     RopeMeshData m_Data;
     std::vector<engine::Vector3> m_Local;
     engine::Color m_Applied = engine::Color::clear;
+    bool m_Built = false;
+    bool m_Stale = false;  // the rope moved since the last build
 };
 
 }  // namespace rope

@@ -110,6 +110,47 @@ TEST_F(WorldTest, ABodyAsleepInsideATriggerStaysInside) {
     (void)box;
 }
 
+TEST_F(WorldTest, ABodysOwnTriggerSleepsAndWakesWithIt) {
+    ColliderId ground = Ground();
+    BodyId b = BoxBody({0, 0.5f, 0});
+    // Reaches into the ground and 1 m beside the box.
+    ColliderId reach = Attach(b, BoxShape({3, 1.2f, 3}), {0, 0.5f, 0}, 0, true);
+    for (int i = 0; i < 400 && !world.IsSleeping(b); ++i) world.Step(kDt);
+    ASSERT_TRUE(world.IsSleeping(b));
+    Steps(5);
+    EXPECT_EQ(EventsOf(reach), (Events{"TStay"})) << "the pair with the ground holds while asleep";
+
+    // Something moving into the sleeping body's trigger is still seen, and the body sleeps on.
+    BodyId mover = BoxBody({4, 0.5f, 0}, {0.4f, 0.4f, 0.4f}, BodyType::Kinematic);
+    Events seen;
+    for (float x = 4.0f; x >= 1.2f; x -= 0.1f) {
+        world.SetBodyPose(mover, {{x, 0.5f, 0}, {}}, true);
+        world.Step(kDt);
+        for (const PairEvent& e : world.events())
+            if (e.trigger && (e.a == reach || e.b == reach) && !(e.a == ground || e.b == ground))
+                seen.push_back(e.phase == PairPhase::Enter  ? "Enter"
+                               : e.phase == PairPhase::Stay ? "Stay"
+                                                            : "Exit");
+    }
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "Enter");
+    EXPECT_EQ(seen.back(), "Stay");
+    EXPECT_TRUE(world.IsSleeping(b));
+
+    // Woken and thrown up, the trigger goes with the body: it leaves the mover and the ground.
+    world.SetVelocity(b, {0, 12, 0});
+    int leftGround = 0, leftMover = 0;
+    for (int i = 0; i < 30; ++i) {
+        world.Step(kDt);
+        for (const PairEvent& e : world.events()) {
+            if (!e.trigger || e.phase != PairPhase::Exit || !(e.a == reach || e.b == reach)) continue;
+            ++((e.a == ground || e.b == ground) ? leftGround : leftMover);
+        }
+    }
+    EXPECT_EQ(leftGround, 1);
+    EXPECT_EQ(leftMover, 1);
+}
+
 TEST_F(WorldTest, RemovedCollidersLeaveWithoutExit) {
     ColliderId trigger = Static(BoxShape({2, 2, 2}), {0, 0, 0}, 0, true);
     ColliderId inside;

@@ -1,8 +1,11 @@
 // The drawn rope: tubes and chain links face outwards, stay finite, and a cut shows as a gap.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "RopeFixture.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "packages/rope/RopeMesh.h"
 #include "packages/rope/RopeRenderer.h"
 
@@ -94,6 +97,26 @@ TEST_F(RopeScene, ACutShowsAsAGapBetweenTheTwoParts) {
         if (v.y < heldEnd - 0.05f && v.y > looseTop + 0.05f) ++inGap;
     EXPECT_EQ(inGap, 0);
     ExpectFacesOutward(drawn->meshData());
+}
+
+TEST_F(RopeScene, NothingDrawnLeavesTheMeshAloneUntilItsDataIsAsked) {
+    Rope* rope = Hang({0, 5, 0}, nullptr, 2.0f, 16);
+    auto* drawn = rope->gameObject()->AddComponent<RopeRenderer>();
+    h.Step(1);
+    const engine::Mesh* mesh = rope->gameObject()->GetComponent<engine::MeshFilter>()->sharedMesh();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_GT(mesh->vertexCount(), 0) << "built once, for the renderer's bounds";
+    const uint32_t built = mesh->changeVersion();
+    // Swinging, with no device drawing pixels.
+    rope->Cut({-1, 4.2f, 0}, {1, 4.2f, 0});
+    h.Step(20);
+    EXPECT_EQ(mesh->changeVersion(), built);
+    // Asked for, the data follows the rope as it hangs now.
+    const RopeSimulation& sim = rope->simulation();
+    const float lowest = sim.position(sim.parts().back().last).y - 5.0f;
+    float meshLowest = 1e9f;
+    for (const Vector3& v : drawn->meshData().vertices) meshLowest = std::min(meshLowest, v.y);
+    EXPECT_NEAR(meshLowest, lowest, rope->thickness * 2);
 }
 
 }  // namespace

@@ -145,8 +145,8 @@ void PhysicsWorld::Impl::AddStandalone(ColliderId id, ColliderRec& c) {
     flags |= c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
-    // Static objects rest; objects that follow a body stay awake so that pairs with resting
-    // bodies keep being checked.
+    // Static objects rest; objects that follow a body are awake until the body sleeps (matched
+    // before each step), so that pairs with resting bodies are checked while the body moves.
     o->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     const btTransform t = ColliderWorldTransform(c);
     o->setWorldTransform(t);
@@ -367,6 +367,15 @@ void PhysicsWorld::Impl::SyncBodyTriggers(BodyRec& b) {
     if (b.triggerCount == 0) return;
     for (ColliderId cid : b.colliders)
         if (ColliderRec* c = colliders.Get(cid); c && c->trigger) PlaceStandalone(*c);
+}
+
+void PhysicsWorld::Impl::MatchTriggerSleep(BodyRec& b) {
+    if (b.triggerCount == 0) return;
+    const int state = b.rb->isActive() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+    for (ColliderId cid : b.colliders)
+        if (ColliderRec* c = colliders.Get(cid);
+            c && c->trigger && c->object && c->object->getActivationState() != state)
+            c->object->forceActivationState(state);
 }
 
 void PhysicsWorld::Impl::RefreshAabbsForQuery() {

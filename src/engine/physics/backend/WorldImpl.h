@@ -204,6 +204,9 @@ struct PhysicsWorld::Impl {
     void ApplyMassProps(BodyRec& b);
     void ApplyDamping(BodyRec& b, float dt);
     void SyncBodyTriggers(BodyRec& b);
+    // Triggers that follow a body sleep while it sleeps: awake, each would go on testing every
+    // resting neighbour on every step.
+    void MatchTriggerSleep(BodyRec& b);
     void CountTriggers(BodyRec& b);
     void Queue(BodyId id, BodyRec& b);
     void UpdateAabb(btCollisionObject* o);

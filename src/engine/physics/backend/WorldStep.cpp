@@ -91,6 +91,10 @@ void PhysicsWorld::Step(float dt) {
     w.pendingBodies.clear();
 
     btAlignedObjectArray<btRigidBody*>& dynamic = w.world->getNonStaticRigidBodies();
+    for (int i = 0; i < dynamic.size(); ++i)
+        if (BodyRec* b = w.bodies.AtSlot(static_cast<uint32_t>(dynamic[i]->getUserIndex2()));
+            b && b->triggerCount > 0)
+            w.MatchTriggerSleep(*b);
     if (w.reportingColliders > 0) {
         // Collision callbacks report the velocities from before the contacts were resolved.
         for (int i = 0; i < dynamic.size(); ++i)
