@@ -164,12 +164,16 @@ void PhysicsWorld::Impl::RemoveStandalone(ColliderRec& c) {
     c.objectInWorld = false;
 }
 
-void PhysicsWorld::Impl::PlaceStandalone(ColliderRec& c) {
+void PhysicsWorld::Impl::PlaceStandalone(ColliderRec& c, bool boundsNow) {
     if (!c.object) return;
     const btTransform t = ColliderWorldTransform(c);
     c.object->setWorldTransform(t);
     c.object->setInterpolationWorldTransform(t);
-    if (c.objectInWorld) UpdateAabb(c.object.get());
+    if (!c.objectInWorld) return;
+    if (boundsNow || !c.object->isActive())
+        UpdateAabb(c.object.get());
+    else
+        aabbsStale = true;
 }
 
 void PhysicsWorld::Impl::MarkDirty(BodyId id) {
@@ -363,10 +367,10 @@ void PhysicsWorld::Impl::Queue(BodyId id, BodyRec& b) {
     pendingBodies.push_back(id);
 }
 
-void PhysicsWorld::Impl::SyncBodyTriggers(BodyRec& b) {
+void PhysicsWorld::Impl::SyncBodyTriggers(BodyRec& b, bool boundsNow) {
     if (b.triggerCount == 0) return;
     for (ColliderId cid : b.colliders)
-        if (ColliderRec* c = colliders.Get(cid); c && c->trigger) PlaceStandalone(*c);
+        if (ColliderRec* c = colliders.Get(cid); c && c->trigger) PlaceStandalone(*c, boundsNow);
 }
 
 void PhysicsWorld::Impl::MatchTriggerSleep(BodyRec& b) {
@@ -374,8 +378,11 @@ void PhysicsWorld::Impl::MatchTriggerSleep(BodyRec& b) {
     const int state = b.rb->isActive() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
     for (ColliderId cid : b.colliders)
         if (ColliderRec* c = colliders.Get(cid);
-            c && c->trigger && c->object && c->object->getActivationState() != state)
+            c && c->trigger && c->object && c->object->getActivationState() != state) {
             c->object->forceActivationState(state);
+            // Bullet no longer updates a resting object's bounds: they are set where it stopped.
+            if (state == ISLAND_SLEEPING && c->objectInWorld) UpdateAabb(c->object.get());
+        }
 }
 
 void PhysicsWorld::Impl::RefreshAabbsForQuery() {

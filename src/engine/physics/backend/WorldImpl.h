@@ -195,7 +195,9 @@ struct PhysicsWorld::Impl {
     // --- structure ---
     void AddStandalone(ColliderId id, ColliderRec& c);
     void RemoveStandalone(ColliderRec& c);
-    void PlaceStandalone(ColliderRec& c);
+    // With `boundsNow` false the bounds of an awake object wait for the step (Bullet brings
+    // them up to date then) or for the next query.
+    void PlaceStandalone(ColliderRec& c, bool boundsNow = true);
     void MarkDirty(BodyId id);
     void FlushDirty();
     void RebuildBody(BodyId id, BodyRec& b, bool forceReAdd = false);
@@ -203,7 +205,7 @@ struct PhysicsWorld::Impl {
     void ApplyBodyType(BodyRec& b);
     void ApplyMassProps(BodyRec& b);
     void ApplyDamping(BodyRec& b, float dt);
-    void SyncBodyTriggers(BodyRec& b);
+    void SyncBodyTriggers(BodyRec& b, bool boundsNow = true);
     // Triggers that follow a body sleep while it sleeps: awake, each would go on testing every
     // resting neighbour on every step.
     void MatchTriggerSleep(BodyRec& b);

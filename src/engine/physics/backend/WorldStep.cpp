@@ -81,7 +81,7 @@ void PhysicsWorld::Step(float dt) {
             // Only the world transform moves: Bullet derives the kinematic velocity from the
             // step between the interpolation transform and this one.
             rb->setWorldTransform(b->ComFrame(b->target));
-            w.SyncBodyTriggers(*b);
+            w.SyncBodyTriggers(*b, false);
             w.targetMoved.push_back(id);
         }
         b->hasTarget = false;
@@ -117,7 +117,7 @@ void PhysicsWorld::Step(float dt) {
             if (av.length2() > btScalar(b->maxAngularVelocity) * b->maxAngularVelocity)
                 rb->setAngularVelocity(av.normalized() * b->maxAngularVelocity);
             w.moved.push_back({w.bodies.IdAtSlot(slot), b->user, ToEngine(b->Pose())});
-            w.SyncBodyTriggers(*b);
+            w.SyncBodyTriggers(*b, false);
         }
         b->wasActive = active;
     }
