@@ -265,8 +265,9 @@ void MBattleController::_Update() {
 }
 
 void MBattleController::DevelopmentKeys() {
-    if (engine::Input::GetKey(engine::KeyCode::S)) ScreenshotHelper::Capture();
-    if (engine::Input::GetKey(engine::KeyCode::T))
+    // Once per press: a held key must not take a screenshot, or pop the notice again, every frame.
+    if (engine::Input::GetKeyDown(engine::KeyCode::S)) ScreenshotHelper::Capture();
+    if (engine::Input::GetKeyDown(engine::KeyCode::T))
         if (Game* root = Game::Instance())
             root->ShowNoticePanel(Localization::instance().GetValue("ad_not_ready"));
 }

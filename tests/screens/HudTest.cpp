@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ScreensFixture.h"
+#include "base/Localization.h"
 #include "battle/BattleResult.h"
 #include "battle/BlockRound.h"
 #include "blade/BattleAttackBtn.h"
@@ -199,6 +200,19 @@ TEST_F(HudTest, RestartLaunchesTheRunningLevelAgain) {
     Run(2);
     EXPECT_EQ(launches(), before + 1);
     EXPECT_EQ(activeScene(), "Level1");
+}
+
+TEST_F(HudTest, KeyTShowsTheAdNotReadyNoticeInABattleOncePerPress) {
+    BootGame();
+    Panel()->OnClickStart();
+    engine::Input::QueueEvent(InputEvent::KeyDown(engine::KeyCode::T));
+    // Held down: the notice pops up once and finishes its pop.
+    Run(0.6);
+    EXPECT_EQ(Notice(), game::Localization::instance().GetValue("ad_not_ready"));
+    game::NoticePanel* notice = game::MGame::instance()->noticePanel();
+    EXPECT_NEAR(notice->m_WidgetsParent->transform()->localScale().x, 1, 1e-3);
+    engine::Input::QueueEvent(InputEvent::KeyUp(engine::KeyCode::T));
+    harness->Step();
 }
 
 TEST_F(HudTest, TheBossFightShowsTheAttackButtonInsteadOfThePad) {
