@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "screens/IMBattleUI.h"
 #include "screens/MBattleUIWidgetInfoCtrl.h"
+#include "screens/SkinsListViewController.h"
 #include "ui/NumShowToast.h"
 #include "ui/SpriteNum.h"
 #include "ui/ViewControllerNav.h"
@@ -151,9 +152,10 @@ void MBattleMainUI::OnClickShop() {
         GameDebug::LogError("OnClickShop: the HUD is not on a navigation stack");
         return;
     }
-    // Replaces the HUD; the skins screen builds its list from the scene's user when it opens
-    // (an error line while the game has no skins screen).
-    nav->LoadDisplayByName(SkinsDisplay, true, nullptr, true);
+    // Replaces the HUD, which the skins screen builds again when it goes back.
+    auto* skins = nav->LoadDisplay<SkinsListViewController>();
+    MBattleSceneController* scene = battleSceneController();
+    if (skins) skins->Init(SkinsListViewController::GetSkinsListVCData(scene ? scene->gameUser() : nullptr));
 }
 
 void MBattleMainUI::OnClickSkill() {

@@ -25,7 +25,6 @@ class MBattleMainUI : public BattleMainUI, public IMBattleController {
     static constexpr int SecondHintMap = 5;
     // Real seconds from the battle's end to the hand-over to the scene controller.
     static constexpr float ResultDelay = 0.6f;
-    static constexpr const char* SkinsDisplay = "SkinsListViewController";
 
     engine::Ref<SpriteNum> gameTimeText;
     engine::Ref<JoyPad> joyPad;
