@@ -95,6 +95,51 @@ TEST_F(HostageTest, AHostageDeadByDamageLosesTheLevel) {
     EXPECT_FALSE(group->isDead());
 }
 
+TEST_F(HostageTest, AWaitingHostageSwaysAndBobsUntilFreedOrDead) {
+    struct Case {
+        const char* name;
+        float speed;
+        const char* fate;  // "", "rescued" or "dead", before the sway is watched
+        bool sways;
+    };
+    const Case cases[] = {
+        {"waiting", 0.5f, "", true},
+        {"sway switched off", 0, "", false},
+        {"freed", 0.5f, "rescued", false},
+        {"dead", 0.5f, "dead", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::HostageLockGroup* group = MakeGroup(1);
+        game::Hostage* hostage = group->hostage.get();
+        hostage->moveHorSpeed = c.speed;
+        hostage->moveHorInterval = 1;
+        hostage->moveYDis = 0.1f;
+        hostage->moveHorYCurve = engine::AnimationCurve({{0, 0}, {0.5f, 1}, {1, 0}});
+        if (std::string(c.fate) == "rescued") group->locks[0]->BeKill();
+        if (std::string(c.fate) == "dead") hostage->SetHp(0);
+        h.Step(2);
+        // A freed hostage is let down to the ground: keep it where it is to watch the sway alone.
+        hostage->Rigidbody()->SetIsKinematic(true);
+        const Vector3 start = hostage->transform()->position();
+        h.StepSeconds(0.5);
+        const Vector3 mid = hostage->transform()->position();
+        h.StepSeconds(1.1);
+        const Vector3 back = hostage->transform()->position();
+        if (c.sways) {
+            EXPECT_NEAR(mid.x - start.x, 0.25f, 0.05f);
+            EXPECT_GT(mid.y, start.y + 0.05f);
+            // A second after it set off it turns back.
+            EXPECT_LT(back.x, mid.x);
+        } else {
+            EXPECT_EQ(mid, start);
+            EXPECT_EQ(back, start);
+        }
+        engine::Object::Destroy(group->gameObject());
+        h.Step();
+    }
+}
+
 // The rig: five locks, each holding a handle on the hostage by a fixed joint to its rope's
 // end, all below one group.
 class HangingTest : public HostageFixture {
