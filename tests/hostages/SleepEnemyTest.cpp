@@ -49,6 +49,15 @@ protected:
         Begin();
         h.Step(2);
     }
+    // Stage again in a fresh battle (for the next case of a table).
+    void Restage() {
+        if (guard) {
+            engine::Object::Destroy(battle->gameObject());
+            h.Step();
+            SetUp();
+        }
+        Stage();
+    }
     static bool Shown(const engine::Ref<GameObject>& go) { return go && go->activeSelf(); }
     bool WeaponOut() const { return guard->weapon && guard->weapon->gameObject()->activeSelf(); }
 
@@ -93,12 +102,7 @@ TEST_F(SleepEnemyTest, ItMovesOnlyAfterItsReactionTimeAndGoesForALockWhoseHostag
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (guard) {
-            engine::Object::Destroy(battle->gameObject());
-            h.Step();
-            SetUp();
-        }
-        Stage();
+        Restage();
         if (c.nearDead) near->hostage->SetHp(0);
         if (c.farDead) far->hostage->SetHp(0);
         const Vector3 start = guard->transform()->position();
@@ -142,12 +146,7 @@ TEST_F(SleepEnemyTest, ThePlayersBladeKillsItAsleepOrAlarmedAndItStaysDown) {
     const Case cases[] = {{"asleep", false}, {"during its reaction time", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (guard) {
-            engine::Object::Destroy(battle->gameObject());
-            h.Step();
-            SetUp();
-        }
-        Stage();
+        Restage();
         if (c.alarmed) {
             near->locks[0]->BeKill();
             h.StepSeconds(0.2);

@@ -5,11 +5,6 @@
 #include "battle/BlockRound.h"
 #include "blade/BladeContact.h"
 #include "enemies/ActionStateChase.h"
-#include "enemies/ActionStateEnemyAttack.h"
-#include "enemies/ActionStateEnemyDie.h"
-#include "enemies/Chase2RunTransition.h"
-#include "enemies/Die2IdleTransition.h"
-#include "enemies/EnemyAttack2IdleTransition.h"
 #include "enemies/Idle2ChaseTransition.h"
 #include "enemies/hostages/ActionStateEnemySleep.h"
 #include "enemies/hostages/Hostage.h"
@@ -19,11 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "roles/ActionState.h"
-#include "roles/ActionStateIdle.h"
 #include "roles/ActionStateType.h"
-#include "roles/Any2AttackTransition.h"
-#include "roles/Any2DieTransition.h"
-#include "roles/AnyState.h"
 #include "roles/MActionStateType.h"
 #include "roles/PlayerActionFSM.h"
 #include "roles/WeaponEntity.h"
@@ -37,23 +28,12 @@ void SleepEnemy::SetShown(engine::GameObject* go, bool shown) {
 
 void SleepEnemy::Init(MBattleDataConfig* dataConfig) {
     NormalEnemy::Init(dataConfig);
-    auto fsm = std::make_unique<PlayerActionFSM>(battleController(), this);
-    PlayerActionFSM* m = fsm.get();
+    // The soldier's machine with a sleep state in front: asleep until it has a target.
+    PlayerActionFSM* m = playerActionFSM();
+    if (!m) return;
     auto* sleep = m->Own(std::make_unique<ActionStateEnemySleep>(m));
-    auto* idle = m->Own(std::make_unique<ActionStateIdle>(m));
-    auto* chase = m->Own(std::make_unique<ActionStateChase>(m));
-    auto* attack = m->Own(std::make_unique<ActionStateEnemyAttack>(m, attackTime));
-    auto* die = m->Own(std::make_unique<ActionStateEnemyDie>(m));
-    m->anyState()->AddTransition(m->Own(std::make_unique<Any2DieTransition>(die)));
-    sleep->AddTransition(m->Own(std::make_unique<Idle2ChaseTransition>(chase)));
-    idle->AddTransition(m->Own(std::make_unique<Idle2ChaseTransition>(chase)));
-    idle->AddTransition(m->Own(std::make_unique<Any2AttackTransition>(attack)));
-    chase->AddTransition(m->Own(std::make_unique<Any2AttackTransition>(attack)));
-    chase->AddTransition(m->Own(std::make_unique<Chase2RunTransition>(attack)));
-    die->AddTransition(m->Own(std::make_unique<Die2IdleTransition>(idle)));
-    attack->AddTransition(m->Own(std::make_unique<EnemyAttack2IdleTransition>(attack, idle)));
+    sleep->AddTransition(m->Own(std::make_unique<Idle2ChaseTransition>(m->GetAction<ActionStateChase>())));
     m->SetDefaultState(sleep);
-    SetPlayerActionFSM(std::move(fsm));
 }
 
 void SleepEnemy::BeginAction(engine::Transform*) {}
