@@ -24,6 +24,7 @@ class NumInfoUi : public BattleInfoUI {
     // "- {0}" with the absolute value for a negative number, else "+ {0}".
     static std::string NumberText(int showNum);
 
+    using BattleInfoUI::Init;
     void Init(int showNum, engine::Transform* refer, WorldToUIPosFunc func, engine::Vector3 offset,
               bool moveUp, engine::Vector3 moveTargetUVPos, bool follow);
 

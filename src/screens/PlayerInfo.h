@@ -16,6 +16,7 @@ class PlayerInfo : public BattleInfoUI {
     engine::Ref<engine::Text> titleText;
 
     Player* player() const { return m_Player.get(); }
+    using BattleInfoUI::Init;
     void Init(float health, engine::Transform* refer, WorldToUIPosFunc func, engine::Vector3 offset);
 
     void VisitFields(engine::FieldVisitor& v) override;
