@@ -7,6 +7,9 @@
 #include "battle/BlockRound.h"
 #include "blade/TapTimingView.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/render/Camera.h"
 #include "screens/MResultSceneUI.h"
 #include "screens/ResultUIViewController.h"
 #include "screens/Star.h"
@@ -237,5 +240,42 @@ TEST_F(ResultTest, AgainRelaunchesTheSameLevelAndBackTheSelectedOne) {
     EXPECT_EQ(launches() - before, 2u);
     EXPECT_EQ(activeScene(), "Level1");
 }
+
+// The buttons answer a finger at the place they are drawn (the autoplay bot plays this way).
+struct TouchCase {
+    const char* name;
+    bool win;
+    engine::Ref<engine::GameObject> game::ResultSceneUI::*button;
+    const char* scene;  // launched afterwards
+    int levelStep;      // change of the selected level
+};
+
+class ResultTouch : public ResultTest, public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(ResultTouch, AFingerOnAButtonTakesItsWayOn) {
+    const TouchCase& c = GetParam();
+    BootGame();
+    game::MGame::SetCurLevel(1);
+    Open(c.win);
+    Run(3.5);  // every button is up, the late ones included
+    engine::GameObject* button = (panel->*c.button).get();
+    ASSERT_TRUE(Shown(button));
+    const engine::Vector3 at = panel->uiCamera()->WorldToScreenPoint(button->transform()->position());
+    const size_t before = launches();
+    engine::Input::QueueEvent(engine::InputEvent::TouchDown(0, {at.x, at.y}));
+    harness->Step();
+    engine::Input::QueueEvent(engine::InputEvent::TouchUp(0, {at.x, at.y}));
+    Run(3);
+    EXPECT_EQ(launches() - before, 1u);
+    EXPECT_EQ(activeScene(), c.scene);
+    EXPECT_EQ(game::MGame::s_CurLevel(), 1 + c.levelStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResultTouch,
+    ::testing::Values(TouchCase{"NextAfterALoss", false, &game::ResultSceneUI::nextBtn, "Level2", 1},
+                      TouchCase{"NoThanksAfterAWin", true, &game::ResultSceneUI::loseItBtn, "Level2", 1},
+                      TouchCase{"AgainAfterAWin", true, &game::ResultSceneUI::againBtn, "Level1", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
