@@ -34,6 +34,12 @@ constexpr const char* GlowShader = "Glow/Additive";
 constexpr const char* EdgeMaterial = "Scene/Battle/Materials/WeaponBlade";
 constexpr const char* EdgeMaterialName = "WeaponBlade";
 
+std::vector<engine::Renderer*> RenderersBelow(engine::GameObject* root) {
+    std::vector<engine::Renderer*> renderers;
+    if (root) root->GetComponentsInChildren(renderers, true);
+    return renderers;
+}
+
 }  // namespace
 
 const BladeSkinLook& BladeSkin(int skinId) {
@@ -43,11 +49,8 @@ const BladeSkinLook& BladeSkin(int skinId) {
 }
 
 void ApplyBladeSkin(engine::GameObject* blade, int skinId) {
-    if (!blade) return;
     const BladeSkinLook& look = BladeSkin(skinId);
-    std::vector<engine::Renderer*> renderers;
-    blade->GetComponentsInChildren(renderers, true);
-    for (engine::Renderer* r : renderers) {
+    for (engine::Renderer* r : RenderersBelow(blade)) {
         const engine::Material* shared = r->sharedMaterial();
         if (!shared || !shared->shader() || shared->shader()->name != GlowShader) continue;
         engine::Material* m = r->material();
@@ -59,11 +62,8 @@ void ApplyBladeSkin(engine::GameObject* blade, int skinId) {
 }
 
 void ApplyWeaponSkin(engine::GameObject* weapon, int skinId) {
-    if (!weapon) return;
     const BladeSkinLook& look = BladeSkin(skinId);
-    std::vector<engine::Renderer*> renderers;
-    weapon->GetComponentsInChildren(renderers, true);
-    for (engine::Renderer* r : renderers) {
+    for (engine::Renderer* r : RenderersBelow(weapon)) {
         // After the first tint the renderer holds its own copy, named after the original.
         const engine::Material* shared = r->sharedMaterial();
         if (shared && (shared->resourcePath() == EdgeMaterial ||

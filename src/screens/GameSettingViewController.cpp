@@ -1,4 +1,5 @@
 #include "screens/GameSettingViewController.h"
+#include "screens/PanelLoad.h"
 
 #include "app/audio/AudioController.h"
 #include "app/root/Game.h"
@@ -25,13 +26,8 @@ GameSetting* GameSettingViewController::settings() {
 void GameSettingViewController::WillLoadView() {
     ViewController::WillLoadView();
     if (!m_GameSettingPanel) {
-        if (engine::GameObject* go = InstantiateUI(uiTemplatePath.c_str(), transform())) {
-            m_GameSettingPanel = go->GetComponent<SettingPanel>();
-            if (SettingPanel* panel = m_GameSettingPanel.get())
-                panel->SetViewController(this);
-            else
-                GameDebug::LogError(uiTemplatePath + ": no SettingPanel on its root");
-        }
+        m_GameSettingPanel = InstantiatePanel<SettingPanel>(uiTemplatePath.c_str(), transform());
+        if (SettingPanel* panel = m_GameSettingPanel.get()) panel->SetViewController(this);
     }
     if (GameSetting* s = settings()) {
         m_SettingPanelData.musicOn = s->bgMusic();

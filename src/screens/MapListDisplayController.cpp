@@ -1,4 +1,5 @@
 #include "screens/MapListDisplayController.h"
+#include "screens/PanelLoad.h"
 
 #include <fmt/format.h>
 
@@ -33,13 +34,8 @@ void MapListDisplayController::Init(MapListPanelData data) {
 void MapListDisplayController::WillLoadView() {
     ViewController::WillLoadView();
     if (!m_Panel) {
-        if (engine::GameObject* go = InstantiateUI(ViewPath::MapListPanel, transform())) {
-            m_Panel = go->GetComponent<MapListPanel>();
-            if (MapListPanel* panel = m_Panel.get())
-                panel->SetLayer(PanelLayer);
-            else
-                GameDebug::LogError(fmt::format("{}: no MapListPanel on its root", ViewPath::MapListPanel));
-        }
+        m_Panel = InstantiatePanel<MapListPanel>(ViewPath::MapListPanel, transform());
+        if (MapListPanel* panel = m_Panel.get()) panel->SetLayer(PanelLayer);
     }
     if (!m_Data) m_Data = DefaultData();
     if (MapListPanel* panel = m_Panel.get()) panel->Init(&*m_Data, this);

@@ -1,4 +1,5 @@
 #include "screens/ResultUIViewController.h"
+#include "screens/PanelLoad.h"
 
 #include <fmt/format.h>
 
@@ -44,14 +45,10 @@ void ResultUIViewController::WillLoadView() {
 void ResultUIViewController::OnLoadedViewEnd() {
     ViewController::OnLoadedViewEnd();
     if (!m_PersonalResultPanel) {
-        if (engine::GameObject* go = InstantiateUI(ViewPath::ResultPanel, transform())) {
-            m_PersonalResultPanel = go->GetComponent<ResultSceneUI>();
-            if (ResultSceneUI* panel = m_PersonalResultPanel.get()) {
-                panel->SetUiListener(this);
-                panel->SetViewController(this);
-            } else {
-                GameDebug::LogError(fmt::format("{}: no ResultSceneUI on its root", ViewPath::ResultPanel));
-            }
+        m_PersonalResultPanel = InstantiatePanel<ResultSceneUI>(ViewPath::ResultPanel, transform());
+        if (ResultSceneUI* panel = m_PersonalResultPanel.get()) {
+            panel->SetUiListener(this);
+            panel->SetViewController(this);
         }
     }
     ResultSceneUI* panel = m_PersonalResultPanel.get();

@@ -1,4 +1,5 @@
 #include "screens/SkinsListViewController.h"
+#include "screens/PanelLoad.h"
 
 #include <fmt/format.h>
 
@@ -58,15 +59,10 @@ int SkinsListViewController::shownSkin() const {
 }
 
 SkinsListPanel* SkinsListViewController::InitUI() {
-    if (engine::GameObject* go = InstantiateUI(ViewPath::skinsListPanel, transform())) {
-        m_Panel = go->GetComponent<SkinsListPanel>();
-        if (SkinsListPanel* panel = m_Panel.get()) {
-            panel->SetUiListener(this);
-            panel->SetViewController(this);
-        } else {
-            GameDebug::LogError(fmt::format("{}: no SkinsListPanel on its root", ViewPath::skinsListPanel));
-            engine::Object::Destroy(go);
-        }
+    m_Panel = InstantiatePanel<SkinsListPanel>(ViewPath::skinsListPanel, transform());
+    if (SkinsListPanel* panel = m_Panel.get()) {
+        panel->SetUiListener(this);
+        panel->SetViewController(this);
     }
     return m_Panel.get();
 }

@@ -1,4 +1,5 @@
 #include "screens/SplashSceneDisplayController.h"
+#include "screens/PanelLoad.h"
 
 #include <fmt/format.h>
 
@@ -14,16 +15,12 @@ namespace game {
 void SplashSceneDisplayController::DidLoadView() {
     ViewController::DidLoadView();
     if (m_Panel) return;
-    engine::GameObject* go = InstantiateUI(ViewPath::LaunchPanel, transform());
-    if (!go) return;
-    m_Panel = go->GetComponent<SplashPanel>();
+    m_Panel = InstantiatePanel<SplashPanel>(ViewPath::LaunchPanel, transform());
     engine::Ref<SplashSceneDisplayController> self = this;
     if (SplashPanel* panel = m_Panel.get())
         panel->Init([self] {
             if (self) self->OnSplashEnd();
         });
-    else
-        GameDebug::LogError(fmt::format("{}: no SplashPanel on its root", ViewPath::LaunchPanel));
 }
 
 void SplashSceneDisplayController::OnSplashEnd() {
