@@ -99,7 +99,12 @@ public:
         for (const auto& [k, v] : dict) {
             if (!first) out += newline ? "\n" : ",";
             first = false;
-            out += "[" + ToText(k) + ":" + ToText(v) + "]";
+            // Appended piece by piece: "[" + a temporary trips a false -Wrestrict in GCC 12 at -O3.
+            out += '[';
+            out += ToText(k);
+            out += ':';
+            out += ToText(v);
+            out += ']';
         }
         return out;
     }

@@ -176,6 +176,20 @@ void PhysicsWorld::Impl::PlaceStandalone(ColliderRec& c, bool boundsNow) {
         aabbsStale = true;
 }
 
+void PhysicsWorld::Impl::DetachShape(BodyRec& b, const btCollisionShape* shape) {
+    btRigidBody* rb = b.rb.get();
+    if (!shape) return;
+    if (rb->getCollisionShape() == shape) {
+        // Pair algorithms were made for the old shape.
+        if (rb->getBroadphaseHandle())
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(rb->getBroadphaseHandle(), &dispatcher);
+        rb->setCollisionShape(b.frameShape.get());
+    } else if (b.compound) {
+        for (int i = b.compound->getNumChildShapes() - 1; i >= 0; --i)
+            if (b.compound->getChildShape(i) == shape) b.compound->removeChildShapeByIndex(i);
+    }
+}
+
 void PhysicsWorld::Impl::MarkDirty(BodyId id) {
     BodyRec* b = bodies.Get(id);
     if (!b || b->dirty) return;
@@ -505,8 +519,9 @@ void PhysicsWorld::DestroyBody(BodyId id) {
         c->body = {};
         c->childIndex = -1;
     }
-    // Detach the shapes before the body goes (the last solid may be the body's own shape).
-    m->RebuildBody(id, *b);
+    // Detach the shapes before the body goes (the last solid may be the body's own shape); a
+    // body whose colliders have gone already holds none of theirs.
+    if (!owned.empty()) m->RebuildBody(id, *b);
     for (ColliderId cid : owned)
         if (ColliderRec* c = m->colliders.Get(cid)) m->AddStandalone(cid, *c);
     if (b->rb->isInWorld()) m->world->removeRigidBody(b->rb.get());
@@ -838,8 +853,13 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     m->RemoveStandalone(*c);
     if (BodyRec* b = m->bodies.Get(c->body)) {
         std::erase(b->colliders, id);
-        // The shape may be in the body's compound (or be its shape): rebuild before freeing it.
-        if (!c->trigger) m->RebuildBody(c->body, *b);
+        // The shape may be in the body's compound (or be its shape): it leaves the body before it
+        // is freed, and the body is rebuilt before its next use. When the whole object goes, the
+        // body follows before that and is never rebuilt.
+        if (!c->trigger) {
+            m->DetachShape(*b, c->shape.shape());
+            m->MarkDirty(c->body);
+        }
         m->CountTriggers(*b);
     }
     if (c->reportContacts) --m->reportingColliders;

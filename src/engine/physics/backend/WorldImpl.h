@@ -198,6 +198,9 @@ struct PhysicsWorld::Impl {
     // With `boundsNow` false the bounds of an awake object wait for the step (Bullet brings
     // them up to date then) or for the next query.
     void PlaceStandalone(ColliderRec& c, bool boundsNow = true);
+    // Takes a collider's shape out of its body (its own shape or a compound child) without
+    // rebuilding the body.
+    void DetachShape(BodyRec& b, const btCollisionShape* shape);
     void MarkDirty(BodyId id);
     void FlushDirty();
     void RebuildBody(BodyId id, BodyRec& b, bool forceReAdd = false);
