@@ -26,6 +26,7 @@
 #include "screens/MMapListViewController.h"
 #include "screens/ResultUIViewController.h"
 #include "screens/SkinsListViewController.h"
+#include "screens/StartFatterBtn.h"
 #include "ui/NumController.h"
 #include "ui/NumShow.h"
 
@@ -201,6 +202,28 @@ TEST_F(HudTest, RestartLaunchesTheRunningLevelAgain) {
     EXPECT_EQ(launches(), before + 1);
     EXPECT_EQ(activeScene(), "Level1");
 }
+
+class HudLongerBlade : public HudTest, public ::testing::WithParamInterface<screenstest::Video> {};
+
+TEST_P(HudLongerBlade, TheRewardedVideoGivesTheLongerBladeOnlyWhenWatched) {
+    const screenstest::Video video = GetParam();
+    BootGame(video);
+    auto* offer = Panel()->GetComponentInChildren<game::StartFatterBtn>(true);
+    ASSERT_NE(offer, nullptr);
+    offer->OnClick();
+    Run(3);
+    const bool watched = video == screenstest::Video::Watched;
+    EXPECT_EQ(Battle()->me()->longerDraw, watched);
+    EXPECT_EQ(Shown(offer->gameObject()), !watched) << "the offer goes once taken";
+    EXPECT_EQ(Notice() == game::Localization::instance().GetValue("ad_not_ready"),
+              video == screenstest::Video::Failed);
+    EXPECT_FALSE(Battle()->GameStarted()) << "still at home";
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, HudLongerBlade,
+                         ::testing::Values(screenstest::Video::Watched, screenstest::Video::Closed,
+                                           screenstest::Video::Failed),
+                         [](const auto& info) { return std::string(screenstest::Name(info.param)); });
 
 TEST_F(HudTest, KeyTShowsTheAdNotReadyNoticeInABattleOncePerPress) {
     BootGame();
