@@ -11,6 +11,7 @@
 #include "battle/IMBattleController.h"
 #include "battle/records/BattleData.h"
 #include "battle/records/BattleDataConfig.h"
+#include "blade/SwordsmanCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
@@ -162,6 +163,19 @@ void MBattleController::InitBattle(const GameBattleData* battleData, int myPlaye
     if (start && player && start->playerPos)
         player->transform()->SetPositionAndRotation(start->playerPos->position(),
                                                     start->playerPos->rotation());
+}
+
+SwordsmanCamera* MBattleController::battleCam() {
+    if (!m_BattleCam) m_BattleCam = GetComponentInChildren<SwordsmanCamera>();
+    return m_BattleCam.get();
+}
+
+void MBattleController::ShowSkinCam() {
+    if (SwordsmanCamera* cam = battleCam()) cam->ShowSkinCam();
+}
+
+void MBattleController::ShowNormalCam() {
+    if (SwordsmanCamera* cam = battleCam()) cam->ShowNormalCam();
 }
 
 Player* MBattleController::me() {

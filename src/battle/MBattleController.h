@@ -17,6 +17,7 @@ class Hostage;
 class IMBattleController;
 class MBattleDataConfig;
 class Player;
+class SwordsmanCamera;
 
 class MBattleController : public BattleController {
     LS_COMPONENT(MBattleController, BattleController)
@@ -119,6 +120,11 @@ class MBattleController : public BattleController {
 
     // A hostage died: the player receives deadly damage, which fails the battle.
     void OnHostageDie(Hostage* hostage);
+    // The camera rig among the children, found on first use.
+    SwordsmanCamera* battleCam();
+    // The skins screen opens and closes: the camera eases to its preview pose and back.
+    void ShowSkinCam();
+    void ShowNormalCam();
     // The skins screen chose a skin: the player shows it.
     void OnUpdateRole(int skinId);
     // The player's skin (its role id), 0 without a player.
@@ -152,6 +158,7 @@ private:
     bool m_FirstTimeLevel = false;
     engine::Ref<BattleResultChecker> m_BattleResultChecker;
     std::vector<engine::Ref<BlockRound>> m_Rounds;
+    engine::Ref<SwordsmanCamera> m_BattleCam;
     engine::Ref<Player> m_Me;
     int m_CurRoundIndex = 0;
     float m_BeginSlowTime = -2;

@@ -2,12 +2,14 @@
 #include "blade/BladeTypes.h"
 
 #include "blade/BattleAttackBtn.h"
+#include "blade/BattleCamera.h"
 #include "blade/JoyPad.h"
 #include "blade/JoyPadEvent.h"
 #include "blade/KnifeLight.h"
 #include "blade/KnifeLightFire.h"
 #include "blade/KnifeLightPlayer.h"
 #include "blade/SlicableCharacter.h"
+#include "blade/SwordsmanCamera.h"
 #include "blade/TapTimingView.h"
 #include "blade/UITouchObject.h"
 #include "blade/ZLineRenderer.h"
@@ -29,6 +31,8 @@ void RegisterBladeTypes() {
     r.Register<JoyPadEvent>();
     r.Register<BattleAttackBtn>().Method("DoClick", &BattleAttackBtn::DoClick);
     r.Register<UITouchObject>();
+    r.Register<BattleCamera>();
+    r.Register<SwordsmanCamera>();
 }
 
 }  // namespace game

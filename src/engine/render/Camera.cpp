@@ -107,6 +107,12 @@ void Camera::VisitFields(FieldVisitor& v) {
     v.Field("rect", m_Rect);
     v.Field("renderType", m_RenderType);
     v.Field("cameraStack", m_Stack);
+    v.Field("glow", m_Glow.enabled);
+    v.Field("glowDownsample", m_Glow.downsample);
+    v.Field("glowIntensity", m_Glow.intensity);
+    v.Field("glowSpread", m_Glow.spread);
+    v.Field("glowPasses", m_Glow.passes);
+    v.Field("glowVeil", m_Glow.veil);
     if (v.reading()) SetFieldOfView(m_FieldOfView);
 }
 

@@ -18,6 +18,19 @@ namespace engine {
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 enum class CameraRenderType { Base = 0, Overlay = 1 };
 
+// A glow camera draws, from its own view, only what is marked to glow (see
+// Material::glowStrength) into a target `downsample` times smaller than its base camera's
+// picture, blurs it and adds its light over that picture. It is drawn where an overlay is
+// (in its base camera's stack, by depth). Renderers that draw no pixels skip it.
+struct CameraGlow {
+    bool enabled = false;
+    int downsample = 4;      // 1 = full size
+    float intensity = 1.0f;  // light added per unit of blurred glow
+    float spread = 1.0f;     // blur step, in texels of the small target
+    int passes = 2;          // blur rounds (each one horizontal and one vertical)
+    float veil = 0.5f;       // how much the halo tints what is behind it (shows on bright ground)
+};
+
 class Camera : public Behaviour {
     LS_COMPONENT(Camera, Behaviour)
 public:
@@ -51,6 +64,9 @@ public:
     void SetRect(Rect r) { m_Rect = r; }
     RenderTexture* targetTexture() const { return m_Target.get(); }
     void SetTargetTexture(RenderTexture* t) { m_Target = t; }
+
+    const CameraGlow& glow() const { return m_Glow; }
+    void SetGlow(const CameraGlow& g) { m_Glow = g; }
 
     CameraRenderType renderType() const { return m_RenderType; }
     void SetRenderType(CameraRenderType t) { m_RenderType = t; }
@@ -104,6 +120,7 @@ private:
     Ref<RenderTexture> m_Target;
     CameraRenderType m_RenderType = CameraRenderType::Base;
     std::vector<Ref<Camera>> m_Stack;
+    CameraGlow m_Glow;
     uint64_t m_EnableSerial = 0;
 };
 

@@ -93,6 +93,12 @@ float Material::GetFloat(std::string_view p) const {
     return DefaultFloat(p);
 }
 
+float Material::glowStrength() const {
+    for (auto& e : m_Floats)
+        if (e.name == "_Glow") return e.value;
+    return m_Shader && m_Shader->kind == ShaderKind::Glow ? 1.0f : 0.0f;
+}
+
 void Material::SetTexture(std::string_view p, Texture* t) {
     ++m_Version;
     if (p == "_MainTex") {

@@ -66,6 +66,10 @@ public:
     Color secondaryColor() const;
     Color emissionColor() const { return m_Emission; }
 
+    // How strongly a glow camera draws it: "_Glow" when set, else 1 for the glow shader and
+    // 0 (not drawn) for every other shader.
+    float glowStrength() const;
+
     uint32_t changeVersion() const { return m_Version; }
 
     // A problem-free material from a .mat file (JSON); problems are logged with the file and

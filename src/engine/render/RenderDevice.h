@@ -62,12 +62,24 @@ struct DrawCall {
     ScissorRect scissorRect;
 };
 
+// The last step of a glow camera: `source` holds the glowing parts drawn small and blurred;
+// its light is added to the rectangle of `target` (null: the window). The blur and the
+// sampling are the device's, so no GL leaves the backend.
+struct GlowDesc {
+    const RenderTexture* source = nullptr;
+    const RenderTexture* target = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;  // in target pixels, origin bottom-left
+    float intensity = 1.0f;
+    float veil = 0.5f;
+};
+
 struct DeviceStats {
     int frames = 0;
     int views = 0;
     int draws = 0;
     int meshUploads = 0;
     int textureUploads = 0;
+    int glowPasses = 0;
 };
 
 class RenderDevice {
@@ -81,6 +93,10 @@ public:
     virtual void BeginFrame(int width, int height) = 0;
     virtual void BeginView(const ViewDesc& view) = 0;
     virtual void Draw(const DrawCall& call) = 0;
+    // The glow pass (devices without pixels ignore both): blur a glow target in place, with
+    // `passes` rounds reaching `spread` texels further each; add a blurred one to the picture.
+    virtual void BlurGlow(RenderTexture& /*target*/, float /*spread*/, int /*passes*/) {}
+    virtual void AddGlow(const GlowDesc&) {}
     virtual void EndFrame() = 0;
     // Brings the GPU copy of a mesh up to date now (drawing does it too); nothing when headless.
     virtual void Upload(const Mesh&) {}

@@ -77,13 +77,19 @@ void RenderSystem::RenderFrame() {
         bases.push_back(c);
     }
     std::stable_sort(bases.begin(), bases.end(), DepthOrder);
+    std::vector<Camera*> overlays;
     for (Camera* base : bases) {
-        RenderCamera(*base, base, false);
-        std::vector<Camera*> overlays;
+        overlays.clear();
         for (const Ref<Camera>& o : base->cameraStack())
             if (Camera* oc = o.get(); CameraDrawable(oc) && oc != base) overlays.push_back(oc);
         std::stable_sort(overlays.begin(), overlays.end(),
                          [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+        // Glow targets are drawn and blurred before the picture they go over: switching away
+        // from a half-drawn picture and back costs a tiled (software) rasteriser a full flush.
+        m_PreparedGlows.clear();
+        for (Camera* o : overlays)
+            if (o->glow().enabled) PrepareGlow(*o, *base);
+        RenderCamera(*base, base, false);
         for (Camera* o : overlays) RenderCamera(*o, base, true);
     }
     DrawOverlayCanvases();
@@ -92,6 +98,10 @@ void RenderSystem::RenderFrame() {
 }
 
 void RenderSystem::RenderCamera(Camera& cam, Camera* base, bool overlay) {
+    if (cam.glow().enabled) {
+        AddGlow(cam, *base);
+        return;
+    }
     ++m_Stats.cameras;
     m_CameraOrder.push_back(cam.gameObject()->name());
 
@@ -119,6 +129,18 @@ void RenderSystem::RenderCamera(Camera& cam, Camera* base, bool overlay) {
         view.clearDepth = flags != CameraClearFlags::Nothing;
     }
     view.background = cam.backgroundColor();
+    SetEnvironment(view);
+    if (view.width <= 0 || view.height <= 0) return;
+    m_Device->BeginView(view);
+    CollectItems(cam, proj, view);
+    for (const DrawItem& item : m_Items) {
+        m_Device->Draw(item.call);
+        ++m_Stats.draws;
+    }
+    DrawCanvases(&cam, cam.cullingMask(), view);
+}
+
+void RenderSystem::SetEnvironment(ViewDesc& view) {
     view.sky = {RenderSettings::skyTopColor, RenderSettings::skyHorizonColor, RenderSettings::skyGroundColor};
     view.lighting.ambientSky = RenderSettings::ambientSkyColor;
     view.lighting.ambientGround = RenderSettings::ambientGroundColor;
@@ -127,9 +149,74 @@ void RenderSystem::RenderCamera(Camera& cam, Camera* base, bool overlay) {
         view.lighting.toLight = -(sun->transform()->forward());
         view.lighting.lightColor = sun->color() * sun->intensity();
     }
-    if (view.width <= 0 || view.height <= 0) return;
-    m_Device->BeginView(view);
+}
 
+void RenderSystem::PrepareGlow(Camera& cam, Camera& base) {
+    // Nothing to blur where nothing is drawn: headless runs skip the pass altogether.
+    if (!m_Device->drawsPixels()) return;
+    const Rect pixels = base.pixelRect();
+    const int pw = int(pixels.width + 0.5f), ph = int(pixels.height + 0.5f);
+    if (pw <= 0 || ph <= 0) return;
+    const CameraGlow& glow = cam.glow();
+    const int down = std::max(glow.downsample, 1);
+    const int w = std::max(pw / down, 1), h = std::max(ph / down, 1);
+    const size_t index = m_PreparedGlows.size();
+    if (index == m_GlowTargets.size()) {
+        m_GlowTargets.push_back(std::make_unique<RenderTexture>(w, h));
+        m_GlowTargets.back()->SetName("GlowTarget");
+    }
+    RenderTexture& target = *m_GlowTargets[index];
+    if (target.width() != w || target.height() != h) target.SetSize(w, h);
+
+    CameraProjection proj = cam.projectionInfo();
+    proj.pixelRect = pixels;  // the base picture's shape, drawn small
+    ViewDesc view;
+    view.label = cam.gameObject()->name();
+    view.target = &target;
+    view.width = w;
+    view.height = h;
+    view.viewProjection = proj.viewProjection();
+    view.inverseViewProjection = view.viewProjection.inverse();
+    view.cameraPosition = proj.position;
+    view.orthographic = proj.orthographic;
+    view.clearColor = true;
+    view.clearDepth = true;
+    view.background = Color{0, 0, 0, 0};
+    SetEnvironment(view);
+    m_Device->BeginView(view);
+    CollectItems(cam, proj, view);
+    for (const DrawItem& item : m_Items) {
+        const float strength = item.call.material->glowStrength();
+        if (strength <= 0) continue;
+        DrawCall call = item.call;
+        call.tint = call.tint * strength;
+        m_Device->Draw(call);
+        ++m_Stats.draws;
+    }
+    m_Device->BlurGlow(target, glow.spread, glow.passes);
+    m_PreparedGlows.push_back({&cam, &target});
+}
+
+void RenderSystem::AddGlow(Camera& cam, Camera& base) {
+    auto it = std::find_if(m_PreparedGlows.begin(), m_PreparedGlows.end(),
+                           [&cam](const PreparedGlow& g) { return g.camera == &cam; });
+    if (it == m_PreparedGlows.end()) return;
+    ++m_Stats.cameras;
+    m_CameraOrder.push_back(cam.gameObject()->name());
+    const Rect pixels = base.pixelRect();
+    GlowDesc desc;
+    desc.source = it->target;
+    desc.target = base.targetTexture();
+    desc.x = int(pixels.x + 0.5f);
+    desc.y = int(pixels.y + 0.5f);
+    desc.width = int(pixels.width + 0.5f);
+    desc.height = int(pixels.height + 0.5f);
+    desc.intensity = cam.glow().intensity;
+    desc.veil = cam.glow().veil;
+    m_Device->AddGlow(desc);
+}
+
+void RenderSystem::CollectItems(Camera& cam, const CameraProjection& proj, const ViewDesc& view) {
     RenderContext ctx;
     ctx.camera = &cam;
     ctx.projection = proj;
@@ -170,11 +257,6 @@ void RenderSystem::RenderCamera(Camera& cam, Camera* base, bool overlay) {
         }
         return a.seq < b.seq;
     });
-    for (const DrawItem& item : m_Items) {
-        m_Device->Draw(item.call);
-        ++m_Stats.draws;
-    }
-    DrawCanvases(&cam, mask, view);
 }
 
 void RenderSystem::DrawCanvases(const Camera* camera, int layerMask, const ViewDesc&) {

@@ -14,6 +14,8 @@
 namespace engine {
 
 class Camera;
+class RenderTexture;
+struct CameraProjection;
 
 struct RenderFrameStats {
     int cameras = 0;
@@ -53,11 +55,24 @@ public:
 
 private:
     void RenderCamera(Camera& cam, Camera* base, bool overlay);
+    // A glow camera in two steps: its small target drawn and blurred before the base camera,
+    // then its light added where the camera stands in the stack.
+    void PrepareGlow(Camera& cam, Camera& base);
+    void AddGlow(Camera& cam, Camera& base);
+    // The renderers the camera sees, culled and sorted into m_Items.
+    void CollectItems(Camera& cam, const CameraProjection& proj, const ViewDesc& view);
+    static void SetEnvironment(ViewDesc& view);
     void DrawCanvases(const Camera* camera, int layerMask, const ViewDesc& view);
     void DrawOverlayCanvases();
     void WriteScreenshots();
 
     std::unique_ptr<RenderDevice> m_Device;
+    struct PreparedGlow {
+        const Camera* camera = nullptr;
+        RenderTexture* target = nullptr;
+    };
+    std::vector<std::unique_ptr<RenderTexture>> m_GlowTargets;  // one per glow camera of a base
+    std::vector<PreparedGlow> m_PreparedGlows;
     TransientMeshPool m_Pool;
     std::vector<DrawItem> m_Items;
     std::vector<DrawCall> m_CanvasDraws;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,8 @@ public:
     void Draw(const DrawCall& call) override;
     void EndFrame() override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    void BlurGlow(RenderTexture& target, float spread, int passes) override;
+    void AddGlow(const GlowDesc& desc) override;
 
     void Upload(const Mesh& mesh) override {
         ++g_Activity;
@@ -172,10 +175,16 @@ private:
     void UploadMesh(const Mesh& mesh, GpuMesh& gm);
     void ApplyState(BlendMode blend, CullMode cull, bool depthTest, bool depthWrite);
     void LoadViewUniforms(Program& p);
+    // One triangle over the viewport into a framebuffer, sampling a texture.
+    void FullscreenPass(GLuint intoFb, GLuint fromTex);
     void Scissor(bool on, const ScissorRect& r);
 
     std::array<Program, 6> m_Programs;  // by ShaderKind
     Program m_Sky;
+    Program m_Blur, m_GlowAdd;
+    GLint m_BlurStep = -1, m_GlowIntensity = -1;
+    // The blur's second target, the size of the glow target.
+    std::unique_ptr<RenderTexture> m_GlowScratch;
     GLuint m_EmptyVao = 0;
     std::vector<GpuMesh> m_Meshes;  // handle - 1
     std::vector<uint32_t> m_FreeMeshes;
@@ -216,6 +225,10 @@ bool GlesDevice::Init(std::string* error) {
         if (!Link(m_Programs[size_t(k)], gles::kCommonVertexShader, fragments[k], error)) return false;
     }
     if (!Link(m_Sky, gles::kSkyVertexShader, gles::kSkyFragmentShader, error)) return false;
+    if (!Link(m_Blur, gles::kFullscreenVertexShader, gles::kBlurFragmentShader, error)) return false;
+    if (!Link(m_GlowAdd, gles::kFullscreenVertexShader, gles::kGlowAddFragmentShader, error)) return false;
+    m_BlurStep = glGetUniformLocation(m_Blur.id, "u_Step");
+    m_GlowIntensity = glGetUniformLocation(m_GlowAdd.id, "u_Glow");
     glGenVertexArrays(1, &m_EmptyVao);
     glFrontFace(GL_CW);  // clockwise front faces, as the meshes are wound
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -251,6 +264,8 @@ GlesDevice::~GlesDevice() {
     for (auto& p : m_Programs)
         if (p.id) glDeleteProgram(p.id);
     if (m_Sky.id) glDeleteProgram(m_Sky.id);
+    if (m_Blur.id) glDeleteProgram(m_Blur.id);
+    if (m_GlowAdd.id) glDeleteProgram(m_GlowAdd.id);
     if (m_EmptyVao) glDeleteVertexArrays(1, &m_EmptyVao);
     if (m_FrameFence) glDeleteSync(m_FrameFence);
 }
@@ -633,6 +648,73 @@ void GlesDevice::Draw(const DrawCall& call) {
     const auto& range = gm->ranges[size_t(call.submesh)];
     glDrawElements(GL_TRIANGLES, GLsizei(range.second), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(uintptr_t(range.first) * sizeof(uint32_t)));
+}
+
+void GlesDevice::FullscreenPass(GLuint intoFb, GLuint fromTex) {
+    if (intoFb != m_BoundFramebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, intoFb);
+        m_BoundFramebuffer = intoFb;
+    }
+    if (fromTex != m_BoundTexture) {
+        glBindTexture(GL_TEXTURE_2D, fromTex);
+        m_BoundTexture = fromTex;
+    }
+    if (m_Vao != m_EmptyVao) {
+        glBindVertexArray(m_EmptyVao);
+        m_Vao = m_EmptyVao;
+    }
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlesDevice::BlurGlow(RenderTexture& target, float spread, int passes) {
+    ++g_Activity;
+    const int w = target.width(), h = target.height();
+    if (!m_GlowScratch) {
+        m_GlowScratch = std::make_unique<RenderTexture>(w, h);
+        m_GlowScratch->SetName("GlowScratch");
+    } else if (m_GlowScratch->width() != w || m_GlowScratch->height() != h) {
+        m_GlowScratch->SetSize(w, h);
+    }
+    // Ids, not the records: preparing one target may grow the table the other lives in.
+    GLuint srcFb = 0, srcTex = 0, tmpFb = 0, tmpTex = 0;
+    if (GpuTexture* t = RenderTarget(target)) srcFb = t->framebuffer, srcTex = t->texture;
+    if (GpuTexture* t = RenderTarget(*m_GlowScratch)) tmpFb = t->framebuffer, tmpTex = t->texture;
+    if (!srcFb || !tmpFb) return;
+    ++m_Stats.glowPasses;
+    ApplyState(BlendMode::Opaque, CullMode::Off, false, false);
+    Scissor(false, {});
+    glUseProgram(m_Blur.id);
+    m_Program = m_Blur.id;
+    glViewport(0, 0, w, h);
+    for (int i = 0; i < std::max(passes, 1); ++i) {
+        // Each round reaches further, so a few rounds make a wide, smooth halo.
+        const float s = spread * float(i + 1);
+        glUniform2f(m_BlurStep, s / float(w), 0);
+        FullscreenPass(tmpFb, srcTex);
+        glUniform2f(m_BlurStep, 0, s / float(h));
+        FullscreenPass(srcFb, tmpTex);
+    }
+}
+
+void GlesDevice::AddGlow(const GlowDesc& d) {
+    ++g_Activity;
+    if (!d.source || d.width <= 0 || d.height <= 0) return;
+    GLuint srcTex = 0, targetFb = 0;
+    if (d.target) {
+        GpuTexture* t = RenderTarget(*d.target);
+        if (!t) return;
+        targetFb = t->framebuffer;
+    }
+    const uint32_t h = d.source->gpuHandle();
+    if (h == 0 || h > m_Textures.size() || m_Textures[h - 1].ownerId != d.source->GetInstanceID()) return;
+    srcTex = m_Textures[h - 1].texture;
+    ApplyState(BlendMode::Additive, CullMode::Off, false, false);
+    Scissor(false, {});
+    glUseProgram(m_GlowAdd.id);
+    m_Program = m_GlowAdd.id;
+    glUniform2f(m_GlowIntensity, d.intensity, d.veil);
+    glViewport(d.x, d.y, d.width, d.height);
+    FullscreenPass(targetFb, srcTex);
 }
 
 void GlesDevice::EndFrame() {

@@ -206,4 +206,46 @@ void main() {
 }
 )";
 
+const char* const kFullscreenVertexShader = R"(#version 300 es
+out vec2 v_UV;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_UV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Nine taps of a Gaussian in five fetches: the bilinear filter weighs each pair of texels.
+const char* const kBlurFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 v_UV;
+uniform sampler2D u_MainTex;
+uniform vec2 u_Step;   // one texel along the blur's direction, times the spread
+out vec4 o_Color;
+void main() {
+    vec4 c = texture(u_MainTex, v_UV) * 0.2270270;
+    c += (texture(u_MainTex, v_UV + u_Step * 1.3846154) + texture(u_MainTex, v_UV - u_Step * 1.3846154)) * 0.3162162;
+    c += (texture(u_MainTex, v_UV + u_Step * 3.2307692) + texture(u_MainTex, v_UV - u_Step * 3.2307692)) * 0.0702703;
+    o_Color = c;
+}
+)";
+
+// The blurred glow is light added to the picture, rolling off where it is bright so that
+// overlapping blades do not burn out to flat white. Added light alone vanishes over a white
+// ground, so the halo also veils the picture a little with its own hue (premultiplied).
+const char* const kGlowAddFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 v_UV;
+uniform sampler2D u_MainTex;
+uniform vec2 u_Glow;   // x: intensity, y: veil
+out vec4 o_Color;
+void main() {
+    vec3 g = texture(u_MainTex, v_UV).rgb * u_Glow.x;
+    float m = max(max(g.r, g.g), g.b);
+    vec3 hue = g / max(m, 1e-4);
+    float veil = clamp(m, 0.0, 1.0) * u_Glow.y;
+    o_Color = vec4(g / (1.0 + 0.35 * g) + hue * veil, veil);
+}
+)";
+
 }  // namespace engine::gles

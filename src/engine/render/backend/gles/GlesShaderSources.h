@@ -14,5 +14,9 @@ extern const char* const kUIFragmentShader;
 extern const char* const kTextFragmentShader;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
+// The glow pass: a triangle over the viewport with uv 0..1, a separable blur, the light added.
+extern const char* const kFullscreenVertexShader;
+extern const char* const kBlurFragmentShader;
+extern const char* const kGlowAddFragmentShader;
 
 }  // namespace engine::gles
