@@ -1,12 +1,13 @@
 #include "levelcheck/LevelChecker.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <regex>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -274,15 +275,26 @@ std::vector<LevelProblem> LevelChecker::CheckFile(const std::string& path) {
     return FileCheck(path).Run();
 }
 
+namespace {
+// N of a file named "Level<N>.json" (digits only), or nothing.
+std::optional<int> LevelNumber(std::string_view name) {
+    constexpr std::string_view prefix = "Level", suffix = ".json";
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+        return std::nullopt;
+    const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    int n = 0;
+    const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (err != std::errc() || end != digits.data() + digits.size() || digits.front() == '-')
+        return std::nullopt;
+    return n;
+}
+}  // namespace
+
 std::vector<std::string> LevelChecker::LevelFiles(const std::string& assetsDir) {
-    static const std::regex level("Level([0-9]+)\\.json");
     std::map<int, std::string> byNumber;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(assetsDir + "/scenes", ec)) {
-        std::smatch m;
-        const std::string name = e.path().filename().string();
-        if (std::regex_match(name, m, level)) byNumber[std::atoi(m[1].str().c_str())] = e.path().string();
-    }
+    for (const auto& e : std::filesystem::directory_iterator(assetsDir + "/scenes", ec))
+        if (const auto n = LevelNumber(e.path().filename().string())) byNumber[*n] = e.path().string();
     std::vector<std::string> out;
     for (auto& [n, path] : byNumber) out.push_back(path);
     return out;

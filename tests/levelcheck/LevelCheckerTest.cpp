@@ -1,5 +1,8 @@
 // The level check on small broken levels: each fault is found and named by file and object.
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +79,25 @@ TEST(LevelChecker, AFileThatIsNotALevelSaysSoInsteadOfFailingLater) {
         ASSERT_FALSE(problems.empty());
         EXPECT_NE(AllProblems(problems).find(c.fragment), std::string::npos) << AllProblems(problems);
     }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(LevelChecker, FindsTheLevelScenesInLevelOrder) {
+    const std::string dir = engine::test::MakeTempDir();
+    std::filesystem::create_directories(dir + "/scenes");
+    for (const char* name : {"Level10.json", "Level2.json", "Level1.json", "Level.json", "Level-3.json",
+                             "Level4.json.bak", "Level5a.json", "MyLevel6.json", "Level99999999999.json"})
+        std::ofstream(dir + "/scenes/" + name) << "{}";
+    std::vector<std::string> names;
+    for (const std::string& path : LevelChecker::LevelFiles(dir))
+        names.push_back(std::filesystem::path(path).filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"Level1.json", "Level2.json", "Level10.json"}));
+    engine::test::RemoveDir(dir);
 }
 
 }  // namespace
