@@ -88,12 +88,15 @@ bool JoyPadEvent::CoveredByOtherUI(engine::Vector2 screenPos) {
     return false;
 }
 
-engine::Vector2 JoyPadEvent::ScreenToUIWorld(engine::Vector2 screenPos) const {
+const engine::Camera* JoyPadEvent::EventCamera() const {
     const engine::Canvas* canvas = GetComponentInParent<engine::Canvas>();
-    const engine::Camera* cam = canvas ? canvas->rootCanvas()->eventCamera() : nullptr;
+    return canvas ? canvas->rootCanvas()->eventCamera() : nullptr;
+}
+
+engine::Vector2 JoyPadEvent::ScreenToUIWorld(engine::Vector2 screenPos) const {
     engine::Vector3 world{screenPos.x, screenPos.y, 0};
     engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(GetComponent<engine::RectTransform>(),
-                                                                     screenPos, cam, world);
+                                                                     screenPos, EventCamera(), world);
     return {world.x, world.y};
 }
 
@@ -114,11 +117,9 @@ void JoyPadEvent::OnPointerUp(engine::PointerEventData& e) {
     JoyPad* p = pad();
     if (!p || p->stayStopMode || e.pointerId != m_PointerId) return;
     m_PointerId = noPointerId;
-    const engine::Canvas* canvas = GetComponentInParent<engine::Canvas>();
     engine::Vector2 local = e.position;
-    engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-        GetComponent<engine::RectTransform>(), e.position,
-        canvas ? canvas->rootCanvas()->eventCamera() : nullptr, local);
+    engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(GetComponent<engine::RectTransform>(),
+                                                                     e.position, EventCamera(), local);
     m_HasGetRelativeOffset = false;
     p->OnPointerUp(local);
 }

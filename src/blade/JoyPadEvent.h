@@ -10,6 +10,10 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/PointerEventData.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace game {
 
 class JoyPad;
@@ -46,6 +50,8 @@ private:
     JoyPad* pad();
     // Something of the UI other than the pad lies under `screenPos`.
     bool CoveredByOtherUI(engine::Vector2 screenPos);
+    // The camera the pad's canvas is seen through (null for an overlay canvas).
+    const engine::Camera* EventCamera() const;
     engine::Vector2 ScreenToUIWorld(engine::Vector2 screenPos) const;
     void PollFrame();
     void ResetStroke();

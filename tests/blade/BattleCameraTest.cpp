@@ -10,7 +10,7 @@
 #include "app/root/Game.h"
 #include "battle/BlockRound.h"
 #include "battle/MBattleController.h"
-#include "battle/records/BattleData.h"
+#include "blade/BladeFixture.h"
 #include "blade/SwordsmanCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -56,11 +56,7 @@ protected:
         template_ = rigTpl->GetComponent<game::SwordsmanCamera>();
         rig = engine::Instantiate(rigTpl, battleGo->transform())->GetComponent<game::SwordsmanCamera>();
         ASSERT_NE(rig, nullptr);
-        game::GameBattleData record;
-        record.level = record.mapId = 1;
-        record.players.push_back({});
-        record.players.back().playerId = 1;
-        battle->InitBattle(&record, 1, nullptr);
+        blade_test::InitOnePlayerBattle(battle);
         h.Step();
     }
 

@@ -23,6 +23,15 @@ namespace blade_test {
 using engine::GameObject;
 using engine::Vector3;
 
+// Level 1 with one player (id 1), as the battle scene controller would start it.
+inline void InitOnePlayerBattle(game::MBattleController* battle) {
+    game::GameBattleData record;
+    record.level = record.mapId = 1;
+    record.players.push_back({});
+    record.players.back().playerId = 1;
+    battle->InitBattle(&record, 1, nullptr);
+}
+
 class BladeFixture : public ::testing::Test {
 protected:
     BladeFixture() : h(engine::test::GameHarnessOptions()) {}
@@ -48,11 +57,7 @@ protected:
         ASSERT_NE(tpl, nullptr);
         player = engine::Instantiate(tpl, logic->transform())->GetComponent<game::Player>();
         ASSERT_NE(player, nullptr);
-        game::GameBattleData record;
-        record.level = record.mapId = 1;
-        record.players.push_back({});
-        record.players.back().playerId = 1;
-        battle->InitBattle(&record, 1, nullptr);
+        InitOnePlayerBattle(battle);
         h.Step();
     }
 
