@@ -2,6 +2,7 @@
 // rewarded videos (multiplier and revive) and its ways on.
 #include "ScreensFixture.h"
 #include "ads/InterstitialPacing.h"
+#include "app/user/LocalUserData.h"
 #include "base/Localization.h"
 #include "battle/BattleResult.h"
 #include "battle/BlockRound.h"
@@ -125,6 +126,7 @@ TEST_P(Multiplier, PaysTheChosenMultiplierOnceAfterAWatchedVideo) {
     }
     Run(3);
     EXPECT_FLOAT_EQ(User()->coin(), before + 50.0f * static_cast<float>(c.paidTimes));
+    EXPECT_FLOAT_EQ(game::MGame::LoadLocalUserData()->coin, User()->coin()) << "in the save file";
     EXPECT_EQ(panel->addScoreText->text, c.shown);
     EXPECT_EQ(Shown(panel->nextBtn.get()), c.paidTimes > 0) << "a paid multiplier leads on with Next";
     EXPECT_EQ(Notice(), c.notice ? game::Localization::instance().GetValue("ad_not_ready") : "");
