@@ -79,6 +79,7 @@ void SkinsListViewController::WillLoadView() {
     ViewController::WillLoadView();
     // Opened by the HUD's button, it builds its list from the scene's user.
     if (!m_Panel || !m_Data) Init(GetSkinsListVCData(user()));
+    if (MBattleController* battle = battleScene()) battle->ShowSkinCam();
 }
 
 void SkinsListViewController::OnSelectSkin(int skinId) {
@@ -127,6 +128,7 @@ void SkinsListViewController::WillHideView() {
     ViewController::WillHideView();
     if (SkinsListPanel* panel = m_Panel.get()) panel->PlayHideAnim();
     OnConfirm();
+    if (MBattleController* battle = battleScene()) battle->ShowNormalCam();
 }
 
 void SkinsListViewController::OnViewDelete() {

@@ -8,6 +8,7 @@
 #include "base/ResourceManager.h"
 #include "blade/BladeSkins.h"
 #include "blade/KnifeLightPlayer.h"
+#include "blade/SwordsmanCamera.h"
 #include "blade/UITouchObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/render/Material.h"
@@ -153,9 +154,13 @@ TEST_P(Leaving, ConfirmsAnOwnedSelectionAndPutsTheSkinInUseBackOtherwise) {
     User()->UpdateCoin(100000, true);
     for (int skin : c.owned) ASSERT_TRUE(User()->AddSkin(skin));
     Open();
+    game::SwordsmanCamera* cam = SceneController()->mBattleController()->battleCam();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->state(), game::SwordsmanCamera::State_Skin) << "the camera poses for the preview";
     panel->Select(Item(c.selected));
     EXPECT_EQ(Worn(), c.selected);
     Leave();
+    EXPECT_EQ(cam->state(), game::SwordsmanCamera::State_Normal);
     EXPECT_EQ(User()->curRoleId(), c.inUseAfter);
     EXPECT_EQ(Worn(), c.inUseAfter) << "the player wears the skin in use";
     EXPECT_EQ(dynamic_cast<game::MLocalUserData&>(*game::MGame::LoadLocalUserData()).curRoleId, c.inUseAfter)
