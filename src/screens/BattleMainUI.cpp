@@ -49,19 +49,16 @@ void BattleMainUI::Awake() {
     BindButtons();
 }
 
+void BattleMainUI::BindClick(const engine::Ref<engine::Button>& button, std::function<void()> handler) {
+    if (engine::Button* b = button.get()) b->onClick.AddListener(std::move(handler));
+}
+
 void BattleMainUI::BindButtons() {
-    engine::Ref<BattleMainUI> self = this;
-    auto bind = [&self](const engine::Ref<engine::Button>& button, void (BattleMainUI::*handler)()) {
-        if (engine::Button* b = button.get())
-            b->onClick.AddListener([self, handler] {
-                if (self) (self.get()->*handler)();
-            });
-    };
-    bind(goBackBtn, &BattleMainUI::OnClickGoBack);
-    bind(restartBtn, &BattleMainUI::OnClickRestart);
-    bind(levelListBtn, &BattleMainUI::OnClickLevelList);
-    bind(adSkipLevelBtn, &BattleMainUI::OnClickAdSkipLevel);
-    bind(settingBtn, &BattleMainUI::OnClickSetting);
+    BindClick(goBackBtn, this, &BattleMainUI::OnClickGoBack);
+    BindClick(restartBtn, this, &BattleMainUI::OnClickRestart);
+    BindClick(levelListBtn, this, &BattleMainUI::OnClickLevelList);
+    BindClick(adSkipLevelBtn, this, &BattleMainUI::OnClickAdSkipLevel);
+    BindClick(settingBtn, this, &BattleMainUI::OnClickSetting);
 }
 
 void BattleMainUI::Init(BattleController* mController) {

@@ -2,6 +2,7 @@
 // The battle HUD's panel (generic part): the home state (level title, coins, start area,
 // menu buttons) and the battle state on one panel, the coin counter, the floating labels,
 // and the buttons that it forwards to its display.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,16 @@ class BattleMainUI : public PanelCommon, public virtual IBattleControllerView {
     void Update() override;
 
 protected:
+    // A click on `button` (when there is one) runs `handler` on `panel` while the panel lives.
+    template <class P>
+    static void BindClick(const engine::Ref<engine::Button>& button, P* panel, void (P::*handler)()) {
+        engine::Ref<P> self = panel;
+        BindClick(button, [self, handler] {
+            if (self) (self.get()->*handler)();
+        });
+    }
+    static void BindClick(const engine::Ref<engine::Button>& button, std::function<void()> handler);
+
     // The panel's half-second tick (no visible effect).
     virtual void Tick() {}
     void SetLevel(int level);

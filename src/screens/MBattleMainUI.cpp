@@ -76,15 +76,9 @@ void MBattleMainUI::SetUiListener(IBattleMainUI* listener) {
 
 void MBattleMainUI::Awake() {
     BattleMainUI::Awake();
+    BindClick(shopBtn, this, &MBattleMainUI::OnClickShop);
+    BindClick(skillBtn, this, &MBattleMainUI::OnClickSkill);
     engine::Ref<MBattleMainUI> self = this;
-    auto bind = [&self](const engine::Ref<engine::Button>& button, void (MBattleMainUI::*handler)()) {
-        if (engine::Button* b = button.get())
-            b->onClick.AddListener([self, handler] {
-                if (self) (self.get()->*handler)();
-            });
-    };
-    bind(shopBtn, &MBattleMainUI::OnClickShop);
-    bind(skillBtn, &MBattleMainUI::OnClickSkill);
     if (BattleAttackBtn* attack = battleAttackBtn.get())
         attack->onClick = [self] {
             if (self) self->OnClickAttack();
