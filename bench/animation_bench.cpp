@@ -20,8 +20,11 @@ std::string BonePath(int i) {
     // Two chains of eight: "B0/B1/…" and "C0/C1/…".
     std::string path;
     const char chain = i < kBones / 2 ? 'B' : 'C';
-    for (int k = 0; k <= i % (kBones / 2); ++k)
-        path += (k ? "/" : "") + std::string(1, chain) + std::to_string(k);
+    for (int k = 0; k <= i % (kBones / 2); ++k) {
+        if (k) path += '/';
+        path += chain;
+        path += std::to_string(k);
+    }
     return path;
 }
 
