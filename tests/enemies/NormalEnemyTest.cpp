@@ -190,6 +190,30 @@ TEST_F(NormalEnemyTest, ACutLeavesPiecesThatFlyApartInTheDeadColourAndGo) {
     EXPECT_FALSE(pieces[1]);
 }
 
+TEST_F(NormalEnemyTest, CutPiecesAreDrawnWhereverTheLevelLies) {
+    // Far from the origin a box placed by the world position in the renderer's own space
+    // would miss the piece, and the flying pieces would be culled.
+    const Vector3 places[] = {{0, 0, 8}, {700, 0, 8}, {-40, 0, 900}};
+    std::vector<game::NormalEnemy*> enemies;
+    for (const Vector3& at : places) {
+        enemies.push_back(Soldier(at));
+        ASSERT_NE(enemies.back(), nullptr);
+        enemies.back()->SetSpeed(0);
+    }
+    Begin();
+    for (game::NormalEnemy* e : enemies) {
+        const Vector3 at = e->transform()->position();
+        const auto result = e->sliceSample()->Slice(engine::Plane(Vector3::up, at + Vector3{0, 1, 0}));
+        ASSERT_TRUE(result.cut);
+        for (const auto& piece : {result.negative, result.positive})
+            for (auto* smr : piece->GetComponentsInChildren<engine::SkinnedMeshRenderer>()) {
+                engine::Bounds b;
+                ASSERT_TRUE(smr->ComputeWorldBounds(b));
+                EXPECT_TRUE(b.Contains(piece->transform()->position())) << at;
+            }
+    }
+}
+
 TEST_F(NormalEnemyTest, ACrowdCutInOneMomentPlaysOneSliceSound) {
     std::vector<game::NormalEnemy*> crowd;
     for (int i = 0; i < 4; ++i) {
