@@ -1,6 +1,6 @@
 // A frame of a busy round, headless: 20 soldiers from their template chasing the player (their
-// action machines, animators and the skinning a drawn frame does), 3 hostages hanging on ropes
-// (the rope simulation, its drawn tube and the bodies it holds), and a cube wall of 100 cells,
+// action machines, animators and the skinning a drawn frame does), 3 hostages tied by ropes
+// from their template (swaying, the ropes simulated and drawn), and a cube wall of 100 cells,
 // with the physics steps of the frame. Soldiers that come close are sent back to where they
 // started, so every measured frame has all twenty walking.
 #include <benchmark/benchmark.h>
@@ -11,18 +11,13 @@
 #include "battle/MBattleController.h"
 #include "battle/records/BattleData.h"
 #include "enemies/NormalEnemy.h"
-#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ModelInstance.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "harness/GameHarness.h"
 #include "packages/rope/Rope.h"
-#include "packages/rope/RopeRenderer.h"
 #include "props/FieldCtrl.h"
 #include "roles/Player.h"
 
@@ -42,6 +37,7 @@ struct BusyRound {
     std::vector<Vector3> starts;
     std::vector<engine::SkinnedMeshRenderer*> skins;
     game::FieldCtrl* field = nullptr;
+    size_t ropes = 0;
 
     BusyRound() {
         GameObject* battleGo = GameObject::Create("Battle");
@@ -73,29 +69,14 @@ struct BusyRound {
             }
         }
 
-        auto* model = engine::Resources::Load<engine::Model>("Models/Hostage");
-        auto* controller = engine::Resources::Load<engine::AnimatorController>("Models/HostageController");
+        auto* hostage = engine::Resources::Load<GameObject>("Scene/Battle/Hostages/RopeHostage");
         for (int i = 0; i < kHostages; ++i) {
-            GameObject* beam = GameObject::Create("Beam");
-            beam->transform()->SetParent(round->transform(), false);
-            beam->transform()->SetPosition({-3.0f + 3.0f * float(i), 5.0f, 8.0f});
-            GameObject* hostage = engine::InstantiateModel(model, round->transform(), "Hostage");
-            hostage->transform()->SetPosition({-3.0f + 3.0f * float(i) + 0.4f, 2.2f, 8.0f});
-            hostage->AddComponent<engine::Animator>()->SetController(controller);
-            auto* cap = hostage->AddComponent<engine::CapsuleCollider>();
-            cap->SetCenter({0, 0.9f, 0});
-            cap->SetHeight(1.8f);
-            cap->SetRadius(0.3f);
-            hostage->AddComponent<engine::Rigidbody>()->SetMass(2);
-            for (auto* smr : hostage->GetComponentsInChildren<engine::SkinnedMeshRenderer>()) {
+            GameObject* go = engine::Instantiate(hostage, round->transform());
+            go->transform()->SetPosition({-3.0f + 3.0f * float(i), 0, 8.0f});
+            for (auto* smr : go->GetComponentsInChildren<engine::SkinnedMeshRenderer>()) {
                 smr->updateWhenOffscreen = true;
                 skins.push_back(smr);
             }
-            auto* rope = beam->AddComponent<rope::Rope>();
-            rope->attachedEnd = hostage->transform();
-            rope->endOffset = {0, 1.7f, 0};
-            rope->segmentCount = 24;
-            beam->AddComponent<rope::RopeRenderer>();
         }
 
         // The wall's template has an 8 x 8 field; its copy here builds 10 x 10 cells.
@@ -113,6 +94,7 @@ struct BusyRound {
         battle->InitBattle(&record, 1, nullptr);
         battle->GameStart();
         h.StepSeconds(1.0);
+        ropes = round->GetComponentsInChildren<rope::Rope>().size();
     }
 
     void Frame() {
@@ -133,6 +115,7 @@ void BM_BusyRoundFrame_20Enemies_3Hostages_100Cubes(benchmark::State& state) {
     state.counters["chasing"] = chasing;
     state.counters["cubes"] = double(s.field->cubes.size());
     state.counters["skinned"] = double(s.skins.size());
+    state.counters["ropes"] = double(s.ropes);
     state.counters["soldierVertices"] = double(s.skins[0]->sharedMesh()->vertexCount());
 }
 BENCHMARK(BM_BusyRoundFrame_20Enemies_3Hostages_100Cubes)->Unit(benchmark::kMicrosecond);
