@@ -58,14 +58,20 @@ TEST_F(HostageTest, AnEnemyWeaponHurtsAHostageOnlyDuringAnAttack) {
     struct Case {
         const char* name;
         int state;
-        int hpAfter;
+        bool besidePlayer;  // the hostage stands against the player, so one swing meets both
+        int hostageHp;
+        int playerHp;
     };
     const Case cases[] = {
-        {"attack", game::WeaponEntity::State_Attack, 60},
-        {"guard", game::WeaponEntity::State_Guard, 100},
+        {"attack", game::WeaponEntity::State_Attack, false, 60, 100},
+        {"guard", game::WeaponEntity::State_Guard, false, 100, 100},
+        {"one swing through the hostage and the player", game::WeaponEntity::State_Attack, true, 60, 60},
     };
     for (const Case& c : cases) {
-        game::HostageLockGroup* group = MakeGroup(1);
+        player->SetHp(100);
+        const Vector3 playerAt = player->transform()->position();
+        game::HostageLockGroup* group =
+            MakeGroup(1, c.besidePlayer ? playerAt + Vector3{0, 0, 0.6f} : Vector3{0, 0, 6});
         game::Hostage* hostage = group->hostage.get();
         GameObject* enemy = GameObject::Create("Enemy");
         enemy->AddComponent<game::RoleEntity>();
@@ -78,9 +84,11 @@ TEST_F(HostageTest, AnEnemyWeaponHurtsAHostageOnlyDuringAnAttack) {
         weapon->attackForce = 40;
         weapon->state = c.state;
         h.Step();
-        sword->transform()->SetPosition(hostage->transform()->position() + Vector3{0, 1, 0});
+        sword->transform()->SetPosition(hostage->transform()->position() +
+                                        Vector3{0, 1, c.besidePlayer ? -0.3f : 0});
         h.Step(3);
-        EXPECT_EQ(hostage->hp(), c.hpAfter) << c.name;
+        EXPECT_EQ(hostage->hp(), c.hostageHp) << c.name;
+        EXPECT_EQ(player->hp(), c.playerHp) << c.name;
         engine::Object::Destroy(enemy);
         engine::Object::Destroy(group->gameObject());
         h.Step();
