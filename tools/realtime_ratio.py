@@ -7,6 +7,8 @@ median of several repeats is reported. Run time is the CPU time of the (single-t
 so that other work on a shared machine does not count; --wall uses the wall clock instead.
 
     tools/realtime_ratio.py [--binary build/default/lightstroke] [--frames 1200] [SCENE ...]
+
+With no scene named it measures every assets/scenes/*Gallery.json and the other showcases.
 """
 import argparse
 import os
@@ -18,7 +20,8 @@ import time
 
 USE_WALL = False
 
-GALLERIES = ["UIGallery", "CharacterGallery", "SliceGallery", "RenderTest", "UIDemo", "AdGallery"]
+# Showcase scenes that are not named "...Gallery"; every assets/scenes/*Gallery.json counts too.
+SHOWCASES = ["RenderTest", "UIDemo", "BattleSandbox"]
 FRAME_SECONDS = 1.0 / 60.0  # the headless clock's step
 
 
@@ -40,7 +43,9 @@ def main():
     ap.add_argument("--repeats", type=int, default=3)
     ap.add_argument("--minimum", type=float, default=200.0, help="ratio below which the scene is flagged")
     ap.add_argument("--wall", action="store_true", help="time by the wall clock, not CPU time")
-    ap.add_argument("scenes", nargs="*", default=GALLERIES)
+    scenes_dir = os.path.join(root, "assets", "scenes")
+    galleries = sorted(f[:-len(".json")] for f in os.listdir(scenes_dir) if f.endswith("Gallery.json"))
+    ap.add_argument("scenes", nargs="*", default=galleries + SHOWCASES)
     args = ap.parse_args()
     global USE_WALL
     USE_WALL = args.wall
