@@ -74,6 +74,17 @@ void GameObject::SetActive(bool active) {
     RefreshActiveInternal(true);
 }
 
+void GameObject::RefreshActiveTreeInternal() {
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        const GameObject* parent = go->parentObject();
+        go->m_ActiveInHierarchy = go->m_ActiveSelf && (parent ? parent->m_ActiveInHierarchy : true);
+        for (Transform* k : go->m_Transform->children()) stack.push_back(k->gameObject());
+    }
+}
+
 void GameObject::RefreshActiveInternal(bool sendCallbacks) {
     GameObject* parent = parentObject();
     bool now = m_ActiveSelf && (parent ? parent->m_ActiveInHierarchy : true);

@@ -105,6 +105,10 @@ public:
     void SetActiveSelfRawInternal(bool active) { m_ActiveSelf = active; }
     // Recomputes activeInHierarchy below this object and sends the transitions.
     void RefreshActiveInternal(bool sendCallbacks);
+    // Recomputes activeInHierarchy of the whole tree without callbacks, for trees assembled
+    // from parts built apart (a template instance with objects added below it), where a
+    // part can agree with its new parent while its own children do not.
+    void RefreshActiveTreeInternal();
     size_t sceneIndexInternal = 0;
 
 protected:

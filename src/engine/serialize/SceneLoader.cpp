@@ -165,7 +165,7 @@ std::vector<GameObject*> BuildSceneObjects(const nlohmann::json& doc, Scene* sce
         // A shape the checks above did not foresee: report it, keep what was built.
         ctx.Error(file + ": " + e.what());
     }
-    for (GameObject* r : roots) r->RefreshActiveInternal(false);
+    for (GameObject* r : roots) r->RefreshActiveTreeInternal();
     return roots;
 }
 
@@ -188,7 +188,7 @@ GameObject* BuildTemplateObject(const nlohmann::json& doc, Scene* scene, const s
         ctx.Error(file + ": " + e.what());
         if (!root) return nullptr;
     }
-    root->RefreshActiveInternal(false);
+    root->RefreshActiveTreeInternal();
     return root;
 }
 

@@ -274,7 +274,7 @@ GameObject* CloneTree(const GameObject* original, Scene* scene) {
     GameObject* clone = builder.Build(tree, nullptr, "");
     if (!clone) return nullptr;
     reader.ResolveAll();
-    clone->RefreshActiveInternal(false);
+    clone->RefreshActiveTreeInternal();
     return clone;
 }
 

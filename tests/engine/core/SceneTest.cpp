@@ -63,6 +63,20 @@ TEST_F(Scenes, LoadBuildsObjectsFieldsReferencesAndTemplateInstances) {
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "unit:Awake"), 1);
 }
 
+// Objects a scene adds below a template instance (at any depth, below instances in it too)
+// are as active as the file says, and wake with the rest.
+TEST_F(Scenes, ChildrenAddedBelowATemplateInstanceAreActiveAndAwake) {
+    h.LoadScene("InstanceChildren");
+    EXPECT_TRUE(h.log().Errors().empty()) << h.log().Errors().front();
+    for (const char* name : {"Flag", "Cloth", "Map"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(ProbeAt(name), nullptr);
+        EXPECT_TRUE(ProbeAt(name)->gameObject()->activeInHierarchy());
+    }
+    EXPECT_THAT(Filter("cloth"), ::testing::Contains("Awake"));
+    EXPECT_THAT(Filter("map"), ::testing::Contains("Start"));
+}
+
 TEST_F(Scenes, EveryAwakeOfALoadedSceneRunsBeforeAnyStart) {
     h.LoadScene("Basic");
     h.Step(1);
