@@ -89,18 +89,24 @@ bool IsBelow(const GameObject* go, const GameObject* ancestor) {
     return false;
 }
 
-// The world box of what the object draws as the file places it, or of its colliders when it
-// draws nothing (a trigger volume).
+// The world box of what the object draws as the file places it and of the body on its own
+// object (a character's model is only made when it wakes, its capsule is there).
 std::optional<engine::Bounds> FileBounds(const GameObject* go) {
     std::optional<engine::Bounds> out;
-    for (engine::Renderer* r : Below<engine::Renderer>(go)) {
-        engine::Bounds b;
-        if (!r->enabled() || !r->ComputeWorldBounds(b)) continue;
+    auto add = [&out](const engine::Bounds& b) {
         if (out)
             out->Encapsulate(b);
         else
             out = b;
+    };
+    for (engine::Renderer* r : Below<engine::Renderer>(go)) {
+        engine::Bounds b;
+        if (r->enabled() && r->ComputeWorldBounds(b)) add(b);
     }
+    std::vector<engine::Collider*> own;
+    go->GetComponents(own);
+    for (const engine::Collider* c : own)
+        if (auto b = ColliderBounds(*c)) add(*b);
     return out;
 }
 

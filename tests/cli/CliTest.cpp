@@ -54,6 +54,12 @@ TEST(Cli, UnknownSceneAndBadArgumentsExitNonZeroWithAClearMessage) {
     }
 }
 
+TEST(Cli, EveryShippedLevelPassesTheLevelCheck) {
+    const auto r = RunProgram("--check-levels");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("levels checked, 0 problems"), std::string::npos) << r.out;
+}
+
 TEST(Cli, ParserAcceptsEveryFlag) {
     engine::AppOptions o;
     std::string msg;

@@ -42,6 +42,9 @@ TEST(LevelChecker, EachBrokenLevelIsReportedWithItsFileAndObjectPath) {
         {"MissingTemplate", "Battle/BattleController/Logic/Round2/CubeWall", "Scene/Battle/Props/NoSuchWall"},
         {"OverlappingBlocks", "Battle/BattleController/Logic/Round2/BrickWall",
          "overlaps Battle/BattleController/Logic/Round2/CubeWall"},
+        // A character's model is made when it wakes: its body's capsule still counts.
+        {"SoldierInAWall", "Battle/BattleController/Logic/Round1/Soldier",
+         "overlaps Battle/BattleController/Logic/Round1/BoxesWall"},
         {"RoundsOutOfOrder", "Battle/BattleController/Logic/Round1", "named round 1 but played as round 2"},
         {"NoGoal", "", "no goal"},
         {"BlockOnWrongLayer", "Battle/BattleController/Logic/Round1/Crates/Crate",
