@@ -11,17 +11,20 @@
 #include "battle/BlockRound.h"
 #include "battle/MBattleController.h"
 #include "blade/KnifeLightPlayer.h"
+#include "enemies/hostages/HostageLock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "roles/ColliderTrigger.h"
 
 namespace game {
 
@@ -142,8 +145,34 @@ bool AutoplayBot::PressGoOnButton() {
 
 std::optional<ScreenBox> AutoplayBot::OnScreen(const engine::GameObject* go,
                                                MBattleController& battle) const {
+    return BoxOnScreen(RenderedBounds(go), battle);
+}
+
+std::optional<ScreenBox> AutoplayBot::LockOnScreen(const engine::GameObject* lock,
+                                                   MBattleController& battle) const {
+    // A lock is cut where its trigger volume is, not along the whole rope to the post.
+    const auto* hostageLock = lock->GetComponent<HostageLock>();
+    const ColliderTrigger* trigger = hostageLock ? hostageLock->sliceTrigger.get() : nullptr;
+    if (!trigger) trigger = lock->GetComponentInChildren<ColliderTrigger>();
+    std::optional<engine::Bounds> cut;
+    if (trigger) {
+        std::vector<engine::Collider*> colliders;
+        trigger->gameObject()->GetComponents(colliders);
+        for (const engine::Collider* c : colliders) {
+            auto b = ColliderBounds(*c);
+            if (!b) continue;
+            if (cut)
+                cut->Encapsulate(*b);
+            else
+                cut = b;
+        }
+    }
+    return BoxOnScreen(cut ? cut : RenderedBounds(lock), battle);
+}
+
+std::optional<ScreenBox> AutoplayBot::BoxOnScreen(const std::optional<engine::Bounds>& bounds,
+                                                  MBattleController& battle) const {
     engine::Camera* cam = battle.Camera();
-    const auto bounds = RenderedBounds(go);
     if (!cam || !bounds) return std::nullopt;
     const Vector3 lo = bounds->min(), hi = bounds->max();
     ScreenBox box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
@@ -163,8 +192,11 @@ void AutoplayBot::PlayRound(MBattleController& battle) {
     BlockRound* round = battle.curRound();
     if (!round || !round->active()) return;
     // A blade still in flight may yet finish the target.
-    for (const KnifeLightPlayer* blade : engine::FindObjectsOfType<KnifeLightPlayer>())
-        if (blade->active()) return;
+    // (A blade that met something it cannot cut may hang in the air: the wait has a limit.)
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    if (now - m_LastStroke < BladeWaitLimit)
+        for (const KnifeLightPlayer* blade : engine::FindObjectsOfType<KnifeLightPlayer>())
+            if (blade->active()) return;
 
     // What to cut: each live block, or the locks of a block that holds a hostage.
     std::vector<ScreenBox> targets, avoid;
@@ -174,10 +206,10 @@ void AutoplayBot::PlayRound(MBattleController& battle) {
         block->go()->GetComponentsInChildren(parts);
         bool locks = false;
         for (engine::Component* c : parts) {
-            if (IsComponentKind(*c, "HostageLock")) {
-                locks = true;
-                if (auto box = OnScreen(c->gameObject(), battle)) targets.push_back(*box);
-            }
+            if (!IsComponentKind(*c, "HostageLock")) continue;
+            locks = true;
+            if (auto* lock = dynamic_cast<HostageLock*>(c); lock && lock->isDead()) continue;
+            if (auto box = LockOnScreen(c->gameObject(), battle)) targets.push_back(*box);
         }
         if (!locks)
             if (auto box = OnScreen(block->go(), battle)) targets.push_back(*box);
@@ -195,6 +227,7 @@ void AutoplayBot::PlayRound(MBattleController& battle) {
     if (auto stroke = StrokePlanner::Plan(target, avoid, ScreenSize(), m_Random)) {
         Drag(stroke->from, stroke->to);
         ++m_Strokes;
+        m_LastStroke = now;
     }
     m_WaitUntil = engine::Time::realtimeSinceStartupAsDouble() + StrokePause;
 }

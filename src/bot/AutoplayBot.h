@@ -17,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputEvent.h"
+#include "engine/math/Bounds.h"
 
 namespace engine {
 class Engine;
@@ -33,6 +34,8 @@ public:
     // Seconds to wait after a stroke before looking again, and after pressing a button.
     static constexpr float StrokePause = 0.35f;
     static constexpr float ButtonPause = 1.0f;
+    // Longest wait for a flying blade before drawing again.
+    static constexpr float BladeWaitLimit = 2.5f;
     // Pixels the finger moves per frame while drawing.
     static constexpr float StrokeStep = 16.0f;
 
@@ -57,11 +60,16 @@ private:
     void Tap(engine::Vector2 at);
     // Screen box of a world object seen by the battle camera; none when it is not in front.
     std::optional<ScreenBox> OnScreen(const engine::GameObject* go, MBattleController& battle) const;
+    // Where a hostage's lock is cut (its trigger), on the screen.
+    std::optional<ScreenBox> LockOnScreen(const engine::GameObject* lock, MBattleController& battle) const;
+    std::optional<ScreenBox> BoxOnScreen(const std::optional<engine::Bounds>& bounds,
+                                         MBattleController& battle) const;
 
     engine::RandomStream m_Random;
     std::deque<engine::InputEvent> m_Gesture;
     engine::Ref<MBattleController> m_Battle;
     double m_WaitUntil = 0;
+    double m_LastStroke = -1000;
     bool m_FingerDown = false;
     int m_Strokes = 0;
     int m_Buttons = 0;

@@ -29,7 +29,7 @@ bool SegmentCrossesBox(engine::Vector2 a, engine::Vector2 b, const ScreenBox& bo
 class StrokePlanner {
 public:
     // Pixels kept free around boxes to avoid, and between a stroke and the screen's edge.
-    static constexpr float AvoidMargin = 10.0f;
+    static constexpr float AvoidMargin = 6.0f;
     static constexpr float EdgeMargin = 12.0f;
     // Shortest stroke: shorter ones hardly make a blade.
     static constexpr float MinLength = 90.0f;

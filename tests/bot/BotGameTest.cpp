@@ -1,4 +1,5 @@
 // Whole games played by the bot, as processes: what it records replays to the same end.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,6 +42,51 @@ TEST(BotGame, ARecordedBotGameReplaysToTheSameEnd) {
     EXPECT_FALSE(a.empty());
     EXPECT_TRUE(a == b) << "the replayed game's last frame differs from the recorded one";
     engine::test::RemoveDir(dir);
+}
+
+// Reads the analytics file's progression events of a level: started, completed.
+struct Progress {
+    bool started = false;
+    bool completed = false;
+};
+
+Progress LevelProgress(const std::string& analyticsFile, int level) {
+    Progress p;
+    std::ifstream in(analyticsFile);
+    const std::string name = "\"progression\":\"" + std::to_string(level) + "\"";
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"kind\":\"progression\"") == std::string::npos ||
+            line.find(name) == std::string::npos)
+            continue;
+        if (line.find("\"status\":1") != std::string::npos) p.started = true;
+        if (line.find("\"status\":2") != std::string::npos) p.completed = true;
+    }
+    return p;
+}
+
+// The save file's coins; -1 when there is none.
+long SavedCoins(const std::string& saveFile) {
+    const std::string text = ReadAll(saveFile);
+    const size_t at = text.find("\"coin\"");
+    if (at == std::string::npos) return -1;
+    return std::strtol(text.c_str() + text.find(':', at) + 1, nullptr, 10);
+}
+
+// From a new install (an empty data folder), through the splash and the first drag, to the
+// result screen and its coins.
+TEST(BotGame, TheBotWinsEachLevelFromAnEmptyDataFolder) {
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        const std::string dir = engine::test::MakeTempDir();
+        const auto r = RunProgram("--headless --autoplay --seed 3 --level " + std::to_string(level) +
+                                  " --frames 7200 --data-dir " + dir);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        const Progress p = LevelProgress(dir + "/analytics.jsonl", level);
+        EXPECT_TRUE(p.started) << ReadAll(dir + "/analytics.jsonl");
+        EXPECT_TRUE(p.completed) << ReadAll(dir + "/analytics.jsonl");
+        EXPECT_GT(SavedCoins(dir + "/user_data.data"), 0) << ReadAll(dir + "/user_data.data");
+        engine::test::RemoveDir(dir);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""The bot's games, measured: speed of a headless game, memory of an offscreen one, frame time
+of a busy moment.
+
+  1. Level1 played by the bot headless: simulated seconds per second of CPU time. Each run
+     starts the program afresh; a short and a long run are timed and their difference is the
+     cost of the extra frames alone (no start-up, no first scene load). Target: 200 or more.
+  2. Peak resident memory of an offscreen run of Level1 with the bot (the kernel's count, what
+     /usr/bin/time -v reports). Target: 120 MB at most.
+  3. Offscreen frame time of Level4's busiest moment (the bot's game, at the frame given by
+     --busy-frame) at 540 x 960: frames around that moment timed the same way as in 1.
+
+The median of --repeats runs is reported.
+
+    tools/bot_benchmarks.py [--binary build/default/lightstroke] [--repeats 3]
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+
+FRAME_SECONDS = 1.0 / 60.0
+
+
+def run(binary, args):
+    """CPU seconds and peak resident megabytes of one run of the program."""
+    with tempfile.TemporaryDirectory() as data:
+        p = subprocess.Popen([binary, *args, "--data-dir", data], stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(p.pid, 0)
+    if status != 0:
+        raise SystemExit(f"{' '.join(args)}: the run failed (status {status})")
+    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+
+
+def extra_frames_seconds(binary, mode_args, short, long, repeats):
+    """Median CPU seconds of the frames from `short` to `long`."""
+    costs = []
+    for _ in range(repeats):
+        a, _ = run(binary, [*mode_args, "--frames", str(short)])
+        b, _ = run(binary, [*mode_args, "--frames", str(long)])
+        costs.append(max(b - a, 1e-9))
+    return statistics.median(costs)
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--binary", default=os.path.join(root, "build", "default", "lightstroke"))
+    ap.add_argument("--repeats", type=int, default=3)
+    ap.add_argument("--seed", default="1")
+    ap.add_argument("--busy-frame", type=int, default=1500, help="a frame of Level4's busiest moment")
+    ap.add_argument("--window", type=int, default=60, help="frames timed at the busy moment")
+    o = ap.parse_args()
+    bot = ["--autoplay", "--seed", o.seed]
+    failed = False
+
+    # 1. The splash and Level1's start lie before frame 600; the bot plays Level1 after it.
+    headless = ["--headless", "--level", "1", *bot]
+    short, long = 600, 2400
+    cost = extra_frames_seconds(o.binary, headless, short, long, o.repeats)
+    ratio = (long - short) * FRAME_SECONDS / cost
+    print(f"Level1, bot, headless: {ratio:.0f} simulated seconds per CPU second (target >= 200)")
+    failed |= ratio < 200
+
+    # 2. A whole Level1 game offscreen.
+    peaks = [run(o.binary, ["--offscreen", "--level", "1", *bot, "--frames", "2400"])[1] for _ in range(o.repeats)]
+    peak = statistics.median(peaks)
+    print(f"Level1, bot, offscreen: peak memory {peak:.1f} MB (target <= 120)")
+    failed |= peak > 120
+
+    # 3. Level4's busiest moment; the glow is the battle camera's, when the build has one.
+    offscreen = ["--offscreen", "--size", "540x960", "--level", "4", *bot]
+    cost = extra_frames_seconds(o.binary, offscreen, o.busy_frame, o.busy_frame + o.window, o.repeats)
+    print(f"Level4, bot, offscreen 540x960: {cost / o.window * 1000:.2f} ms a frame around frame {o.busy_frame}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
