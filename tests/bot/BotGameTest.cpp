@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "harness/Harness.h"
 #include "harness/RunProgram.h"
 
@@ -48,6 +49,7 @@ TEST(BotGame, ARecordedBotGameReplaysToTheSameEnd) {
 struct Progress {
     bool started = false;
     bool completed = false;
+    bool failed = false;
 };
 
 Progress LevelProgress(const std::string& analyticsFile, int level) {
@@ -60,6 +62,7 @@ Progress LevelProgress(const std::string& analyticsFile, int level) {
             continue;
         if (line.find("\"status\":1") != std::string::npos) p.started = true;
         if (line.find("\"status\":2") != std::string::npos) p.completed = true;
+        if (line.find("\"status\":3") != std::string::npos) p.failed = true;
     }
     return p;
 }
@@ -87,6 +90,20 @@ TEST(BotGame, TheBotWinsEachLevelFromAnEmptyDataFolder) {
         EXPECT_GT(SavedCoins(dir + "/user_data.data"), 0) << ReadAll(dir + "/user_data.data");
         engine::test::RemoveDir(dir);
     }
+}
+
+// A player who draws straight across the tied hostage kills it, and the level is lost.
+TEST(BotGame, ACarelessGameThatCutsAcrossAHostageLoses) {
+    const std::string dir = engine::test::MakeTempDir();
+    const auto r =
+        RunProgram("--headless --level 2 --frames 1500 --input " + std::string(LS_TEST_FIXTURES_DIR) +
+                   "/input/CarelessLevel2.json --data-dir " + dir);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const Progress p = LevelProgress(dir + "/analytics.jsonl", 2);
+    EXPECT_TRUE(p.started);
+    EXPECT_TRUE(p.failed) << ReadAll(dir + "/analytics.jsonl");
+    EXPECT_FALSE(p.completed);
+    engine::test::RemoveDir(dir);
 }
 
 }  // namespace
