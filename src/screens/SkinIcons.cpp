@@ -5,6 +5,7 @@
 #include <map>
 
 #include "blade/BladeSkins.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -34,7 +35,9 @@ void StrokeDistance(float x, float y, float& dist, float& along) {
 engine::Sprite* Paint(int skinId) {
     const BladeSkinLook& look = BladeSkin(skinId);
     const int n = SkinIcons::Size;
-    auto* tex = new engine::Texture2D(n, n);
+    // Owned by the engine, which frees them with the other run-time assets.
+    if (!engine::Engine::Exists()) return nullptr;
+    auto* tex = engine::Engine::Get().CreateAsset<engine::Texture2D>(n, n);
     for (int py = 0; py < n; ++py)
         for (int px = 0; px < n; ++px) {
             const float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(n);
@@ -54,7 +57,7 @@ engine::Sprite* Paint(int skinId) {
             tex->SetPixel(px, py, c);
         }
     tex->Apply();
-    auto* sprite = new engine::Sprite();
+    auto* sprite = engine::Engine::Get().CreateAsset<engine::Sprite>();
     sprite->texture = tex;
     sprite->rect = {0, 0, static_cast<float>(n), static_cast<float>(n)};
     return sprite;
