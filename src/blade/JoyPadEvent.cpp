@@ -128,6 +128,11 @@ void JoyPadEvent::Update() {
     JoyPad* p = pad();
     if (!p) return;
     const bool released = engine::Input::GetMouseButtonUp(0) || engine::Input::GetMouseButtonUp(1);
+    // Nothing to read without a finger: no hit test of an idle pad.
+    if (p->stayStopMode
+            ? !released && !engine::Input::GetMouseButton(0) && !engine::Input::GetMouseButtonDown(1)
+            : m_PointerId == noPointerId)
+        return;
     // Another element over the pad keeps the frame, except that a stroke begun on the pad
     // always ends: a lift over a button must not leave the stroke hanging.
     if (CoveredByOtherUI(MouseScreenPos()) && !(p->stayStopMode && m_HasPointerDown && released)) return;
