@@ -1,5 +1,7 @@
 #include "enemies/hostages/HostageLock.h"
 
+#include <optional>
+
 #include "base/GameDebug.h"
 #include "blade/BladeContact.h"
 #include "blade/KnifeLightPlayer.h"
@@ -46,11 +48,11 @@ void HostageLock::OnSliceTriggerEnter(engine::Collider* other) {
     GameDebug::Log("cut rope");
     BeKill();
     ColliderTrigger* trigger = sliceTrigger.get();
-    const engine::Vector3* cutPoint = nullptr;
+    std::optional<engine::Vector3> cutPoint;
     if (trigger)
         for (const engine::Vector3& p : blade->lastPoses)
             if (trigger->transform()->InverseTransformPoint(p).x > 0) {
-                cutPoint = &p;
+                cutPoint = p;
                 break;
             }
     // A stroke that never reached the lock's positive side still frees it, but it has no
