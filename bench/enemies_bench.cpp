@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "BenchRound.h"
 #include "battle/BlockRound.h"
 #include "battle/MBattleController.h"
 #include "battle/records/BattleData.h"
@@ -31,6 +32,7 @@ constexpr int kHostages = 3;
 
 struct BusyRound {
     engine::test::Harness h{engine::test::GameHarnessOptions()};
+    BenchRound base;
     game::MBattleController* battle = nullptr;
     game::Player* player = nullptr;
     std::vector<game::NormalEnemy*> enemies;
@@ -40,21 +42,9 @@ struct BusyRound {
     size_t ropes = 0;
 
     BusyRound() {
-        GameObject* battleGo = GameObject::Create("Battle");
-        battle = battleGo->AddComponent<game::MBattleController>();
-        GameObject* cam = GameObject::Create("Camera");
-        cam->transform()->SetParent(battleGo->transform(), false);
-        cam->transform()->SetPosition({0, 4.3f, -4.8f});
-        cam->AddComponent<engine::Camera>();
-        GameObject* logic = GameObject::Create("Logic");
-        logic->transform()->SetParent(battleGo->transform(), false);
-        battle->SetLogicItemsParent(logic->transform());
-        GameObject* round = GameObject::Create("Round");
-        round->transform()->SetParent(logic->transform(), false);
-        round->AddComponent<game::BlockRound>();
-        player = engine::Instantiate(engine::Resources::Load<GameObject>("Scene/Battle/Roles/Player"),
-                                     round->transform())
-                     ->GetComponent<game::Player>();
+        battle = base.battle;
+        player = base.player;
+        GameObject* round = base.round;
 
         auto* soldier = engine::Resources::Load<GameObject>("Scene/Battle/Roles/Soldier");
         for (int i = 0; i < kEnemies; ++i) {
@@ -88,11 +78,7 @@ struct BusyRound {
         wall->transform()->SetPosition({3.5f, 0, 6});
         field = wall->GetComponentInChildren<game::FieldCtrl>();
 
-        game::GameBattleData record;
-        record.players.push_back({});
-        record.players.back().playerId = 1;
-        battle->InitBattle(&record, 1, nullptr);
-        battle->GameStart();
+        base.StartBattle(0);
         h.StepSeconds(1.0);
         ropes = round->GetComponentsInChildren<rope::Rope>().size();
     }

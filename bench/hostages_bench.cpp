@@ -3,6 +3,7 @@
 // its frame and a sleeping guard, with the physics steps of the frame.
 #include <benchmark/benchmark.h>
 
+#include "BenchRound.h"
 #include "battle/BlockRound.h"
 #include "battle/MBattleController.h"
 #include "battle/records/BattleData.h"
@@ -21,23 +22,11 @@ namespace {
 
 struct HostageRound {
     engine::test::Harness h{engine::test::GameHarnessOptions()};
+    BenchRound base;
     int ropes = 0;
 
     HostageRound() {
-        GameObject* battleGo = GameObject::Create("Battle");
-        auto* battle = battleGo->AddComponent<game::MBattleController>();
-        GameObject* cam = GameObject::Create("Camera");
-        cam->transform()->SetParent(battleGo->transform(), false);
-        cam->transform()->SetPosition({0, 4.3f, -4.8f});
-        cam->AddComponent<engine::Camera>();
-        GameObject* logic = GameObject::Create("Logic");
-        logic->transform()->SetParent(battleGo->transform(), false);
-        battle->SetLogicItemsParent(logic->transform());
-        GameObject* round = GameObject::Create("Round");
-        round->transform()->SetParent(logic->transform(), false);
-        round->AddComponent<game::BlockRound>();
-        engine::Instantiate(engine::Resources::Load<GameObject>("Scene/Battle/Roles/Player"),
-                            round->transform());
+        GameObject* round = base.round;
         auto place = [&](const char* path, Vector3 at) {
             GameObject* go =
                 engine::Instantiate(engine::Resources::Load<GameObject>(path), round->transform());
@@ -47,12 +36,7 @@ struct HostageRound {
             place("Scene/Battle/Hostages/RopeHostage", {-3.0f + 3.0f * float(i), 0, 6});
         place("Scene/Battle/Hostages/HangFiveHostage", {0, 0, 10});
         place("Scene/Battle/Roles/Sleeper", {4.2f, 0, 6});
-        game::GameBattleData record;
-        record.level = record.mapId = 1;
-        record.players.push_back({});
-        record.players.back().playerId = 1;
-        battle->InitBattle(&record, 1, nullptr);
-        battle->GameStart();
+        base.StartBattle(1);
         h.StepSeconds(1.0);
         ropes = int(round->GetComponentsInChildren<rope::Rope>().size());
     }
