@@ -14,8 +14,14 @@ const puppeteer = require('puppeteer-core');
 const root = path.resolve(process.argv[2] || 'build/web');
 const shotPath = process.argv[3] || path.join(root, 'smoke-level1.png');
 const firstLevel = 'Level1';
-// Error lines the game writes on purpose: each scene load is logged at error level.
-const expectedErrors = [/^\[error\] load scene:\w+$/];
+// Error lines the game writes on purpose: each scene load and, once the drag has started the
+// battle and its stroke cuts a soldier of the first round, the cut and the kill.
+const expectedErrors = [
+  /^\[error\] load scene:\w+$/,
+  /^\[error\] character OnSliceFinished$/,
+  /^\[error\] enemy on sliced$/,
+  /^\[error\] .+ ReceiveDeadlyDamage$/,
+];
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream', '.png': 'image/png'};
 
