@@ -16,13 +16,13 @@ struct BenchRound {
     engine::GameObject* round = nullptr;
     game::Player* player = nullptr;
 
-    BenchRound() {
+    explicit BenchRound(engine::Vector3 cameraAt = {0, 4.3f, -4.8f}) {
         using engine::GameObject;
         GameObject* battleGo = GameObject::Create("Battle");
         battle = battleGo->AddComponent<game::MBattleController>();
         GameObject* cam = GameObject::Create("Camera");
         cam->transform()->SetParent(battleGo->transform(), false);
-        cam->transform()->SetPosition({0, 4.3f, -4.8f});
+        cam->transform()->SetPosition(cameraAt);
         cam->AddComponent<engine::Camera>();
         GameObject* logic = GameObject::Create("Logic");
         logic->transform()->SetParent(battleGo->transform(), false);
@@ -35,13 +35,18 @@ struct BenchRound {
                      ->GetComponent<game::Player>();
     }
 
-    // A one-player battle record of the level, and the battle begun.
-    void StartBattle(int level) {
+    // The battle set up from a one-player record of the level.
+    void InitBattle(int level) {
         game::GameBattleData record;
         record.level = record.mapId = level;
         record.players.push_back({});
         record.players.back().playerId = 1;
         battle->InitBattle(&record, 1, nullptr);
+    }
+
+    // Set up and begun.
+    void StartBattle(int level) {
+        InitBattle(level);
         battle->GameStart();
     }
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BenchRound.h"
 #include "battle/BlockRound.h"
 #include "battle/MBattleController.h"
 #include "battle/records/BattleData.h"
@@ -33,30 +34,17 @@ namespace {
 
 struct BladeScene {
     engine::test::Harness h{engine::test::GameHarnessOptions()};
+    BenchRound base{{0, 1.3f, -4}};
     game::MBattleController* battle = nullptr;
     game::Player* player = nullptr;
     GameObject* round = nullptr;
 
     BladeScene() {
-        GameObject* battleGo = GameObject::Create("Battle");
-        battle = battleGo->AddComponent<game::MBattleController>();
-        GameObject* cam = GameObject::Create("Camera");
-        cam->transform()->SetParent(battleGo->transform(), false);
-        cam->transform()->SetPosition({0, 1.3f, -4});
-        cam->AddComponent<engine::Camera>();
-        GameObject* logic = GameObject::Create("Logic");
-        logic->transform()->SetParent(battleGo->transform(), false);
-        battle->SetLogicItemsParent(logic->transform());
-        round = GameObject::Create("Round");
-        round->transform()->SetParent(logic->transform(), false);
-        round->AddComponent<game::BlockRound>()->useAccurateLineMesh = true;
-        player = engine::Instantiate(engine::Resources::Load<GameObject>("Scene/Battle/Roles/Player"),
-                                     round->transform())
-                     ->GetComponent<game::Player>();
-        game::GameBattleData record;
-        record.players.push_back({});
-        record.players.back().playerId = 1;
-        battle->InitBattle(&record, 1, nullptr);
+        battle = base.battle;
+        player = base.player;
+        round = base.round;
+        round->GetComponent<game::BlockRound>()->useAccurateLineMesh = true;
+        base.InitBattle(0);
         h.Step();
     }
 
