@@ -135,7 +135,11 @@ void RoleEntity::Update() {
         m_PrePos = pos;
     }
     ActionState* action = curAction();
-    curActionStr = action ? ClassNameOf(*action) : std::string();
+    const std::type_info* type = action ? &typeid(*action) : nullptr;
+    if (type != m_NamedActionType) {
+        m_NamedActionType = type;
+        curActionStr = action ? ClassNameOf(*action) : std::string();
+    }
 }
 
 void RoleEntity::FixedUpdate() {

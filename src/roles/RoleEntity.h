@@ -5,6 +5,7 @@
 // a point, posting a sign. Death itself is the machine's any-state transition, not done here.
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector2.h"
@@ -36,7 +37,8 @@ public:
 
     // Hit points at start; set in the template.
     int maxHp = 100;
-    // Class name of the current action state, refreshed every frame (for inspection).
+    // Class name of the current action state, refreshed when the state's class changes (for
+    // inspection).
     std::string curActionStr;
 
     // The battle controller among the parents, looked up on first use.
@@ -100,6 +102,10 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
     void VisitFields(engine::FieldVisitor& v) override;
+
+private:
+    // The class curActionStr was last written for: the name is rebuilt only when it changes.
+    const std::type_info* m_NamedActionType = nullptr;
 
 protected:
     engine::Ref<BattleController> m_BattleContorller;
