@@ -24,7 +24,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "packages/slicing/Sliceable.h"
+#include "props/BoxesWall.h"
+#include "props/CubeCtrl.h"
+#include "props/Wall.h"
 #include "roles/ColliderTrigger.h"
+#include "screens/ResultSceneUI.h"
 
 namespace game {
 
@@ -43,11 +48,17 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// The result screen's ways on: "next" once a win is paid, and the button that gives up the
-// multiplier and goes on.
-bool IsGoOnButton(const engine::GameObject& go) {
+// The result screen's ways on: after a win "next" once paid and the button that gives up the
+// multiplier and goes on; after a loss, playing the level again.
+bool IsGoOnButton(const engine::GameObject& go, bool lost) {
     const std::string n = Lower(go.name());
+    if (lost) return n.find("again") != std::string::npos;
     return n.find("next") != std::string::npos || n.find("loseit") != std::string::npos;
+}
+
+bool ResultShowsALoss() {
+    const ResultSceneUI* panel = engine::FindObjectOfType<ResultSceneUI>();
+    return panel && panel->data() && !panel->data()->win;
 }
 
 Vector2 ScreenSize() {
@@ -124,8 +135,10 @@ void AutoplayBot::Decide() {
 bool AutoplayBot::PressGoOnButton() {
     std::vector<engine::Button*> buttons;
     engine::FindObjectsOfType(buttons);
+    if (buttons.empty()) return false;
+    const bool lost = ResultShowsALoss();
     for (engine::Button* b : buttons) {
-        if (!b->IsInteractable() || !IsGoOnButton(*b->gameObject())) continue;
+        if (!b->IsInteractable() || !IsGoOnButton(*b->gameObject(), lost)) continue;
         auto* rect = b->gameObject()->GetComponent<engine::RectTransform>();
         if (!rect) continue;
         const engine::Canvas* canvas = b->gameObject()->GetComponentInParent<engine::Canvas>();
@@ -188,6 +201,41 @@ std::optional<ScreenBox> AutoplayBot::BoxOnScreen(const std::optional<engine::Bo
     return box;
 }
 
+void AutoplayBot::AddTargets(Block& block, MBattleController& battle,
+                             std::vector<StrokeTarget>& targets) const {
+    engine::GameObject* go = block.go();
+    // A hostage is freed lock by lock, never through its body.
+    std::vector<HostageLock*> locks;
+    go->GetComponentsInChildren(locks);
+    if (!locks.empty()) {
+        for (HostageLock* lock : locks)
+            if (!lock->isDead())
+                if (auto box = LockOnScreen(lock->gameObject(), battle))
+                    targets.push_back({*box, LockWeight});
+        return;
+    }
+    // A wall falls part by part: aim at what is left of it, each part counting for a share of
+    // the wall, so that a stroke through many of them is worth a soldier.
+    std::vector<engine::GameObject*> parts;
+    if (auto* wall = dynamic_cast<Wall*>(&block)) {
+        for (CubeCtrl* cube : wall->requiredCubes())
+            if (!cube->dead) parts.push_back(cube->gameObject());
+    } else if (auto* boxes = dynamic_cast<BoxesWall*>(&block)) {
+        for (const auto& box : boxes->sliceObjs())
+            if (box && !box->isDead() && box->gameObject()->activeInHierarchy())
+                parts.push_back(box->gameObject());
+    } else {
+        // An enemy: it comes for the player, so it goes first.
+        if (auto box = OnScreen(go, battle)) targets.push_back({*box, EnemyWeight});
+        return;
+    }
+    const float share = std::min(1.0f, WallShare / static_cast<float>(std::max<size_t>(parts.size(), 1)));
+    for (engine::GameObject* part : parts)
+        if (auto box = OnScreen(part, battle)) targets.push_back({*box, share});
+    if (parts.empty())
+        if (auto box = OnScreen(go, battle)) targets.push_back({*box, 1});
+}
+
 void AutoplayBot::PlayRound(MBattleController& battle) {
     BlockRound* round = battle.curRound();
     if (!round || !round->active()) return;
@@ -198,22 +246,12 @@ void AutoplayBot::PlayRound(MBattleController& battle) {
         for (const KnifeLightPlayer* blade : engine::FindObjectsOfType<KnifeLightPlayer>())
             if (blade->active()) return;
 
-    // What to cut: each live block, or the locks of a block that holds a hostage.
-    std::vector<ScreenBox> targets, avoid;
-    for (Block* block : round->enemies()) {
-        if (block->isDead() || !block->go() || !block->go()->activeInHierarchy()) continue;
-        std::vector<engine::Component*> parts;
-        block->go()->GetComponentsInChildren(parts);
-        bool locks = false;
-        for (engine::Component* c : parts) {
-            if (!IsComponentKind(*c, "HostageLock")) continue;
-            locks = true;
-            if (auto* lock = dynamic_cast<HostageLock*>(c); lock && lock->isDead()) continue;
-            if (auto box = LockOnScreen(c->gameObject(), battle)) targets.push_back(*box);
-        }
-        if (!locks)
-            if (auto box = OnScreen(block->go(), battle)) targets.push_back(*box);
-    }
+    // What to cut: the live parts of each block.
+    std::vector<StrokeTarget> targets;
+    std::vector<ScreenBox> avoid;
+    for (Block* block : round->enemies())
+        if (!block->isDead() && block->go() && block->go()->activeInHierarchy())
+            AddTargets(*block, battle, targets);
     if (engine::Transform* logic = battle.logicItemsParent()) {
         std::vector<engine::Component*> all;
         logic->gameObject()->GetComponentsInChildren(all);
@@ -222,9 +260,7 @@ void AutoplayBot::PlayRound(MBattleController& battle) {
                 if (auto box = OnScreen(c->gameObject(), battle)) avoid.push_back(*box);
     }
     if (targets.empty()) return;
-    const ScreenBox& target =
-        targets[static_cast<size_t>(m_Random.Range(0, static_cast<int>(targets.size())))];
-    if (auto stroke = StrokePlanner::Plan(target, avoid, ScreenSize(), m_Random)) {
+    if (auto stroke = StrokePlanner::PlanBest(targets, avoid, ScreenSize(), m_Random)) {
         Drag(stroke->from, stroke->to);
         ++m_Strokes;
         m_LastStroke = now;

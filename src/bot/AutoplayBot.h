@@ -5,9 +5,10 @@
 // input, the same way the window's and a script's events arrive. It never calls into the game.
 //
 // It starts the battle with a drag, draws strokes across the round's targets (a hostage's
-// locks rather than the hostage), waits while a blade flies, and on the result screen presses
-// the button that goes on to the next level. Its choices come from its own random numbers,
-// seeded by --seed, so the same seed plays the same game.
+// locks rather than the hostage, far from it), waits while a blade flies, looks again at what is
+// still alive and strikes again, and on the result screen presses the button that goes on to
+// the next level, or after a loss the one that plays the level again. Its choices come from its own random
+// numbers, seeded by --seed, so the same seed plays the same game.
 #include <deque>
 #include <optional>
 #include <vector>
@@ -26,6 +27,7 @@ class GameObject;
 
 namespace game {
 
+class Block;
 class MBattleController;
 
 class AutoplayBot final : public engine::EngineSystem {
@@ -36,6 +38,10 @@ public:
     static constexpr float ButtonPause = 1.0f;
     // Longest wait for a flying blade before drawing again.
     static constexpr float BladeWaitLimit = 2.5f;
+    // What a cut is worth: an enemy, a hostage's lock, a whole wall (shared by its parts).
+    static constexpr float EnemyWeight = 1.5f;
+    static constexpr float LockWeight = 1.0f;
+    static constexpr float WallShare = 4.0f;
     // Pixels the finger moves per frame while drawing.
     static constexpr float StrokeStep = 16.0f;
 
@@ -56,6 +62,8 @@ private:
     void Decide();
     bool PressGoOnButton();
     void PlayRound(MBattleController& battle);
+    // The screen boxes worth cutting of a live block of the round.
+    void AddTargets(Block& block, MBattleController& battle, std::vector<StrokeTarget>& targets) const;
     void Drag(engine::Vector2 from, engine::Vector2 to);
     void Tap(engine::Vector2 at);
     // Screen box of a world object seen by the battle camera; none when it is not in front.

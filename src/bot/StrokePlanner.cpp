@@ -2,20 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace game {
 
 using engine::Vector2;
 
-bool SegmentCrossesBox(Vector2 a, Vector2 b, const ScreenBox& box) {
-    // Clips the segment's parameter range against each pair of sides.
+namespace {
+
+struct Span {
+    float t0, t1;
+};
+
+// The parameter range of a + t (b - a), t in [0, 1], inside the box (its edge included).
+std::optional<Span> ClipToBox(Vector2 a, Vector2 b, const ScreenBox& box) {
     float t0 = 0, t1 = 1;
     const Vector2 d = b - a;
     const float p[4] = {-d.x, d.x, -d.y, d.y};
     const float q[4] = {a.x - box.min.x, box.max.x - a.x, a.y - box.min.y, box.max.y - a.y};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
-            if (q[i] < 0) return false;
+            if (q[i] < 0) return std::nullopt;
             continue;
         }
         const float t = q[i] / p[i];
@@ -23,41 +30,128 @@ bool SegmentCrossesBox(Vector2 a, Vector2 b, const ScreenBox& box) {
             t0 = std::max(t0, t);
         else
             t1 = std::min(t1, t);
-        if (t0 > t1) return false;
+        if (t0 > t1) return std::nullopt;
     }
-    return true;
+    return Span{t0, t1};
+}
+
+float PointBoxDistance(Vector2 p, const ScreenBox& box) {
+    const float dx = std::max({box.min.x - p.x, 0.0f, p.x - box.max.x});
+    const float dy = std::max({box.min.y - p.y, 0.0f, p.y - box.max.y});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+float PointSegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
+    const Vector2 d = b - a;
+    const float len2 = d.x * d.x + d.y * d.y;
+    const float t = len2 > 0 ? std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / len2, 0.0f, 1.0f) : 0.0f;
+    return (p - (a + d * t)).magnitude();
+}
+
+// Index of a target drawn with chances in proportion to the weights.
+size_t PickWeighted(const std::vector<StrokeTarget>& targets, engine::RandomStream& random) {
+    float total = 0;
+    for (const StrokeTarget& t : targets) total += std::max(t.weight, 0.0f);
+    float at = random.value() * total;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        at -= std::max(targets[i].weight, 0.0f);
+        if (at <= 0) return i;
+    }
+    return targets.size() - 1;
+}
+
+}  // namespace
+
+bool SegmentCrossesBox(Vector2 a, Vector2 b, const ScreenBox& box) {
+    return ClipToBox(a, b, box).has_value();
+}
+
+float SegmentBoxDistance(Vector2 a, Vector2 b, const ScreenBox& box) {
+    if (SegmentCrossesBox(a, b, box)) return 0;
+    // Apart, the nearest points are an end of the segment or a corner of the box.
+    float d = std::min(PointBoxDistance(a, box), PointBoxDistance(b, box));
+    for (const Vector2 c : {box.min, box.max, Vector2{box.min.x, box.max.y}, Vector2{box.max.x, box.min.y}})
+        d = std::min(d, PointSegmentDistance(c, a, b));
+    return d;
+}
+
+std::optional<Stroke> StrokePlanner::PlanBest(const std::vector<StrokeTarget>& targets,
+                                              const std::vector<ScreenBox>& avoid, Vector2 screen,
+                                              engine::RandomStream& random) {
+    if (targets.empty()) return std::nullopt;
+    const ScreenBox field{{EdgeMargin, EdgeMargin}, {screen.x - EdgeMargin, screen.y - EdgeMargin}};
+    const float reach = screen.magnitude();
+    auto room = [&](Vector2 a, Vector2 b) {
+        float r = std::numeric_limits<float>::infinity();
+        for (const ScreenBox& box : avoid) r = std::min(r, SegmentBoxDistance(a, b, box));
+        return r;
+    };
+    // Flat strokes first (a hanging rope is cut across), then steep and slanted ones.
+    constexpr float kBases[] = {0.0f, 1.5707963f, 0.7853982f, -0.7853982f};
+    std::optional<Stroke> best;
+    float bestScore = -1;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        const StrokeTarget& primary = targets[PickWeighted(targets, random)];
+        const float jitter = 0.12f + 0.4f * static_cast<float>(attempt) / Attempts;
+        const float angle = kBases[attempt % 4] + random.Range(-jitter, jitter) +
+                            (random.value() < 0.5f ? 0.0f : 3.14159265f);
+        const Vector2 dir{std::cos(angle), std::sin(angle)};
+        const Vector2 size = primary.box.size();
+        const Vector2 through{primary.box.min.x + size.x * random.Range(0.25f, 0.75f),
+                              primary.box.min.y + size.y * random.Range(0.25f, 0.75f)};
+        // The whole line across the screen, in pixels from `through`.
+        const Vector2 lineFrom = through - dir * reach, lineTo = through + dir * reach;
+        const auto onScreen = ClipToBox(lineFrom, lineTo, field);
+        const auto inPrimary = ClipToBox(lineFrom, lineTo, primary.box);
+        if (!onScreen || !inPrimary) continue;
+        auto at = [&](float t) { return lineFrom + (lineTo - lineFrom) * t; };
+        const float pixel = 1.0f / (2 * reach);
+        const float lo = onScreen->t0, hi = onScreen->t1;
+        // The primary's crossing with some overshoot, at least the shortest stroke long.
+        auto shaped = [&](float t0, float t1) {
+            t0 -= Overshoot * pixel;
+            t1 += Overshoot * pixel;
+            const float missing = MinLength * pixel - (t1 - t0);
+            if (missing > 0) {
+                t0 -= missing * 0.5f;
+                t1 += missing * 0.5f;
+            }
+            return Span{std::max(t0, lo), std::min(t1, hi)};
+        };
+        Span span = shaped(inPrimary->t0, inPrimary->t1);
+        if ((span.t1 - span.t0) < MinLength * 0.5f * pixel || room(at(span.t0), at(span.t1)) < AvoidMargin)
+            continue;
+        // Takes in the other targets on the line, nearest first, while the room lasts.
+        std::vector<Span> others;
+        for (const StrokeTarget& t : targets)
+            if (&t != &primary)
+                if (auto s = ClipToBox(lineFrom, lineTo, t.box)) others.push_back(*s);
+        const float mid = (inPrimary->t0 + inPrimary->t1) * 0.5f;
+        std::sort(others.begin(), others.end(), [mid](const Span& a, const Span& b) {
+            return std::abs(a.t0 + a.t1 - 2 * mid) < std::abs(b.t0 + b.t1 - 2 * mid);
+        });
+        for (const Span& s : others) {
+            const Span wider = shaped(std::min(span.t0 + Overshoot * pixel, s.t0),
+                                      std::max(span.t1 - Overshoot * pixel, s.t1));
+            if (room(at(wider.t0), at(wider.t1)) >= AvoidMargin) span = wider;
+        }
+        const Vector2 from = at(span.t0), to = at(span.t1);
+        float score = 0;
+        for (const StrokeTarget& t : targets)
+            if (SegmentCrossesBox(from, to, t.box)) score += t.weight;
+        const float r = room(from, to);
+        score += 1.5f * std::clamp((r - AvoidMargin) / (WideMargin - AvoidMargin), 0.0f, 1.0f);
+        if (score > bestScore) {
+            bestScore = score;
+            best = Stroke{from, to};
+        }
+    }
+    return best;
 }
 
 std::optional<Stroke> StrokePlanner::Plan(const ScreenBox& target, const std::vector<ScreenBox>& avoid,
                                           Vector2 screen, engine::RandomStream& random) {
-    const Vector2 lo{EdgeMargin, EdgeMargin};
-    const Vector2 hi{screen.x - EdgeMargin, screen.y - EdgeMargin};
-    const Vector2 size = target.size();
-    // Flat strokes first (a hanging rope is cut across), then steep and slanted ones.
-    constexpr float kBases[] = {0.0f, 1.5707963f, 0.7853982f, -0.7853982f};
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        const float jitter = 0.12f + 0.25f * static_cast<float>(attempt) / Attempts;
-        const float angle = kBases[attempt % 4] + random.Range(-jitter, jitter) +
-                            (random.value() < 0.5f ? 0.0f : 3.14159265f);
-        const Vector2 dir{std::cos(angle), std::sin(angle)};
-        const Vector2 through{target.min.x + size.x * random.Range(0.3f, 0.7f),
-                              target.min.y + size.y * random.Range(0.3f, 0.7f)};
-        // Long enough to leave the box on both sides, and no longer.
-        const float across = std::abs(size.x * dir.x) + std::abs(size.y * dir.y);
-        const float half = std::max(MinLength, across + 40.0f) * 0.5f;
-        Vector2 from = through - dir * half;
-        Vector2 to = through + dir * half;
-        from = Vector2{std::clamp(from.x, lo.x, hi.x), std::clamp(from.y, lo.y, hi.y)};
-        to = Vector2{std::clamp(to.x, lo.x, hi.x), std::clamp(to.y, lo.y, hi.y)};
-        if ((to - from).magnitude() < MinLength * 0.5f || !SegmentCrossesBox(from, to, target)) continue;
-        const bool clear = std::none_of(avoid.begin(), avoid.end(), [&](const ScreenBox& a) {
-            const ScreenBox grown{a.min - Vector2{AvoidMargin, AvoidMargin},
-                                  a.max + Vector2{AvoidMargin, AvoidMargin}};
-            return SegmentCrossesBox(from, to, grown);
-        });
-        if (clear) return Stroke{from, to};
-    }
-    return std::nullopt;
+    return PlanBest({StrokeTarget{target, 1}}, avoid, screen, random);
 }
 
 }  // namespace game

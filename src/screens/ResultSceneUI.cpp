@@ -72,6 +72,10 @@ void ResultSceneUI::Init(const PersonalResultPanelData& data) {
     } else {
         SetShown(winGo.get(), false);
         SetShown(loseGo.get(), true);
+        // A lost level is not passed: it offers playing again or the revive video, never the
+        // way on to the next level.
+        SetShown(nextBtn.get(), false);
+        SetShown(loseItBtn.get(), false);
     }
     if (engine::Text* t = levelText.get()) t->text = FormatArg0("level{0}", data.level);
     SetAddScore(static_cast<float>(data.coin));
@@ -80,7 +84,7 @@ void ResultSceneUI::Init(const PersonalResultPanelData& data) {
 void ResultSceneUI::HideAdMultiBtn() {
     SetShown(adMultiBtn.get(), false);
     SetShown(loseItBtn.get(), false);
-    SetShown(nextBtn.get(), true);
+    SetShown(nextBtn.get(), !m_Data || m_Data->win);
 }
 
 void ResultSceneUI::SetAddScore(float coin) {

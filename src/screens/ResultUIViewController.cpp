@@ -124,6 +124,11 @@ void ResultUIViewController::OnClickNext() {
     }
     // A double press must not advance twice: the level would end one ahead of the one played.
     if (!Leave()) return;
+    // A lost level is played again, never passed.
+    if (m_Data && !m_Data->win) {
+        Game::Instance()->LoadCurLevelGame();
+        return;
+    }
     auto next = [] {
         if (Game* root = Game::Instance()) {
             root->NextLevel();

@@ -76,10 +76,9 @@ long SavedCoins(const std::string& saveFile) {
 }
 
 // From a new install (an empty data folder), through the splash and the first drag, to the
-// result screen and its coins. (Level2 and later: the bot's game there is not yet sure to be
-// won in every build; the sanitizer build plays it differently and loses a hostage.)
+// result screen and its coins.
 TEST(BotGame, TheBotWinsEachLevelFromAnEmptyDataFolder) {
-    for (int level : {1}) {
+    for (int level : {1, 2}) {
         SCOPED_TRACE(level);
         const std::string dir = engine::test::MakeTempDir();
         const auto r = RunProgram("--headless --autoplay --seed 3 --level " + std::to_string(level) +

@@ -29,6 +29,50 @@ TEST(StrokePlanner, SegmentsAgainstBoxes) {
             << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
 }
 
+TEST(StrokePlanner, DistanceFromASegmentToABox) {
+    const ScreenBox box{{10, 10}, {20, 20}};
+    struct Case {
+        Vector2 a, b;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0, 15}, {30, 15}, 0},           // through
+        {{0, 25}, {30, 25}, 5},           // passing above the top side
+        {{25, 0}, {25, 30}, 5},           // passing beside
+        {{23, 24}, {40, 40}, 5},          // from off a corner, away from it
+        {{0, 30}, {30, 60}, 14.142136f},  // slanting past the corner (10, 20)
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(SegmentBoxDistance(c.a, c.b, box), c.distance, 1e-3f)
+            << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
+}
+
+// With several things to cut, the stroke takes in as many as it can clear of the hostage, and
+// keeps its distance from the hostage where it can.
+TEST(StrokePlanner, TheBestStrokeCutsMostAndKeepsAwayFromTheHostage) {
+    const Vector2 screen{540, 960};
+    // A hung hostage with a chain at each hand, going up to the frame's corners.
+    const ScreenBox hostage{{250, 500}, {290, 620}};
+    const std::vector<StrokeTarget> hands{{{{215, 600}, {250, 680}}, 1}, {{{290, 600}, {325, 680}}, 1}};
+    for (uint32_t seed = 0; seed < 20; ++seed) {
+        engine::RandomStream random(seed);
+        const auto stroke = StrokePlanner::PlanBest(hands, {hostage}, screen, random);
+        ASSERT_TRUE(stroke) << "seed " << seed;
+        for (const StrokeTarget& t : hands)
+            EXPECT_TRUE(SegmentCrossesBox(stroke->from, stroke->to, t.box)) << "seed " << seed;
+        EXPECT_GE(SegmentBoxDistance(stroke->from, stroke->to, hostage), StrokePlanner::AvoidMargin);
+    }
+    // One rope reaches down beside the hostage: it is cut at its far end, not next to the body.
+    const std::vector<StrokeTarget> rope{{{{292, 400}, {300, 640}}, 1}};
+    for (uint32_t seed = 0; seed < 20; ++seed) {
+        engine::RandomStream random(seed);
+        const auto stroke = StrokePlanner::PlanBest(rope, {hostage}, screen, random);
+        ASSERT_TRUE(stroke);
+        EXPECT_GE(SegmentBoxDistance(stroke->from, stroke->to, hostage), StrokePlanner::WideMargin * 0.7f)
+            << "seed " << seed;
+    }
+}
+
 TEST(StrokePlanner, StrokesCrossTheTargetAndNothingToAvoidOnTheScreen) {
     const Vector2 screen{540, 960};
     struct Case {

@@ -80,7 +80,7 @@ TEST_P(ResultButtons, FollowTheOutcome) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResultButtons,
     ::testing::Values(ButtonsCase{"Win", true, false, false, false, true, false, true, 3},
-                      ButtonsCase{"Loss", false, true, false, true, false, true, false, 0}),
+                      ButtonsCase{"Loss", false, false, false, true, false, true, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultTest, OpeningPaysTheScoreOnceAndWritesTheSaveFile) {
@@ -243,6 +243,24 @@ TEST_F(ResultTest, AgainRelaunchesTheSameLevelAndBackTheSelectedOne) {
     EXPECT_EQ(activeScene(), "Level1");
 }
 
+// A lost level is not passed, whichever way the screen is left: "next" (should it be reached,
+// say after a paid multiplier) plays the same level again and raises no level.
+TEST_F(ResultTest, ALossNeverAdvancesTheLevel) {
+    BootGame();
+    game::MGame::SetCurLevel(1);
+    const int userLevel = User()->level();
+    Open(false);
+    display->OnAdMulti(2);
+    EXPECT_FALSE(Shown(panel->nextBtn.get())) << "a paid multiplier does not open the way on";
+    const size_t before = launches();
+    display->OnClickNext();
+    Run(4);
+    EXPECT_EQ(launches() - before, 1u);
+    EXPECT_EQ(activeScene(), "Level1");
+    EXPECT_EQ(game::MGame::s_CurLevel(), 1);
+    EXPECT_EQ(User()->level(), userLevel);
+}
+
 // The buttons answer a finger at the place they are drawn (the autoplay bot plays this way).
 struct TouchCase {
     const char* name;
@@ -275,7 +293,7 @@ TEST_P(ResultTouch, AFingerOnAButtonTakesItsWayOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResultTouch,
-    ::testing::Values(TouchCase{"NextAfterALoss", false, &game::ResultSceneUI::nextBtn, "Level2", 1},
+    ::testing::Values(TouchCase{"AgainAfterALoss", false, &game::ResultSceneUI::againBtn, "Level1", 0},
                       TouchCase{"NoThanksAfterAWin", true, &game::ResultSceneUI::loseItBtn, "Level2", 1},
                       TouchCase{"AgainAfterAWin", true, &game::ResultSceneUI::againBtn, "Level1", 0}),
     [](const auto& info) { return std::string(info.param.name); });
