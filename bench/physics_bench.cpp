@@ -7,6 +7,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -347,7 +348,11 @@ void BM_LoadUnloadBodies(benchmark::State& state) {
     ground->transform()->SetPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
     PhysicsSystem* physics = PhysicsSystem::Instance();
+    // Where the time goes, per phase (CPU time of the whole loop is the benchmark's figure).
+    using Clock = std::chrono::steady_clock;
+    Clock::duration load{}, step{}, unload{};
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         GameObject* root = GameObject::Create("Scene");
         for (int i = 0; i < n; ++i) {
             GameObject* go = GameObject::Create("Body");
@@ -356,9 +361,22 @@ void BM_LoadUnloadBodies(benchmark::State& state) {
             go->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
             go->AddComponent<Rigidbody>();
         }
+        const auto t1 = Clock::now();
         physics->Simulate(kDt);
+        const auto t2 = Clock::now();
         Object::DestroyImmediate(root);
+        const auto t3 = Clock::now();
+        load += t1 - t0;
+        step += t2 - t1;
+        unload += t3 - t2;
     }
+    const double iterations = static_cast<double>(state.iterations());
+    auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / iterations;
+    };
+    state.counters["load_ms"] = ms(load);
+    state.counters["step_ms"] = ms(step);
+    state.counters["unload_ms"] = ms(unload);
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_LoadUnloadBodies)

@@ -283,6 +283,8 @@ public:
     size_t colliderCount() const;
     // Overlapping pairs Bullet keeps between collision objects (tests).
     size_t pairCount() const;
+    // Collision objects in Bullet's world, each with its broadphase entry (tests).
+    size_t objectCount() const;
 
     struct Impl;
 

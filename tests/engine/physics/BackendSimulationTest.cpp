@@ -232,5 +232,64 @@ TEST_F(WorldTest, GravityCanBeSwitchedOffPerBody) {
     EXPECT_LT(world.GetBodyPose(falling).position.y, 4.0f);
 }
 
+// Objects join Bullet's broadphase in batches, just before the next step or query: whatever
+// happens to them before that (a move, a layer change, their removal) must hold once they are
+// in, for a batch filed in order and for one filed scattered.
+TEST_F(WorldTest, ObjectsMadeInOneGoAreFiledAsTheyAreAtTheNextStep) {
+    constexpr int kApart = 1;  // a layer that passes through the ground
+    auto apart = [](int i) { return i % 3 == 1; };
+    for (int count : {1, 2, 63, 64, 65, 700}) {
+        SCOPED_TRACE(count);
+        PhysicsWorld w;
+        w.SetLayersCollide(0, kApart, false);
+        ColliderDesc ground;
+        ground.shape = BoxShape({200, 1, 200});
+        ground.pose.position = {0, -0.5f, 0};
+        w.CreateCollider(ground);
+        std::vector<BodyId> bodies;
+        std::vector<ColliderId> boxes;
+        for (int i = 0; i < count; ++i) {
+            const Vector3 spot{float(i % 30) * 1.5f - 22, 0.5f, float(i / 30) * 1.5f - 22};
+            BodyDesc b;
+            b.pose.position = spot + Vector3{0, 50, 0};
+            bodies.push_back(w.CreateBody(b));
+            ColliderDesc c;
+            c.shape = BoxShape({1, 1, 1});
+            c.body = bodies.back();
+            c.pose = b.pose;
+            boxes.push_back(w.CreateCollider(c));
+            // Down onto the ground before anything was filed.
+            w.SetBodyPose(bodies.back(), {spot, {}});
+            if (apart(i)) w.SetColliderLayer(boxes.back(), kApart);
+        }
+        // One more that goes before it is ever filed.
+        const BodyId gone = w.CreateBody({});
+        w.DestroyCollider(w.CreateCollider([&] {
+            ColliderDesc c;
+            c.body = gone;
+            return c;
+        }()));
+        w.DestroyBody(gone);
+
+        RayHit hit;
+        ASSERT_TRUE(w.Raycast({-22, 5, -22}, {0, -1, 0}, 10, {}, &hit)) << "a query files the objects first";
+        EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+        w.Step(kDt);
+        int onGround = 0;
+        for (int i = 0; i < count; ++i) {
+            const float y = w.GetBodyPose(bodies[size_t(i)]).position.y;
+            if (apart(i)) {
+                EXPECT_LT(y, 0.5f) << i << " falls through";
+            } else {
+                EXPECT_NEAR(y, 0.5f, 0.01f) << i << " rests";
+                ++onGround;
+            }
+        }
+        EXPECT_EQ(w.pairCount(), size_t(onGround))
+            << "each box on the ground's layer meets it, and only those";
+        EXPECT_EQ(w.objectCount(), size_t(1 + count));
+    }
+}
+
 }  // namespace
 }  // namespace engine::physics::test

@@ -1,6 +1,28 @@
 #include "engine/physics/backend/EngineDynamicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 namespace engine::physics {
+
+void EngineDynamicsWorld::addCollisionObject(btCollisionObject* object, int, int) {
+    if (InWorld(object)) return;
+    object->setWorldArrayIndex(m_collisionObjects.size());
+    m_collisionObjects.push_back(object);
+}
+
+btBroadphaseProxy* EngineDynamicsWorld::CreateProxy(btCollisionObject* object, int group, int mask) {
+    if (!InWorld(object) || object->getBroadphaseHandle()) return nullptr;
+    btVector3 lo, hi;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+    // Pairs come from the caller: the broadphase would look for them in a tree still filling.
+    auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
+    const bool deferred = broadphase->m_deferedcollide;
+    broadphase->m_deferedcollide = true;
+    object->setBroadphaseHandle(broadphase->createProxy(lo, hi, object->getCollisionShape()->getShapeType(),
+                                                        object, group, mask, m_dispatcher1));
+    broadphase->m_deferedcollide = deferred;
+    return object->getBroadphaseHandle();
+}
 
 void EngineDynamicsWorld::NoteAdded(btRigidBody* body) {
     const int last = m_nonStaticRigidBodies.size() - 1;

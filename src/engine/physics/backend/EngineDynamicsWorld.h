@@ -1,6 +1,8 @@
 #pragma once
-// Bullet's dynamics world, with a body's removal in constant time: Bullet looks the body up in
-// its list of moving bodies by a linear search, so tearing down n bodies cost n squared.
+// Bullet's dynamics world, with a body's removal in constant time (Bullet looks the body up in
+// its list of moving bodies by a linear search, so tearing down n bodies cost n squared), and
+// objects that join the world before they get their broadphase entry: a scene that loads many
+// objects files them all at once, in an order that keeps the broadphase tree shallow.
 #include <btBulletDynamicsCommon.h>
 
 #include <unordered_map>
@@ -11,12 +13,20 @@ class EngineDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // Joins the object list only; the broadphase entry waits for CreateProxy.
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
     void addRigidBody(btRigidBody* body) override;
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
     // Bullet files a body as moving or not when it is added: one added kinematic (mass 0, so
     // flagged static) and made dynamic in place later would never move. Files it as moving.
     void FileAsMoving(btRigidBody* body);
+
+    // The broadphase entry of an object in the world that has none yet, at its current bounds;
+    // its pairs are not looked for (the caller does, once the entries of a batch are in).
+    btBroadphaseProxy* CreateProxy(btCollisionObject* object, int group, int mask);
+
+    static bool InWorld(const btCollisionObject* object) { return object->getWorldArrayIndex() >= 0; }
 
 private:
     void NoteAdded(btRigidBody* body);

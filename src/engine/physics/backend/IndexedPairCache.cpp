@@ -51,6 +51,10 @@ void IndexedPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatche
 void IndexedPairCache::RefindPairs(btDbvtBroadphase& broadphase, btBroadphaseProxy* proxy,
                                    btDispatcher* dispatcher) {
     removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    FindPairs(broadphase, proxy);
+}
+
+void IndexedPairCache::FindPairs(btDbvtBroadphase& broadphase, btBroadphaseProxy* proxy) {
     struct AddPairs final : btDbvt::ICollide {
         IndexedPairCache* cache;
         btBroadphaseProxy* proxy;

@@ -22,6 +22,8 @@ public:
     // Drops the proxy's pairs and asks the broadphase for its overlaps again, under the pair
     // filter as it is now: what Bullet does only when a proxy is added.
     void RefindPairs(btDbvtBroadphase& broadphase, btBroadphaseProxy* proxy, btDispatcher* dispatcher);
+    // Adds the pairs of a proxy that the broadphase did not look for when it was made.
+    void FindPairs(btDbvtBroadphase& broadphase, btBroadphaseProxy* proxy);
 
     // Pairs the index holds for a proxy (tests).
     size_t partnerCount(const btBroadphaseProxy* proxy) const;

@@ -51,7 +51,7 @@ PhysicsWorld::Impl::~Impl() {
     joints.ForEach([&](JointId, JointRec& j) { DropJointConstraint(j); });
     colliders.ForEach([&](ColliderId, ColliderRec& c) { RemoveStandalone(c); });
     bodies.ForEach([&](BodyId, BodyRec& b) {
-        if (b.rb->isInWorld()) world->removeRigidBody(b.rb.get());
+        if (EngineDynamicsWorld::InWorld(b.rb.get())) world->removeRigidBody(b.rb.get());
     });
 }
 
@@ -156,6 +156,7 @@ void PhysicsWorld::Impl::AddStandalone(ColliderId id, ColliderRec& c) {
         world->addCollisionObject(o, static_cast<int>(1u << c.layer),
                                   static_cast<int>(layerMatrix[static_cast<size_t>(c.layer)]));
         c.objectInWorld = true;
+        unfiled.push_back({{}, id});
     }
 }
 
@@ -350,15 +351,18 @@ void PhysicsWorld::Impl::ReAddBody(BodyRec& b) {
     rb->setSleepingThresholds(kSleepLinear, kSleepAngular);
     rb->setUserIndex3(BodyFlags(b));
     const int group = static_cast<int>(b.solidLayers), mask = static_cast<int>(b.solidCollides);
-    if (btBroadphaseProxy* proxy = rb->getBroadphaseHandle()) {
-        // Pairs are filtered by layers and flags when they are made: they are made again.
-        proxy->m_collisionFilterGroup = group;
-        proxy->m_collisionFilterMask = mask;
-        UpdateAabb(rb);
-        pairCache.RefindPairs(broadphase, proxy, &dispatcher);
-        world->FileAsMoving(rb);
-    } else {
+    if (!EngineDynamicsWorld::InWorld(rb)) {
         world->addRigidBody(rb, group, mask);
+        unfiled.push_back({bodies.IdAtSlot(static_cast<uint32_t>(rb->getUserIndex2())), {}});
+    } else {
+        if (btBroadphaseProxy* proxy = rb->getBroadphaseHandle()) {
+            // Pairs are filtered by layers and flags when they are made: they are made again.
+            proxy->m_collisionFilterGroup = group;
+            proxy->m_collisionFilterMask = mask;
+            UpdateAabb(rb);
+            pairCache.RefindPairs(broadphase, proxy, &dispatcher);
+        }
+        world->FileAsMoving(rb);
     }
     rb->setGravity(b.useGravity && b.type == BodyType::Dynamic ? world->getGravity() : btVector3(0, 0, 0));
     if (b.type == BodyType::Kinematic) {
@@ -399,8 +403,60 @@ void PhysicsWorld::Impl::MatchTriggerSleep(BodyRec& b) {
         }
 }
 
+namespace {
+
+// 0, n/2, n/4, 3n/4, ...: each next index halves a gap left so far. A batch made in a grid's
+// order and filed in this one builds a tree about as deep as a balanced one.
+template <class Visit>
+void InScatteredOrder(size_t n, Visit&& visit) {
+    size_t bits = 0;
+    while ((size_t(1) << bits) < n) ++bits;
+    for (size_t i = 0; i < (size_t(1) << bits); ++i) {
+        size_t r = 0;
+        for (size_t b = 0; b < bits; ++b)
+            if (i & (size_t(1) << b)) r |= size_t(1) << (bits - 1 - b);
+        if (r < n) visit(r);
+    }
+}
+
+// Smaller batches are filed as they came.
+constexpr size_t kScatterFrom = 64;
+
+}  // namespace
+
+void PhysicsWorld::Impl::FlushProxies() {
+    if (unfiled.empty()) return;
+    struct Entry {
+        btCollisionObject* object;
+        int group, mask;
+    };
+    std::vector<Entry> batch;
+    batch.reserve(unfiled.size());
+    for (const Unfiled& u : unfiled) {
+        if (BodyRec* b = bodies.Get(u.body)) {
+            batch.push_back(
+                {b->rb.get(), static_cast<int>(b->solidLayers), static_cast<int>(b->solidCollides)});
+        } else if (ColliderRec* c = colliders.Get(u.collider); c && c->object && c->objectInWorld) {
+            batch.push_back({c->object.get(), static_cast<int>(1u << c->layer),
+                             static_cast<int>(layerMatrix[static_cast<size_t>(c->layer)])});
+        }
+    }
+    unfiled.clear();
+    std::vector<btBroadphaseProxy*> made(batch.size(), nullptr);
+    auto file = [&](size_t i) {
+        made[i] = world->CreateProxy(batch[i].object, batch[i].group, batch[i].mask);
+    };
+    if (batch.size() < kScatterFrom) {
+        for (size_t i = 0; i < batch.size(); ++i) file(i);
+    } else {
+        InScatteredOrder(batch.size(), file);
+    }
+    for (btBroadphaseProxy* proxy : made)
+        if (proxy) pairCache.FindPairs(broadphase, proxy);
+}
+
 void PhysicsWorld::Impl::RefreshAabbsForQuery() {
-    FlushDirty();
+    FlushAll();
     if (aabbsStale) {
         world->updateAabbs();
         aabbsStale = false;
@@ -469,7 +525,12 @@ size_t PhysicsWorld::bodyCount() const {
 size_t PhysicsWorld::colliderCount() const {
     return m->colliders.Count();
 }
+size_t PhysicsWorld::objectCount() const {
+    m->FlushAll();
+    return static_cast<size_t>(m->world->getNumCollisionObjects());
+}
 size_t PhysicsWorld::pairCount() const {
+    m->FlushAll();
     return static_cast<size_t>(m->pairCache.getNumOverlappingPairs());
 }
 
@@ -524,7 +585,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     if (!owned.empty()) m->RebuildBody(id, *b);
     for (ColliderId cid : owned)
         if (ColliderRec* c = m->colliders.Get(cid)) m->AddStandalone(cid, *c);
-    if (b->rb->isInWorld()) m->world->removeRigidBody(b->rb.get());
+    if (EngineDynamicsWorld::InWorld(b->rb.get())) m->world->removeRigidBody(b->rb.get());
     m->bodies.Erase(id);
 }
 
@@ -889,7 +950,7 @@ void PhysicsWorld::SetColliderShape(ColliderId id, const ShapeDesc& shape, const
         c->shape.Build(shape, c->scale, m.get(), static_cast<int>(id.index), m->shapePools);
     const bool replaced = change == ColliderShape::Change::Replaced;
     if (c->standalone()) {
-        if (replaced && c->objectInWorld) {
+        if (replaced && c->objectInWorld && c->object->getBroadphaseHandle()) {
             // Pair algorithms were made for the old shape.
             m->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(c->object->getBroadphaseHandle(),
                                                                          &m->dispatcher);

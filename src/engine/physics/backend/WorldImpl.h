@@ -176,6 +176,13 @@ struct PhysicsWorld::Impl {
     std::vector<BodyId> dirtyBodies;
     std::vector<BodyId> pendingBodies;  // with a kinematic target or an acceleration for the next step
     std::vector<BodyId> targetMoved;
+    // Objects in the world still without a broadphase entry (see FlushProxies); an entry may be
+    // stale (its object gone or filed since).
+    struct Unfiled {
+        BodyId body;
+        ColliderId collider;
+    };
+    std::vector<Unfiled> unfiled;
     int reportingColliders = 0;  // colliders asking for collision pairs
     bool aabbsStale = false;
     float lastDt = 0.02f;
@@ -203,6 +210,15 @@ struct PhysicsWorld::Impl {
     void DetachShape(BodyRec& b, const btCollisionShape* shape);
     void MarkDirty(BodyId id);
     void FlushDirty();
+    // Gives the objects that joined the world since the last flush their broadphase entries and
+    // pairs, with the bounds and filters they have now; before a step and before queries. A
+    // collider made static and moved into its body at once is never filed as static.
+    void FlushProxies();
+    // Both flushes, in the order they need.
+    void FlushAll() {
+        FlushDirty();
+        FlushProxies();
+    }
     void RebuildBody(BodyId id, BodyRec& b, bool forceReAdd = false);
     void ReAddBody(BodyRec& b);
     void ApplyBodyType(BodyRec& b);

@@ -57,7 +57,7 @@ void PhysicsWorld::Step(float dt) {
     w.events.clear();
     w.contacts.clear();
     if (!(dt > 0.0f)) return;
-    w.FlushDirty();
+    w.FlushAll();
     if (dt != w.lastDt) {
         w.lastDt = dt;
         w.bodies.ForEach([&](BodyId, BodyRec& b) {
