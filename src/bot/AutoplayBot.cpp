@@ -11,6 +11,8 @@
 #include "battle/BlockRound.h"
 #include "battle/MBattleController.h"
 #include "blade/KnifeLightPlayer.h"
+#include "enemies/hostages/HangFiveCtrl.h"
+#include "enemies/hostages/Hostage.h"
 #include "enemies/hostages/HostageLock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FindObjects.h"
@@ -18,6 +20,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -201,17 +204,25 @@ std::optional<ScreenBox> AutoplayBot::BoxOnScreen(const std::optional<engine::Bo
     return box;
 }
 
-void AutoplayBot::AddTargets(Block& block, MBattleController& battle,
-                             std::vector<StrokeTarget>& targets) const {
+void AutoplayBot::AddTargets(Block& block, MBattleController& battle, std::vector<StrokeTarget>& targets,
+                             std::vector<StrokeTarget>& lockTargets, std::vector<StrokeGroup>& groups) const {
     engine::GameObject* go = block.go();
     // A hostage is freed lock by lock, never through its body.
     std::vector<HostageLock*> locks;
     go->GetComponentsInChildren(locks);
     if (!locks.empty()) {
+        // A hung hostage falls when too many holds go before the last: the rest is cut at once.
+        int group = -1;
+        if (const auto* rig = go->GetComponentInChildren<HangFiveCtrl>()) {
+            int uncut = 0;
+            for (HostageLock* lock : locks) uncut += lock->isDead() ? 0 : 1;
+            group = static_cast<int>(groups.size());
+            groups.push_back({rig->fallCutCount - 1 - (static_cast<int>(locks.size()) - uncut)});
+        }
         for (HostageLock* lock : locks)
             if (!lock->isDead())
                 if (auto box = LockOnScreen(lock->gameObject(), battle))
-                    targets.push_back({*box, LockWeight});
+                    lockTargets.push_back({*box, LockWeight, group});
         return;
     }
     // A wall falls part by part: aim at what is left of it, each part counting for a share of
@@ -247,20 +258,28 @@ void AutoplayBot::PlayRound(MBattleController& battle) {
             if (blade->active()) return;
 
     // What to cut: the live parts of each block.
-    std::vector<StrokeTarget> targets;
+    std::vector<StrokeTarget> targets, locks;
+    std::vector<StrokeGroup> groups;
     std::vector<ScreenBox> avoid;
     for (Block* block : round->enemies())
         if (!block->isDead() && block->go() && block->go()->activeInHierarchy())
-            AddTargets(*block, battle, targets);
-    if (engine::Transform* logic = battle.logicItemsParent()) {
-        std::vector<engine::Component*> all;
-        logic->gameObject()->GetComponentsInChildren(all);
-        for (engine::Component* c : all)
-            if (IsComponentKind(*c, "Hostage"))
-                if (auto box = OnScreen(c->gameObject(), battle)) avoid.push_back(*box);
+            AddTargets(*block, battle, targets, locks, groups);
+    // A blade kills a hostage by entering its own volume (the body's shape, not its arms).
+    if (engine::Transform* logic = battle.logicItemsParent())
+        for (Hostage* hostage : logic->gameObject()->GetComponentsInChildren<Hostage>()) {
+            const engine::CapsuleCollider* body = hostage->capsuleCollider();
+            const auto bounds = body ? ColliderBounds(*body) : RenderedBounds(hostage->gameObject());
+            if (auto box = BoxOnScreen(bounds, battle)) avoid.push_back(*box);
+        }
+    // Enemies and walls before locks: a sleeping guard wakes at a cut lock and goes for its
+    // hostage.
+    std::optional<Stroke> stroke;
+    if (!targets.empty()) stroke = StrokePlanner::PlanBest(targets, avoid, ScreenSize(), m_Random, groups);
+    if (!stroke && !locks.empty()) {
+        targets.insert(targets.end(), locks.begin(), locks.end());
+        stroke = StrokePlanner::PlanBest(targets, avoid, ScreenSize(), m_Random, groups);
     }
-    if (targets.empty()) return;
-    if (auto stroke = StrokePlanner::PlanBest(targets, avoid, ScreenSize(), m_Random)) {
+    if (stroke) {
         Drag(stroke->from, stroke->to);
         ++m_Strokes;
         m_LastStroke = now;

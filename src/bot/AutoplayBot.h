@@ -62,8 +62,10 @@ private:
     void Decide();
     bool PressGoOnButton();
     void PlayRound(MBattleController& battle);
-    // The screen boxes worth cutting of a live block of the round.
-    void AddTargets(Block& block, MBattleController& battle, std::vector<StrokeTarget>& targets) const;
+    // The screen boxes worth cutting of a live block of the round: enemies' and walls' into
+    // `targets`, hostages' locks (and their groups' rules) into `lockTargets`.
+    void AddTargets(Block& block, MBattleController& battle, std::vector<StrokeTarget>& targets,
+                    std::vector<StrokeTarget>& lockTargets, std::vector<StrokeGroup>& groups) const;
     void Drag(engine::Vector2 from, engine::Vector2 to);
     void Tap(engine::Vector2 at);
     // Screen box of a world object seen by the battle camera; none when it is not in front.

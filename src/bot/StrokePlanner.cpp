@@ -77,19 +77,37 @@ float SegmentBoxDistance(Vector2 a, Vector2 b, const ScreenBox& box) {
 
 std::optional<Stroke> StrokePlanner::PlanBest(const std::vector<StrokeTarget>& targets,
                                               const std::vector<ScreenBox>& avoid, Vector2 screen,
-                                              engine::RandomStream& random) {
+                                              engine::RandomStream& random,
+                                              const std::vector<StrokeGroup>& groups) {
     if (targets.empty()) return std::nullopt;
     const ScreenBox field{{EdgeMargin, EdgeMargin}, {screen.x - EdgeMargin, screen.y - EdgeMargin}};
     const float reach = screen.magnitude();
-    auto room = [&](Vector2 a, Vector2 b) {
-        float r = std::numeric_limits<float>::infinity();
-        for (const ScreenBox& box : avoid) r = std::min(r, SegmentBoxDistance(a, b, box));
-        return r;
+    std::vector<int> groupSize(groups.size(), 0);
+    for (const StrokeTarget& t : targets)
+        if (t.group >= 0 && static_cast<size_t>(t.group) < groups.size()) ++groupSize[t.group];
+    // Score of the segment a-b, or below zero when it may not be drawn.
+    std::vector<int> cut(groups.size());
+    auto judge = [&](Vector2 a, Vector2 b) {
+        float room = std::numeric_limits<float>::infinity();
+        for (const ScreenBox& box : avoid) room = std::min(room, SegmentBoxDistance(a, b, box));
+        if (room < AvoidMargin) return -1.0f;
+        std::fill(cut.begin(), cut.end(), 0);
+        float score = 0;
+        for (const StrokeTarget& t : targets) {
+            if (!SegmentCrossesBox(a, b, t.box)) continue;
+            score += t.weight;
+            if (t.group >= 0 && static_cast<size_t>(t.group) < groups.size()) ++cut[t.group];
+        }
+        for (size_t g = 0; g < groups.size(); ++g)
+            if (cut[g] > groups[g].mayCut && cut[g] < groupSize[g]) return -1.0f;
+        if (score <= 0) return -1.0f;
+        return score + 1.5f * std::clamp((room - AvoidMargin) / (WideMargin - AvoidMargin), 0.0f, 1.0f);
     };
     // Flat strokes first (a hanging rope is cut across), then steep and slanted ones.
     constexpr float kBases[] = {0.0f, 1.5707963f, 0.7853982f, -0.7853982f};
     std::optional<Stroke> best;
-    float bestScore = -1;
+    float bestScore = 0;
+    std::vector<Span> crossings;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         const StrokeTarget& primary = targets[PickWeighted(targets, random)];
         const float jitter = 0.12f + 0.4f * static_cast<float>(attempt) / Attempts;
@@ -99,51 +117,38 @@ std::optional<Stroke> StrokePlanner::PlanBest(const std::vector<StrokeTarget>& t
         const Vector2 size = primary.box.size();
         const Vector2 through{primary.box.min.x + size.x * random.Range(0.25f, 0.75f),
                               primary.box.min.y + size.y * random.Range(0.25f, 0.75f)};
-        // The whole line across the screen, in pixels from `through`.
+        // The whole line across the screen; t runs over it, `pixel` is one pixel of t.
         const Vector2 lineFrom = through - dir * reach, lineTo = through + dir * reach;
         const auto onScreen = ClipToBox(lineFrom, lineTo, field);
         const auto inPrimary = ClipToBox(lineFrom, lineTo, primary.box);
         if (!onScreen || !inPrimary) continue;
         auto at = [&](float t) { return lineFrom + (lineTo - lineFrom) * t; };
         const float pixel = 1.0f / (2 * reach);
-        const float lo = onScreen->t0, hi = onScreen->t1;
-        // The primary's crossing with some overshoot, at least the shortest stroke long.
-        auto shaped = [&](float t0, float t1) {
-            t0 -= Overshoot * pixel;
-            t1 += Overshoot * pixel;
-            const float missing = MinLength * pixel - (t1 - t0);
-            if (missing > 0) {
-                t0 -= missing * 0.5f;
-                t1 += missing * 0.5f;
+        // Every stretch of the line from one target's crossing to another's that takes in the
+        // primary target, drawn a little beyond both ends and at least the shortest stroke long.
+        crossings.clear();
+        for (const StrokeTarget& t : targets)
+            if (auto s = ClipToBox(lineFrom, lineTo, t.box)) crossings.push_back(*s);
+        for (const Span& first : crossings) {
+            if (first.t0 > inPrimary->t0) continue;
+            for (const Span& last : crossings) {
+                if (last.t1 < inPrimary->t1) continue;
+                float t0 = first.t0 - Overshoot * pixel, t1 = last.t1 + Overshoot * pixel;
+                const float missing = MinLength * pixel - (t1 - t0);
+                if (missing > 0) {
+                    t0 -= missing * 0.5f;
+                    t1 += missing * 0.5f;
+                }
+                t0 = std::max(t0, onScreen->t0);
+                t1 = std::min(t1, onScreen->t1);
+                if (t1 - t0 < MinLength * 0.5f * pixel) continue;
+                const Vector2 from = at(t0), to = at(t1);
+                const float score = judge(from, to);
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = Stroke{from, to};
+                }
             }
-            return Span{std::max(t0, lo), std::min(t1, hi)};
-        };
-        Span span = shaped(inPrimary->t0, inPrimary->t1);
-        if ((span.t1 - span.t0) < MinLength * 0.5f * pixel || room(at(span.t0), at(span.t1)) < AvoidMargin)
-            continue;
-        // Takes in the other targets on the line, nearest first, while the room lasts.
-        std::vector<Span> others;
-        for (const StrokeTarget& t : targets)
-            if (&t != &primary)
-                if (auto s = ClipToBox(lineFrom, lineTo, t.box)) others.push_back(*s);
-        const float mid = (inPrimary->t0 + inPrimary->t1) * 0.5f;
-        std::sort(others.begin(), others.end(), [mid](const Span& a, const Span& b) {
-            return std::abs(a.t0 + a.t1 - 2 * mid) < std::abs(b.t0 + b.t1 - 2 * mid);
-        });
-        for (const Span& s : others) {
-            const Span wider = shaped(std::min(span.t0 + Overshoot * pixel, s.t0),
-                                      std::max(span.t1 - Overshoot * pixel, s.t1));
-            if (room(at(wider.t0), at(wider.t1)) >= AvoidMargin) span = wider;
-        }
-        const Vector2 from = at(span.t0), to = at(span.t1);
-        float score = 0;
-        for (const StrokeTarget& t : targets)
-            if (SegmentCrossesBox(from, to, t.box)) score += t.weight;
-        const float r = room(from, to);
-        score += 1.5f * std::clamp((r - AvoidMargin) / (WideMargin - AvoidMargin), 0.0f, 1.0f);
-        if (score > bestScore) {
-            bestScore = score;
-            best = Stroke{from, to};
         }
     }
     return best;

@@ -23,10 +23,18 @@ struct Stroke {
     engine::Vector2 to;
 };
 
-// Something worth cutting and how much: a soldier counts more than one cube of a wall.
+// Something worth cutting and how much: a soldier counts more than one cube of a wall. Targets
+// of one group (the locks of a hung hostage) may have to be cut together.
 struct StrokeTarget {
     ScreenBox box;
     float weight = 1;
+    int group = -1;
+};
+
+// A group's rule: one stroke cuts at most `mayCut` of its targets, or all of them at once (a
+// hung hostage falls when too many holds are cut before the last).
+struct StrokeGroup {
+    int mayCut = 0;
 };
 
 // Whether the segment a-b passes through the box (touching its edge counts).
@@ -48,11 +56,13 @@ public:
     static constexpr int Attempts = 64;
 
     // The stroke that crosses the most target weight with at least AvoidMargin to every box of
-    // `avoid`, preferring wide room (a single cut far from a hostage beats two close to it);
-    // none when every try came too close to something to avoid.
+    // `avoid` and within the rules of `groups` (indexed by StrokeTarget::group), preferring wide
+    // room (a single cut far from a hostage beats two close to it); none when every try came
+    // too close to something to avoid or broke a group's rule.
     static std::optional<Stroke> PlanBest(const std::vector<StrokeTarget>& targets,
                                           const std::vector<ScreenBox>& avoid, engine::Vector2 screen,
-                                          engine::RandomStream& random);
+                                          engine::RandomStream& random,
+                                          const std::vector<StrokeGroup>& groups = {});
     // A stroke through `target` alone.
     static std::optional<Stroke> Plan(const ScreenBox& target, const std::vector<ScreenBox>& avoid,
                                       engine::Vector2 screen, engine::RandomStream& random);

@@ -76,21 +76,25 @@ long SavedCoins(const std::string& saveFile) {
 }
 
 // From a new install (an empty data folder), through the splash and the first drag, to the
-// result screen and its coins.
-TEST(BotGame, TheBotWinsEachLevelFromAnEmptyDataFolder) {
-    for (int level : {1, 2}) {
-        SCOPED_TRACE(level);
-        const std::string dir = engine::test::MakeTempDir();
-        const auto r = RunProgram("--headless --autoplay --seed 3 --level " + std::to_string(level) +
-                                  " --frames 7200 --data-dir " + dir);
-        EXPECT_EQ(r.exitCode, 0) << r.out;
-        const Progress p = LevelProgress(dir + "/analytics.jsonl", level);
-        EXPECT_TRUE(p.started) << ReadAll(dir + "/analytics.jsonl");
-        EXPECT_TRUE(p.completed) << ReadAll(dir + "/analytics.jsonl");
-        EXPECT_GT(SavedCoins(dir + "/user_data.data"), 0) << ReadAll(dir + "/user_data.data");
-        engine::test::RemoveDir(dir);
-    }
+// result screen and its coins. (One level per case, so that they run side by side.)
+class BotWins : public ::testing::TestWithParam<int> {};
+
+TEST_P(BotWins, TheLevelFromAnEmptyDataFolder) {
+    const int level = GetParam();
+    const std::string dir = engine::test::MakeTempDir();
+    const auto r = RunProgram("--headless --autoplay --seed 3 --level " + std::to_string(level) +
+                              " --frames 7200 --data-dir " + dir);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const Progress p = LevelProgress(dir + "/analytics.jsonl", level);
+    EXPECT_TRUE(p.started) << ReadAll(dir + "/analytics.jsonl");
+    EXPECT_TRUE(p.completed) << ReadAll(dir + "/analytics.jsonl");
+    EXPECT_FALSE(p.failed) << ReadAll(dir + "/analytics.jsonl");
+    EXPECT_GT(SavedCoins(dir + "/user_data.data"), 0) << ReadAll(dir + "/user_data.data");
+    engine::test::RemoveDir(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, BotWins, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // A player who draws straight across the tied hostage kills it, and the level is lost.
 TEST(BotGame, ACarelessGameThatCutsAcrossAHostageLoses) {

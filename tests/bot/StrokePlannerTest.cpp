@@ -73,6 +73,41 @@ TEST(StrokePlanner, TheBestStrokeCutsMostAndKeepsAwayFromTheHostage) {
     }
 }
 
+// A hung hostage falls when too many holds go before the last: the last ones go in one stroke
+// or not at all.
+TEST(StrokePlanner, AGroupThatMustGoAtOnceIsCutWholeOrNotAtAll) {
+    const Vector2 screen{540, 960};
+    const ScreenBox hostage{{250, 500}, {290, 620}};
+    // Two foot chains below the body, reachable together under it.
+    const std::vector<StrokeTarget> feet{{{{200, 440}, {240, 500}}, 1, 0}, {{{300, 440}, {340, 500}}, 1, 0}};
+    // The same chains beside the body, where no straight stroke takes both.
+    const std::vector<StrokeTarget> sides{{{{200, 520}, {240, 600}}, 1, 0}, {{{300, 520}, {340, 600}}, 1, 0}};
+    struct Case {
+        const char* what;
+        const std::vector<StrokeTarget>* targets;
+        int mayCut;
+        int crossed;  // -1: no stroke
+    };
+    const Case cases[] = {
+        {"both at once", &feet, 0, 2},
+        {"either may go alone", &sides, 1, 1},
+        {"none alone, never both", &sides, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (uint32_t seed = 0; seed < 10; ++seed) {
+            engine::RandomStream random(seed);
+            const auto stroke = StrokePlanner::PlanBest(*c.targets, {hostage}, screen, random, {{c.mayCut}});
+            ASSERT_EQ(stroke.has_value(), c.crossed >= 0) << "seed " << seed;
+            if (!stroke) continue;
+            int crossed = 0;
+            for (const StrokeTarget& t : *c.targets)
+                crossed += SegmentCrossesBox(stroke->from, stroke->to, t.box);
+            EXPECT_EQ(crossed, c.crossed) << "seed " << seed;
+        }
+    }
+}
+
 TEST(StrokePlanner, StrokesCrossTheTargetAndNothingToAvoidOnTheScreen) {
     const Vector2 screen{540, 960};
     struct Case {
