@@ -62,6 +62,10 @@ class Behaviour : public Component {
     // Engine bookkeeping.
     uint8_t phases() const { return m_Phases; }
     void SetPhasesInternal(uint8_t phases) { m_Phases = phases; }
+    // Whether the type handles trigger or collision callbacks (known per type, like the
+    // phases): physics tracks pairs and contacts only for colliders that someone hears.
+    bool hearsPhysics() const { return m_HearsPhysics; }
+    void SetHearsPhysicsInternal(bool hears) { m_HearsPhysics = hears; }
     bool awoken() const { return m_Awoken; }
     bool started() const { return m_Started; }
 
@@ -81,6 +85,7 @@ private:
     bool m_StartQueued = false;
     bool m_InPhases = false;
     bool m_Entered = false;
+    bool m_HearsPhysics = true;
     uint8_t m_Phases = kPhaseUpdate | kPhaseFixedUpdate | kPhaseLateUpdate;
     int m_PhaseIndex[3] = {-1, -1, -1};
 };
@@ -106,6 +111,40 @@ constexpr uint8_t DetectPhases() {
         p |= kPhaseLateUpdate;
     }
     return p;
+}
+
+// A handler counts as declared below Behaviour unless its member pointer is plainly
+// Behaviour's own (an overload set, say, counts as declared).
+template <class T>
+constexpr bool DetectHearsPhysics() {
+    using TriggerHandler = void (Behaviour::*)(Collider*);
+    using CollisionHandler = void (Behaviour::*)(const Collision&);
+    bool hears = false;
+    if constexpr (requires { &T::OnTriggerEnter; })
+        hears |= !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHandler>;
+    else
+        hears = true;
+    if constexpr (requires { &T::OnTriggerStay; })
+        hears |= !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHandler>;
+    else
+        hears = true;
+    if constexpr (requires { &T::OnTriggerExit; })
+        hears |= !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHandler>;
+    else
+        hears = true;
+    if constexpr (requires { &T::OnCollisionEnter; })
+        hears |= !std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHandler>;
+    else
+        hears = true;
+    if constexpr (requires { &T::OnCollisionStay; })
+        hears |= !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHandler>;
+    else
+        hears = true;
+    if constexpr (requires { &T::OnCollisionExit; })
+        hears |= !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHandler>;
+    else
+        hears = true;
+    return hears;
 }
 }  // namespace detail
 

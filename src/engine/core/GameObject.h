@@ -143,7 +143,10 @@ T* CreateComponentFor(GameObject* go) {
     static_assert(DeclaresComponentType<T>, "a component class needs LS_COMPONENT(Type, Base) in its body");
     auto c = std::make_unique<T>();
     T* raw = c.get();
-    if constexpr (std::is_base_of_v<Behaviour, T>) raw->SetPhasesInternal(detail::DetectPhases<T>());
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        raw->SetPhasesInternal(detail::DetectPhases<T>());
+        raw->SetHearsPhysicsInternal(detail::DetectHearsPhysics<T>());
+    }
     go->AttachInternal(std::move(c));
     return raw;
 }

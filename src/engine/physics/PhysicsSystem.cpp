@@ -24,10 +24,12 @@ int Depth(const Transform* t) {
     return d;
 }
 
-// Behaviours that may want trigger and collision callbacks: every behaviour but the colliders.
+// Behaviours whose type handles trigger or collision callbacks (renderers and most game
+// components do not, and must not make their colliders report).
 bool IsReceiver(const Component* c) {
     const ComponentType& type = c->componentType();
-    return type.Is(Behaviour::kComponentType) && !type.Is(Collider::kComponentType);
+    return type.Is(Behaviour::kComponentType) && !type.Is(Collider::kComponentType) &&
+           static_cast<const Behaviour*>(c)->hearsPhysics();
 }
 
 bool ObjectHasReceivers(const GameObject* go) {

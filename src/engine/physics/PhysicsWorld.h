@@ -54,7 +54,7 @@ struct ColliderDesc {
     Vector3 scale{1.0f, 1.0f, 1.0f};  // lossy scale of the collider's object
     bool isTrigger = false;
     int layer = 0;
-    // Collision (not trigger) pairs are tracked only when one of the two colliders asks.
+    // Pairs, trigger pairs included, are tracked only when one of the two colliders asks.
     bool reportContacts = true;
     void* user = nullptr;
 };

@@ -201,24 +201,52 @@ TEST_F(WorldTest, CollisionEventsCarryContactsFacingTheFirstCollider) {
     EXPECT_EQ(EventsOf(boxCollider), (Events{"Stay"}));
 }
 
-TEST_F(WorldTest, CollisionPairsAreTrackedOnlyWhenAskedFor) {
-    ColliderDesc ground;
-    ground.shape = BoxShape({20, 1, 20});
-    ground.pose.position = {0, -0.5f, 0};
-    ground.reportContacts = false;
-    world.CreateCollider(ground);
-    BodyId b = Body({0, 0.5f, 0});
-    ColliderDesc box;
-    box.shape = BoxShape({1, 1, 1});
-    box.body = b;
-    box.pose.position = {0, 0.5f, 0};
-    box.reportContacts = false;
-    ColliderId c = world.CreateCollider(box);
-    Steps(3);
-    EXPECT_TRUE(world.events().empty());
-    world.SetColliderReportContacts(c, true);
-    world.Step(kDt);
-    EXPECT_EQ(EventsOf(c), (Events{"Enter"}));
+TEST_F(WorldTest, PairsAreTrackedOnlyWhenOneSideAsks) {
+    // A dynamic box resting on a static box; either may be a trigger. Nobody asks at first;
+    // then one side does, and the pair begins at the next step.
+    struct Case {
+        const char* name;
+        bool staticTrigger, bodyTrigger;
+        bool bodyAsks;  // which side asks later
+    };
+    const Case cases[] = {
+        {"solid on solid, the body asks", false, false, true},
+        {"solid on solid, the static side asks", false, false, false},
+        {"trigger body in a solid, the static side asks", false, true, false},
+        {"solid body in a static trigger, the body asks", true, false, true},
+        {"trigger body in a static trigger, the trigger asks", true, true, false},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        ColliderDesc ground;
+        ground.shape = BoxShape({20, 1, 20});
+        ground.pose.position = {0, -0.5f, 0};
+        ground.isTrigger = c.staticTrigger;
+        ground.reportContacts = false;
+        const ColliderId g = w.CreateCollider(ground);
+        BodyDesc bd;
+        bd.pose.position = {0, 0.45f, 0};
+        bd.type = c.bodyTrigger ? BodyType::Kinematic : BodyType::Dynamic;
+        ColliderDesc box;
+        box.shape = BoxShape({1, 1, 1});
+        box.body = w.CreateBody(bd);
+        box.pose = bd.pose;
+        box.isTrigger = c.bodyTrigger;
+        box.reportContacts = false;
+        const ColliderId b = w.CreateCollider(box);
+        const bool trigger = c.staticTrigger || c.bodyTrigger;
+        for (int i = 0; i < 3; ++i) w.Step(kDt);
+        EXPECT_TRUE(w.events().empty()) << c.name;
+        // Nobody hears a trigger pair, and it changes no motion: it is not even made.
+        if (trigger) {
+            EXPECT_EQ(w.pairCount(), 0u) << c.name;
+        }
+        w.SetColliderReportContacts(c.bodyAsks ? b : g, true);
+        w.Step(kDt);
+        ASSERT_EQ(w.events().size(), 1u) << c.name;
+        EXPECT_EQ(w.events()[0].phase, PairPhase::Enter) << c.name;
+        EXPECT_EQ(w.events()[0].trigger, trigger) << c.name;
+    }
 }
 
 TEST_F(WorldTest, KinematicAndStaticSolidsPassThroughEachOtherSilently) {

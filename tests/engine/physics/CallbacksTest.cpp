@@ -58,6 +58,57 @@ TEST_F(PhysicsScene, NoPairWithoutARigidBody) {
     EXPECT_TRUE(Take().empty());
 }
 
+// Hears trigger callbacks through the handlers of its base only.
+class InheritedRecorder : public Recorder {
+    LS_COMPONENT(InheritedRecorder, Recorder)
+};
+
+// Busy every frame, deaf to physics.
+class Spinner : public Behaviour {
+    LS_COMPONENT(Spinner, Behaviour)
+public:
+    void Update() override { transform()->Rotate({0, 1, 0}); }
+};
+
+TEST_F(PhysicsScene, ATriggerPairIsMadeOnlyForSomeoneWhoHearsIt) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> addToZone;
+        bool addLater;  // after a few steps with nobody listening
+        Lines expected;
+    };
+    auto inherited = [this](GameObject* go) { go->AddComponent<InheritedRecorder>()->log = &log; };
+    const Case cases[] = {
+        {"nothing", [](GameObject*) {}, false, {}},
+        {"a behaviour without physics handlers",
+         [](GameObject* go) { go->AddComponent<Spinner>(); },
+         false,
+         {}},
+        {"handlers inherited from a base", inherited, false, {"Zone TEnter Mover"}},
+        {"a listener added later", inherited, true, {"Zone TEnter Mover"}},
+    };
+    for (const Case& c : cases) {
+        GameObject* zone = Make("Zone", {0, 0, 0});
+        Box(zone, {2, 2, 2}, true);
+        GameObject* mover = Make("Mover", {0.5f, 0, 0});
+        Box(mover, {0.5f, 0.5f, 0.5f}, true);
+        Body(mover, true);
+        if (!c.addLater) c.addToZone(zone);
+        h.Step(2);
+        if (c.addLater) {
+            EXPECT_EQ(PhysicsSystem::Instance()->world().pairCount(), 0u) << c.name;
+            c.addToZone(zone);
+        }
+        h.Step(1);
+        const Lines seen = Take();
+        EXPECT_EQ(seen.empty() ? seen : Lines{seen.front()}, c.expected) << c.name;
+        EXPECT_EQ(PhysicsSystem::Instance()->world().pairCount(), c.expected.empty() ? 0u : 1u) << c.name;
+        Object::DestroyImmediate(zone);
+        Object::DestroyImmediate(mover);
+        h.Step(1);
+    }
+}
+
 TEST_F(PhysicsScene, DeactivatedOrDestroyedCollidersLeaveWithoutExit) {
     struct Case {
         const char* name;

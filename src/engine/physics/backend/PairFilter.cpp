@@ -32,8 +32,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     const int a = o0->getUserIndex3(), b = o1->getUserIndex3();
     if ((a | b) & (kNoSolids | kNoDetect)) return false;
     const int bodyA = a & kBodyMask, bodyB = b & kBodyMask;
-    if (bodyA != 0 && bodyA == bodyB) return false;           // never inside one body
-    if ((a | b) & kTrigger) return bodyA != 0 || bodyB != 0;  // a trigger pair needs a rigid body
+    if (bodyA != 0 && bodyA == bodyB) return false;  // never inside one body
+    // A trigger pair needs a rigid body, and someone who hears it: it has no other effect.
+    if ((a | b) & kTrigger) return (bodyA != 0 || bodyB != 0) && ((a | b) & kReports) != 0;
     // Solid against solid: only a dynamic body reacts; kinematic and static ones pass through
     // each other without events.
     return ((a | b) & kDynamic) != 0;

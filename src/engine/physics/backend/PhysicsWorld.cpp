@@ -1062,7 +1062,14 @@ void PhysicsWorld::SetColliderReportContacts(ColliderId id, bool report) {
     c->reportContacts = report;
     m->reportingColliders += report ? 1 : -1;
     if (c->object) c->object->setUserIndex3(m->ColliderFlags(*c));
-    if (BodyRec* b = m->bodies.Get(c->body)) m->RefreshReportFlag(*b);
+    BodyRec* b = m->bodies.Get(c->body);
+    if (b) m->RefreshReportFlag(*b);
+    if (!report) return;
+    // Trigger pairs are made only where one side reports: the ones it hears now are missing.
+    if (c->object && c->objectInWorld && c->object->getBroadphaseHandle())
+        m->pairCache.FindPairs(m->broadphase, c->object->getBroadphaseHandle());
+    if (b && !c->trigger && b->rb->getBroadphaseHandle())
+        m->pairCache.FindPairs(m->broadphase, b->rb->getBroadphaseHandle());
 }
 
 }  // namespace engine::physics

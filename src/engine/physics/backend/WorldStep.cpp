@@ -165,7 +165,7 @@ void PhysicsWorld::Impl::CollectPairs() {
         ColliderRec* c1 = ColliderOf(mf->getBody1(), first.m_index1, &id1);
         if (!c0 || !c1 || id0 == id1) continue;
         const bool trigger = c0->trigger || c1->trigger;
-        if (!trigger && !c0->reportContacts && !c1->reportContacts) continue;
+        if (!c0->reportContacts && !c1->reportContacts) continue;
         const btScalar slop = trigger ? kTriggerSlop : kContactSlop;
         bool touching = false;
         for (int p = 0; p < n && !touching; ++p) touching = mf->getContactPoint(p).getDistance() <= slop;
