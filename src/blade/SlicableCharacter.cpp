@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "base/GameDebug.h"
-#include "battle/MBattleController.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/serialize/FieldVisitor.h"
@@ -23,7 +22,6 @@ std::optional<slicing::SliceData> SlicableCharacter::PrepareSlice(const engine::
 void SlicableCharacter::OnSliceFinished(const slicing::SliceResult& result) {
     (void)result;
     GameDebug::LogError("character OnSliceFinished");
-    if (auto* battle = GetComponentInParent<MBattleController>(true)) battle->Slow();
 }
 
 void SlicableCharacter::VisitFields(engine::FieldVisitor& v) {

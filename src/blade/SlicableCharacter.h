@@ -1,7 +1,8 @@
 #pragma once
 // The game's sliceable character on the slicing package's character slicer: it can be made
-// uncuttable, keeps the colliders and a stopwatch with each cut it agrees to, and a cut
-// starts the battle's slow motion (the battle controller decides whether it slows at all).
+// uncuttable and keeps the colliders and a stopwatch with each cut it agrees to. Its pieces
+// carry one too and are cut again; the slow motion belongs to the kill (the enemy's slice
+// handler), so cutting what is already dead never slows the battle again.
 #include <optional>
 
 #include "packages/slicing/CharacterSlicer.h"

@@ -36,10 +36,33 @@ void EnemyEntity::ShowBody(bool show) {
     if (ZRoleAnim* body = roleAnim()) body->gameObject()->SetActive(show);
 }
 
+void EnemyEntity::ParkColliders(engine::GameObject* tree) {
+    if (!tree) return;
+    for (engine::Collider* c : tree->GetComponentsInChildren<engine::Collider>(true)) {
+        if (!c->enabled()) continue;
+        c->SetEnabled(false);
+        m_ParkedColliders.emplace_back(c);
+    }
+}
+
+void EnemyEntity::SetOutOfPlay(bool out) {
+    if (out == m_OutOfPlay) return;
+    m_OutOfPlay = out;
+    if (out) {
+        ParkColliders(gameObject());
+        return;
+    }
+    for (const auto& ref : m_ParkedColliders)
+        if (engine::Collider* c = ref.get()) c->SetEnabled(true);
+    m_ParkedColliders.clear();
+}
+
 void EnemyEntity::Init(MBattleDataConfig* dataConfig) {
     (void)dataConfig;
     MBattleController* battle = mBattleController();
     if (!battle || m_Round <= battle->curRoundIndex()) return;
+    // At once, not with the body: a blade already flying must not meet it either.
+    SetOutOfPlay(true);
     engine::Ref<EnemyEntity> self = this;
     DoActionDelay::DelayAction(HideAheadDelay, [self] {
         if (EnemyEntity* e = self.get()) e->ShowBody(false);
@@ -48,6 +71,7 @@ void EnemyEntity::Init(MBattleDataConfig* dataConfig) {
 
 void EnemyEntity::OnActive(bool delayGotoAttack) {
     if (dead()) return;
+    SetOutOfPlay(false);
     ShowBody(true);
     MBattleController* battle = mBattleController();
     Player* player = battle ? battle->me() : nullptr;

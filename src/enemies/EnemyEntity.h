@@ -3,6 +3,7 @@
 // while its round is ahead, starts its own behaviour when the round becomes current, plays the
 // shared slice sound, drops its melee weapon, and tells its round once when it dies.
 #include <string>
+#include <vector>
 
 #include "battle/Block.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +11,10 @@
 #include "engine/core/Transform.h"
 #include "roles/BladeKillable.h"
 #include "roles/RoleEntity.h"
+
+namespace engine {
+class Collider;
+}
 
 namespace game {
 
@@ -45,10 +50,11 @@ public:
     int round() const override { return m_Round; }
     void SetRound(int round) override { m_Round = round; }
     engine::GameObject* go() const override { return gameObject(); }
-    // Hides the body of an enemy whose round is still ahead; kinds build their machine after.
+    // Hides the body of an enemy whose round is still ahead and takes it out of play until
+    // then; kinds build their machine after.
     void Init(MBattleDataConfig* dataConfig) override;
-    // Shows the body and schedules BeginAction towards the player. A dead enemy stays as it is
-    // (the finished last round is activated again and again).
+    // Back in play, shows the body and schedules BeginAction towards the player. A dead enemy
+    // stays as it is (the finished last round is activated again and again).
     void OnActive(bool delayGotoAttack) override;
     // Each kind starts its own behaviour towards the target.
     virtual void BeginAction(engine::Transform* target) = 0;
@@ -79,6 +85,9 @@ public:
     void SetKillByBoom(bool k) { m_KillByBoom = k; }
     // Shows or hides the visible body (the animation object).
     void ShowBody(bool show);
+    // While its round is ahead an enemy is out of play: its colliders are off, so no blade cuts
+    // or stops on it, no blast finds it and nothing bumps into it.
+    bool outOfPlay() const { return m_OutOfPlay; }
 
     void ReceiveDamage(int damage) override;
     void ReceiveDeadlyDamage() override;
@@ -91,6 +100,11 @@ public:
     static void ResetSliceSoundTime() { s_LastPlaySoundTime = 0; }
 
 protected:
+    // Switches off the enabled colliders of `tree` (kept to be switched on again when the
+    // enemy comes into play); for parts that live beside the enemy.
+    void ParkColliders(engine::GameObject* tree);
+    void SetOutOfPlay(bool out);
+
     int m_Round = 0;
     bool m_AttackEnd = false;
     bool m_KillByBoom = false;
@@ -98,6 +112,8 @@ protected:
     engine::Ref<BlockRound> m_BlockRound;
     engine::Ref<engine::Transform> m_CurChaseTarget;
     engine::Ref<engine::Transform> m_CurAttackTarget;
+    bool m_OutOfPlay = false;
+    std::vector<engine::Ref<engine::Collider>> m_ParkedColliders;
 
 private:
     static inline float s_LastPlaySoundTime = 0;

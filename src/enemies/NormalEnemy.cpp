@@ -54,6 +54,10 @@ std::unique_ptr<PlayerActionFSM> NormalEnemy::InitEnemyActionFSM(BattleControlle
 
 void NormalEnemy::Init(MBattleDataConfig* dataConfig) {
     EnemyEntity::Init(dataConfig);
+    // The attack volume may already live beside the enemy.
+    if (ColliderTrigger* trigger = checkAttackCol.get();
+        trigger && outOfPlay() && !trigger->transform()->IsChildOf(transform()))
+        ParkColliders(trigger->gameObject());
     SetPlayerActionFSM(InitEnemyActionFSM(battleController(), this));
 }
 
@@ -147,6 +151,8 @@ void NormalEnemy::DoOnBeSlice(const slicing::SliceResult& result) {
     engine::GameObject* positive = result.positive.get();
     for (engine::GameObject* piece : {negative, positive})
         if (piece) piece->transform()->SetParent(transform(), true);
+    // Only the cut that kills slows the battle: one already dead (a blast victim) is not a kill.
+    const bool kill = !dead();
     ReceiveDeadlyDamage();
     LoseWeapon();
     PlaySliceSound();
@@ -170,9 +176,10 @@ void NormalEnemy::DoOnBeSlice(const slicing::SliceResult& result) {
             rb->AddForce(NegativePush, engine::ForceMode::Impulse);
     if (engine::GameObject* blood = bloodFXPref.get())
         engine::Instantiate(blood, transform()->position() + BloodOffset, engine::Quaternion::identity);
+    // Pieces cut from these later go with them.
     for (engine::GameObject* piece : {negative, positive})
-        if (piece) Destroy(piece, delayDestroyTime);
-    if (slowAtSlice)
+        if (piece) slicing::SliceTarget::DestroyPieceAfter(piece, delayDestroyTime);
+    if (slowAtSlice && kill)
         if (MBattleController* battle = mBattleController()) battle->Slow();
 }
 

@@ -1,6 +1,7 @@
 // The foot soldier from its template in a small battle: it wakes with its round, walks at the
 // player, swings once when close, and is cut into pieces that fly apart and go.
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "base/DelayDestroy.h"
@@ -10,9 +11,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/FindObjects.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "packages/slicing/CharacterSlicer.h"
+#include "roles/ColliderTrigger.h"
 #include "roles/MActionStateType.h"
 #include "roles/RagdollCtrl.h"
 
@@ -188,6 +191,119 @@ TEST_F(NormalEnemyTest, ACutLeavesPiecesThatFlyApartInTheDeadColourAndGo) {
     h.StepSeconds(enemy->delayDestroyTime + 0.2);
     EXPECT_FALSE(pieces[0]) << "pieces destroyed after the delay";
     EXPECT_FALSE(pieces[1]);
+}
+
+// Later blades keep cutting what lies about: the pieces of pieces must go with the first ones,
+// or a long level fills up with them.
+TEST_F(NormalEnemyTest, PiecesCutAgainGoWithTheFirstPieces) {
+    game::NormalEnemy* enemy = Soldier({0, 0, 8});
+    ASSERT_NE(enemy, nullptr);
+    enemy->SetSpeed(0);
+    Begin();
+    // Through the middle of the piece's collider (its renderer's box is made huge on purpose).
+    auto cutThrough = [](GameObject* piece, Vector3 normal) {
+        const Vector3 centre = piece->GetComponent<engine::Collider>()->bounds().center;
+        return piece->GetComponent<slicing::CharacterSlicer>()->Slice(engine::Plane(normal, centre));
+    };
+    const auto first = cutThrough(enemy->sliceSample()->gameObject(), Vector3::up);
+    ASSERT_TRUE(first.cut);
+    h.StepSeconds(1);
+    const auto second = cutThrough(first.positive.get(), Vector3::right);
+    ASSERT_TRUE(second.cut);
+    h.StepSeconds(0.5);
+    const auto third = cutThrough(second.negative.get(), Vector3::up);
+    ASSERT_TRUE(third.cut);
+    const std::vector<engine::Ref<GameObject>> later = {second.positive, third.negative, third.positive};
+    for (const auto& piece : later) EXPECT_EQ(piece->transform()->parent(), enemy->transform());
+
+    h.StepSeconds(enemy->delayDestroyTime - 1.5 + 0.2);
+    EXPECT_FALSE(first.negative);
+    for (const auto& piece : later) EXPECT_FALSE(piece) << "a piece of a piece outlived the delay";
+    EXPECT_EQ(enemy->transform()->childCount(), 1) << "only the cut body is left";
+}
+
+// The slow motion marks a kill. Cutting the pieces of the dead, or a body a blast already
+// killed, must not slow the battle again: a blade's life runs in real time, and each dip
+// would eat into the flight of the next one.
+TEST_F(NormalEnemyTest, OnlyTheKillingCutSlowsTheBattle) {
+    game::NormalEnemy* victim = Soldier({-2, 0, 8});
+    game::NormalEnemy* blasted = Soldier({2, 0, 8});
+    // Keeps the round, and so the battle and its slow motion, going.
+    game::NormalEnemy* bystander = Soldier({6, 0, 12});
+    ASSERT_TRUE(victim && blasted && bystander);
+    for (game::NormalEnemy* e : {victim, blasted, bystander}) e->SetSpeed(0);
+    battle->slowAtSlice = true;
+    Begin();
+    auto cutAcross = [](slicing::CharacterSlicer* slicer) {
+        const Vector3 centre = slicer->GetComponent<engine::Collider>()->bounds().center;
+        return slicer->Slice(engine::Plane(Vector3::up, centre)).cut;
+    };
+    engine::Ref<GameObject> piece;
+    struct Case {
+        const char* name;
+        std::function<bool()> cut;
+        bool slows;
+    };
+    const Case cases[] = {
+        {"the killing cut",
+         [&] {
+             const auto r = victim->sliceSample()->Slice(
+                 engine::Plane(Vector3::up, victim->transform()->position() + Vector3{0, 1.1f, 0}));
+             piece = r.positive;
+             return r.cut;
+         },
+         true},
+        {"a piece of the dead cut again",
+         [&] { return piece && cutAcross(piece->GetComponent<slicing::CharacterSlicer>()); }, false},
+        {"a blast victim cut",
+         [&] {
+             // As a blast kills: deadly damage, then the mark.
+             blasted->ReceiveDeadlyDamage();
+             blasted->SetKillByBoom(true);
+             return blasted->sliceSample()
+                 ->Slice(engine::Plane(Vector3::up, blasted->transform()->position() + Vector3{0, 1.1f, 0}))
+                 .cut;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Long enough for a dip to be over, short of the pieces' delay.
+        h.StepSeconds(1.2);
+        ASSERT_GT(engine::Time::timeScale(), 0.99f) << "still slowed from before";
+        ASSERT_TRUE(c.cut());
+        h.Step(5);
+        EXPECT_EQ(engine::Time::timeScale() < 0.9f, c.slows) << engine::Time::timeScale();
+    }
+}
+
+TEST_F(NormalEnemyTest, AnEnemyWhoseRoundIsAheadIsOutOfPlayUntilItsRound) {
+    game::NormalEnemy* ahead = Soldier({0, 0, 30}, nextRound);
+    ASSERT_NE(ahead, nullptr);
+    ahead->SetSpeed(0);
+    // Everything that could meet it: a blade's trigger, a blast's overlap, a body.
+    auto found = [&] {
+        int n = 0;
+        for (engine::Collider* c :
+             engine::Physics::OverlapSphere(ahead->transform()->position(), 3, engine::Physics::AllLayers,
+                                            engine::QueryTriggerInteraction::Collide))
+            if (c->gameObject()->GetComponentInParent<game::NormalEnemy>() == ahead ||
+                c->gameObject() == ahead->checkAttackCol->gameObject())
+                ++n;
+        return n;
+    };
+    Begin();
+    h.Step(3);
+    EXPECT_FALSE(BodyShown(ahead));
+    EXPECT_EQ(found(), 0) << "a hidden enemy has no live collider";
+    EXPECT_FALSE(ahead->sliceSample()->Slice(engine::Plane(Vector3::up, {0, 1, 30})).cut);
+    EXPECT_FALSE(ahead->dead());
+
+    battle->NextRound();
+    h.Step(3);
+    EXPECT_TRUE(BodyShown(ahead));
+    EXPECT_GE(found(), 3) << "its own capsule, its body's and its attack volume are back";
+    EXPECT_TRUE(ahead->sliceSample()->Slice(engine::Plane(Vector3::up, {0, 1, 30})).cut);
 }
 
 TEST_F(NormalEnemyTest, CutPiecesAreDrawnWhereverTheLevelLies) {

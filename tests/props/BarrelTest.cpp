@@ -41,6 +41,7 @@ TEST_F(BarrelTest, KillsTheEnemiesInItsBlastZoneOnlyAndThrowsThemAbout) {
         const char* name;
         float offsetX;
         bool dies;
+        bool roundAhead = false;
         game::NormalEnemy* enemy = nullptr;
     };
     Case cases[] = {
@@ -48,12 +49,13 @@ TEST_F(BarrelTest, KillsTheEnemiesInItsBlastZoneOnlyAndThrowsThemAbout) {
         {"near the edge, right", 2.0f, true},
         {"just outside", 3.4f, false},
         {"far off", -6.0f, false},
+        {"inside, but its round is ahead", 1.0f, false, true},
     };
     const Vector3 at{0, 0, 10};
     game::Barrel* barrel = MakeBarrel(at);
     ASSERT_NE(barrel, nullptr);
     for (Case& c : cases) {
-        c.enemy = Soldier(at + Vector3{c.offsetX, 0, 0});
+        c.enemy = Soldier(at + Vector3{c.offsetX, 0, 0}, c.roundAhead ? nextRound : nullptr);
         ASSERT_NE(c.enemy, nullptr);
         c.enemy->SetSpeed(0);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
@@ -157,6 +158,21 @@ GameObject* SliceTarget::BuildPiece(const MeshGeometry& geometry, const std::vec
     return piece;
 }
 
+void SliceTarget::DestroyAfter(float seconds) {
+    const double at = engine::Time::timeAsDouble() + std::max(0.0f, seconds);
+    if (m_DestroyAt >= 0 && m_DestroyAt <= at) return;
+    m_DestroyAt = at;
+    engine::Object::Destroy(gameObject(), seconds);
+}
+
+void SliceTarget::DestroyPieceAfter(GameObject* piece, float seconds) {
+    if (!piece) return;
+    if (auto* target = piece->GetComponent<SliceTarget>())
+        target->DestroyAfter(seconds);
+    else
+        engine::Object::Destroy(piece, seconds);
+}
+
 SliceResult SliceTarget::Slice(const engine::Plane& worldPlane, int sliceId) {
     SliceResult result;
     result.plane = worldPlane;
@@ -214,6 +230,16 @@ SliceResult SliceTarget::Slice(const engine::Plane& worldPlane, int sliceId) {
     result.data = std::move(*data);
     onSliced.Invoke(result);
     OnSliceFinished(result);
+    if (m_DestroyAt >= 0) {
+        const float left = float(std::max(0.0, m_DestroyAt - engine::Time::timeAsDouble()));
+        for (GameObject* piece : {result.negative.get(), result.positive.get()}) {
+            auto* target = piece ? piece->GetComponent<SliceTarget>() : nullptr;
+            if (!target)
+                DestroyPieceAfter(piece, left);
+            else if (target->m_DestroyAt < 0)
+                target->DestroyAfter(left);
+        }
+    }
     return result;
 }
 

@@ -50,6 +50,13 @@ public:
     // Called after onSliced, with the same result.
     virtual void OnSliceFinished(const SliceResult& /*result*/) {}
 
+    // Destroys this object after `seconds` of scaled time (the earliest such time holds).
+    // Pieces later cut from it that their kind does not give a time of their own go at the
+    // same moment, so pieces of pieces never outlive the first ones.
+    void DestroyAfter(float seconds);
+    // DestroyAfter through the piece's target; a plain Destroy for objects without one.
+    static void DestroyPieceAfter(engine::GameObject* piece, float seconds);
+
     // Cuts the object now by the world plane. A refusal, a plane that misses or an object
     // already cut maxSliceCount times gives a result without cut and changes nothing.
     SliceResult Slice(const engine::Plane& worldPlane, int sliceId = 0);
@@ -76,6 +83,8 @@ private:
                                    float mass, int sliceId);
 
     bool m_Dead = false;
+    // Scaled time at which the object is destroyed; negative: none set.
+    double m_DestroyAt = -1;
     int m_SliceCount = 0;
     int m_SliceId = 0;
     // A piece's collider points and skinned renderer's mesh, destroyed with it.

@@ -18,7 +18,7 @@ void Sliceable::HandlePieces(SliceResult& result) {
             body->transform()->SetParent(nullptr, true);
         }
         if (slicedAddStay && !stayComponentType.empty()) piece->AddComponentByName(stayComponentType);
-        engine::Object::Destroy(piece, delayDestroyTime);
+        DestroyPieceAfter(piece, delayDestroyTime);
         piece->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
     }
     for (engine::GameObject* piece : {result.negative.get(), result.positive.get()})

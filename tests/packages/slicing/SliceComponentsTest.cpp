@@ -162,6 +162,60 @@ TEST_F(SliceableTest, PiecesAreCutAgainUntilTheCountIsReached) {
     EXPECT_NEAR(part, whole / 4, 1e-5);
 }
 
+// A piece cut again leaves pieces that must go too: a character's pieces get their time from
+// the game's handler on the first cut only, so theirs go with the first ones; a prop gives
+// each piece its own delay.
+TEST_F(SliceableTest, PiecesOfPiecesAreDestroyedInTime) {
+    struct Case {
+        const char* name;
+        bool character;
+        double recutPiecesAliveAt, recutPiecesGoneBy;  // seconds after the first cut
+    };
+    const Case cases[] = {
+        {"character", true, 0.9, 1.1},
+        {"prop", false, 1.4, 1.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SliceTarget* target = nullptr;
+        if (c.character) {
+            target = MakeCube<CharacterSlicer>("Body");
+            target->onSliced.AddHandler([](const SliceResult& r) {
+                for (const auto& piece : {r.negative, r.positive})
+                    SliceTarget::DestroyPieceAfter(piece.get(), 1);
+            });
+        } else {
+            auto* prop = MakeCube<Sliceable>("Prop");
+            prop->delayDestroyTime = 1;
+            target = prop;
+        }
+        const double start = engine::Time::timeAsDouble();
+        auto stepTo = [&](double t) {
+            while (engine::Time::timeAsDouble() - start < t) h.Step();
+        };
+        const SliceResult first = target->Slice(Plane({1, 0, 0}, 0));
+        ASSERT_TRUE(first.cut);
+        stepTo(0.5);
+        // The pieces fall meanwhile: each cut goes through the middle of what it cuts.
+        auto cutThrough = [](const engine::Ref<GameObject>& piece, Vector3 normal) {
+            const Vector3 centre = piece->GetComponent<engine::Renderer>()->bounds().center;
+            return piece->GetComponent<SliceTarget>()->Slice(Plane(normal, centre));
+        };
+        const SliceResult second = cutThrough(first.positive, {0, 1, 0});
+        ASSERT_TRUE(second.cut);
+        stepTo(0.7);
+        const SliceResult third = cutThrough(second.positive, {0, 0, 1});
+        ASSERT_TRUE(third.cut);
+        const std::vector<engine::Ref<GameObject>> later = {second.negative, third.negative, third.positive};
+        stepTo(c.recutPiecesAliveAt);
+        for (const auto& piece : later) EXPECT_TRUE(piece) << "gone too early";
+        stepTo(c.recutPiecesGoneBy);
+        EXPECT_FALSE(first.negative);
+        for (const auto& piece : later) EXPECT_FALSE(piece) << "outlived its time";
+        engine::Object::DestroyImmediate(target->gameObject());
+    }
+}
+
 TEST(SliceEventTest, AddsHandlersInOrderAndReplacesThemAll) {
     SliceEvent e;
     std::string calls;
