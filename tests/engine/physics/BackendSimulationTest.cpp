@@ -1,5 +1,6 @@
 // The world's bodies: handedness at the Bullet boundary, gravity and rest, kinematic switching,
 // driven kinematic bodies, forces, explosions, freezing.
+#include <algorithm>
 #include <cmath>
 
 #include "WorldFixture.h"
@@ -288,6 +289,66 @@ TEST_F(WorldTest, ObjectsMadeInOneGoAreFiledAsTheyAreAtTheNextStep) {
         EXPECT_EQ(w.pairCount(), size_t(onGround))
             << "each box on the ground's layer meets it, and only those";
         EXPECT_EQ(w.objectCount(), size_t(1 + count));
+    }
+}
+
+// Every pair is indexed under both its objects, and its place there moves when another pair of
+// the same object goes: whatever order objects leave in, exactly their pairs go with them, and
+// the ground they stood on still knows the rest. More pairs than Bullet's own pools hold, made
+// twice, so that cells handed back are used again.
+TEST_F(WorldTest, ObjectsLeavingInAnyOrderTakeExactlyTheirPairs) {
+    constexpr int kBoxes = 600;
+    enum Order { Forward, Backward, Scrambled };
+    for (Order order : {Forward, Backward, Scrambled}) {
+        SCOPED_TRACE(order);
+        PhysicsWorld w;
+        for (int round = 0; round < 2; ++round) {
+            ColliderDesc groundDesc;
+            groundDesc.shape = BoxShape({200, 1, 200});
+            groundDesc.pose.position = {0, -0.5f, 0};
+            const ColliderId ground = w.CreateCollider(groundDesc);
+            std::vector<BodyId> bodies;
+            std::vector<ColliderId> boxes;
+            for (int i = 0; i < kBoxes; ++i) {
+                BodyDesc b;
+                b.pose.position = {float(i % 30) * 1.5f - 22, 0.5f, float(i / 30) * 1.5f - 22};
+                bodies.push_back(w.CreateBody(b));
+                ColliderDesc c;
+                c.shape = BoxShape({1, 1, 1});
+                c.body = bodies.back();
+                c.pose = b.pose;
+                boxes.push_back(w.CreateCollider(c));
+            }
+            w.Step(kDt);
+            ASSERT_EQ(w.pairCount(), size_t(kBoxes));
+            std::vector<size_t> leave(kBoxes);
+            for (size_t i = 0; i < leave.size(); ++i) leave[i] = i;
+            if (order == Backward) std::reverse(leave.begin(), leave.end());
+            if (order == Scrambled)
+                for (size_t i = 0; i < leave.size(); ++i)
+                    std::swap(leave[i], leave[(i * 7919 + 13) % leave.size()]);
+            const std::vector<size_t> gone(leave.begin(), leave.begin() + kBoxes / 2);
+            const std::vector<size_t> kept(leave.begin() + kBoxes / 2, leave.end());
+            // As a whole object goes: its collider, then its body.
+            for (size_t i : gone) {
+                w.DestroyCollider(boxes[i]);
+                w.DestroyBody(bodies[i]);
+            }
+            EXPECT_EQ(w.pairCount(), kept.size());
+            for (int i = 0; i < 30; ++i) w.Step(kDt);
+            EXPECT_EQ(w.pairCount(), kept.size());
+            for (size_t i : kept) EXPECT_NEAR(w.GetBodyPose(bodies[i]).position.y, 0.5f, 0.01f);
+            // The ground goes with all the pairs it is still in.
+            w.DestroyCollider(ground);
+            EXPECT_EQ(w.pairCount(), 0u);
+            w.Step(kDt);
+            for (size_t i : kept) EXPECT_LT(w.GetBodyPose(bodies[i]).position.y, 0.5f);
+            for (size_t i : kept) {
+                w.DestroyCollider(boxes[i]);
+                w.DestroyBody(bodies[i]);
+            }
+            EXPECT_EQ(w.objectCount(), 0u);
+        }
     }
 }
 

@@ -1,50 +1,128 @@
 #include "engine/physics/backend/IndexedPairCache.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine::physics {
+namespace {
 
-void IndexedPairCache::Link(btBroadphaseProxy* a, btBroadphaseProxy* b) {
-    m_Partners[a].insert(b);
-    m_Partners[b].insert(a);
+btCollisionObject* ObjectOf(const btBroadphaseProxy* proxy) {
+    return static_cast<btCollisionObject*>(proxy->m_clientObject);
 }
 
-void IndexedPairCache::Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b) {
-    for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
-        auto it = m_Partners.find(from);
-        if (it == m_Partners.end()) continue;
-        it->second.erase(to);
-        if (it->second.empty()) m_Partners.erase(it);
+// A pair's place in its first proxy's list (low half) and in its second's (high half).
+uint32_t PlaceIn(const btBroadphasePair& pair, const btBroadphaseProxy* proxy) {
+    const auto packed = reinterpret_cast<uintptr_t>(pair.m_internalInfo1);
+    return static_cast<uint32_t>(pair.m_pProxy0 == proxy ? packed & 0xffffffffu : packed >> 32);
+}
+
+void SetPlaceIn(btBroadphasePair& pair, const btBroadphaseProxy* proxy, uint32_t at) {
+    auto packed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pair.m_internalInfo1));
+    if (pair.m_pProxy0 == proxy)
+        packed = (packed & ~uint64_t(0xffffffffu)) | at;
+    else
+        packed = (packed & uint64_t(0xffffffffu)) | (uint64_t(at) << 32);
+    pair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<uintptr_t>(packed));
+}
+
+static_assert(sizeof(void*) >= sizeof(uint64_t), "a pair's info field holds two list places");
+
+}  // namespace
+
+uint32_t IndexedPairCache::ListIdOf(const btBroadphaseProxy* proxy) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ObjectOf(proxy)->getUserPointer()));
+}
+
+void IndexedPairCache::SetListId(btBroadphaseProxy* proxy, uint32_t id) {
+    ObjectOf(proxy)->setUserPointer(reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
+}
+
+IndexedPairCache::Partners& IndexedPairCache::ListOf(btBroadphaseProxy* proxy) {
+    uint32_t id = ListIdOf(proxy);
+    if (id == 0) {
+        if (!m_FreeLists.empty()) {
+            id = m_FreeLists.back();
+            m_FreeLists.pop_back();
+        } else {
+            m_Lists.emplace_back();
+            id = static_cast<uint32_t>(m_Lists.size());
+        }
+        SetListId(proxy, id);
     }
+    return m_Lists[id - 1];
+}
+
+void IndexedPairCache::Link(btBroadphasePair& pair) {
+    Partners& first = ListOf(pair.m_pProxy0);
+    first.push_back(pair.m_pProxy1);
+    Partners& second = ListOf(pair.m_pProxy1);
+    second.push_back(pair.m_pProxy0);
+    pair.m_internalInfo1 = nullptr;
+    SetPlaceIn(pair, pair.m_pProxy0, static_cast<uint32_t>(first.size() - 1));
+    SetPlaceIn(pair, pair.m_pProxy1, static_cast<uint32_t>(second.size() - 1));
+}
+
+void IndexedPairCache::TakeOut(btBroadphaseProxy* proxy, uint32_t at) {
+    const uint32_t id = ListIdOf(proxy);
+    if (id == 0) return;
+    Partners& list = m_Lists[id - 1];
+    if (at >= list.size()) return;
+    btBroadphaseProxy* moved = list.back();
+    list.pop_back();
+    if (at < list.size()) {
+        list[at] = moved;
+        if (btBroadphasePair* other = findPair(proxy, moved)) SetPlaceIn(*other, proxy, at);
+    }
+    if (list.empty()) {
+        SetListId(proxy, 0);
+        m_FreeLists.push_back(id);
+    }
+}
+
+void IndexedPairCache::Unlink(btBroadphasePair& pair) {
+    btBroadphaseProxy* first = pair.m_pProxy0;
+    btBroadphaseProxy* second = pair.m_pProxy1;
+    const uint32_t inFirst = PlaceIn(pair, first), inSecond = PlaceIn(pair, second);
+    // `pair` stays where it is until Bullet removes it, so its places may be read first.
+    TakeOut(first, inFirst);
+    TakeOut(second, inSecond);
 }
 
 btBroadphasePair* IndexedPairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
     const int before = getNumOverlappingPairs();
     btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(proxy0, proxy1);
-    if (pair && getNumOverlappingPairs() != before) Link(proxy0, proxy1);
+    if (pair && getNumOverlappingPairs() != before) Link(*pair);
     return pair;
 }
 
 void* IndexedPairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
                                               btDispatcher* dispatcher) {
-    const int before = getNumOverlappingPairs();
-    void* info = btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
-    if (getNumOverlappingPairs() != before) Unlink(proxy0, proxy1);
-    return info;
+    btBroadphasePair* pair = findPair(proxy0, proxy1);
+    if (!pair) return nullptr;
+    Unlink(*pair);
+    btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
+    // Bullet hands back the pair's info field, which holds the index's places here.
+    return nullptr;
 }
 
 void IndexedPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
                                                              btDispatcher* dispatcher) {
-    auto it = m_Partners.find(proxy);
-    if (it == m_Partners.end()) return;
-    const std::vector<btBroadphaseProxy*> partners(it->second.begin(), it->second.end());
-    for (btBroadphaseProxy* other : partners) removeOverlappingPair(proxy, other, dispatcher);
+    // From the back, so that nothing moves in the list being emptied.
+    while (const uint32_t id = ListIdOf(proxy)) {
+        btBroadphaseProxy* other = m_Lists[id - 1].back();
+        if (!findPair(proxy, other)) {
+            // Not a pair any more (cannot happen while every change goes through here).
+            TakeOut(proxy, static_cast<uint32_t>(m_Lists[id - 1].size() - 1));
+            continue;
+        }
+        removeOverlappingPair(proxy, other, dispatcher);
+    }
 }
 
 void IndexedPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-    auto it = m_Partners.find(proxy);
-    if (it == m_Partners.end()) return;
-    for (btBroadphaseProxy* other : it->second)
+    const uint32_t id = ListIdOf(proxy);
+    if (id == 0) return;
+    for (btBroadphaseProxy* other : m_Lists[id - 1])
         if (btBroadphasePair* pair = findPair(proxy, other)) cleanOverlappingPair(*pair, dispatcher);
 }
 
@@ -70,8 +148,8 @@ void IndexedPairCache::FindPairs(btDbvtBroadphase& broadphase, btBroadphaseProxy
 }
 
 size_t IndexedPairCache::partnerCount(const btBroadphaseProxy* proxy) const {
-    auto it = m_Partners.find(proxy);
-    return it == m_Partners.end() ? 0 : it->second.size();
+    const uint32_t id = ListIdOf(proxy);
+    return id == 0 ? 0 : m_Lists[id - 1].size();
 }
 
 }  // namespace engine::physics

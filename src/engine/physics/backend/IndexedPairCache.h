@@ -3,11 +3,16 @@
 // the pairs of a proxy that goes away (or changes shape or filter) by walking every pair of the
 // world, so unloading n bodies cost n times the pair count; with the index it costs the pairs
 // those bodies are in.
+//
+// The index is flat: each proxy with pairs owns a list of its partners (found through its
+// collision object's user pointer, which nothing else here uses), and each pair remembers where
+// it sits in its two lists (in the pair's spare info field), so a pair comes and goes in
+// constant time without allocating once the lists have grown.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 
-#include <unordered_map>
-#include <unordered_set>
+#include <cstdint>
+#include <vector>
 
 namespace engine::physics {
 
@@ -29,10 +34,18 @@ public:
     size_t partnerCount(const btBroadphaseProxy* proxy) const;
 
 private:
-    void Link(btBroadphaseProxy* a, btBroadphaseProxy* b);
-    void Unlink(btBroadphaseProxy* a, btBroadphaseProxy* b);
+    using Partners = std::vector<btBroadphaseProxy*>;
+    // 0: the proxy has no list.
+    static uint32_t ListIdOf(const btBroadphaseProxy* proxy);
+    static void SetListId(btBroadphaseProxy* proxy, uint32_t id);
+    Partners& ListOf(btBroadphaseProxy* proxy);
+    void Link(btBroadphasePair& pair);
+    void Unlink(btBroadphasePair& pair);
+    // Takes `partner` out of `proxy`'s list at `at`; the partner moved into its place learns it.
+    void TakeOut(btBroadphaseProxy* proxy, uint32_t at);
 
-    std::unordered_map<const btBroadphaseProxy*, std::unordered_set<btBroadphaseProxy*>> m_Partners;
+    std::vector<Partners> m_Lists;  // by list id - 1
+    std::vector<uint32_t> m_FreeLists;
 };
 
 }  // namespace engine::physics
