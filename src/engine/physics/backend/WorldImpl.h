@@ -20,6 +20,7 @@
 #include "engine/physics/backend/ColliderShape.h"
 #include "engine/physics/backend/EngineDynamicsWorld.h"
 #include "engine/physics/backend/IndexedPairCache.h"
+#include "engine/physics/backend/OverflowPool.h"
 
 namespace engine::physics {
 
@@ -131,15 +132,23 @@ class PairFilter;
 // Bullet's dispatcher, noting during the narrow phase the manifolds of pairs that matter for
 // events (a trigger on either side, or a collider asking for its collision pairs), so that the
 // pair diff after the step does not have to walk every manifold of the world.
+// Manifolds and pair algorithms beyond Bullet's pools come from overflow pools.
 class EventDispatcher final : public btCollisionDispatcher {
 public:
     explicit EventDispatcher(btCollisionConfiguration* config);
     std::vector<const btPersistentManifold*> noted;
 
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+    void* allocateCollisionAlgorithm(int size) override;
+    void freeCollisionAlgorithm(void* ptr) override;
+
 private:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
     btManifoldArray m_Scratch;
+    OverflowPool m_Manifolds{sizeof(btPersistentManifold)};
+    OverflowPool m_Algorithms;
 };
 
 struct PhysicsWorld::Impl {

@@ -1,6 +1,8 @@
 // Stepping, bodies moved by the step, and the Enter / Stay / Exit diff of collider pairs.
 #include <algorithm>
 
+#include <LinearMath/btPoolAllocator.h>
+
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/backend/BulletConvert.h"
 #include "engine/physics/backend/WorldImpl.h"
@@ -33,8 +35,57 @@ uint32_t SlotB(uint64_t key) {
 
 }  // namespace
 
-EventDispatcher::EventDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+EventDispatcher::EventDispatcher(btCollisionConfiguration* config)
+    : btCollisionDispatcher(config),
+      m_Algorithms(static_cast<size_t>(m_collisionAlgorithmPoolAllocator->getElementSize())) {
     setNearCallback(&EventDispatcher::NearCallback);
+}
+
+btPersistentManifold* EventDispatcher::getNewManifold(const btCollisionObject* b0,
+                                                      const btCollisionObject* b1) {
+    if (m_persistentManifoldPoolAllocator->getFreeCount() > 0)
+        return btCollisionDispatcher::getNewManifold(b0, b1);
+    // As Bullet makes one, in an overflow cell instead of the heap.
+    const btScalar breaking =
+        (m_dispatcherFlags & CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)
+            ? btMin(b0->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                    b1->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold))
+            : gContactBreakingThreshold;
+    const btScalar processing =
+        btMin(b0->getContactProcessingThreshold(), b1->getContactProcessingThreshold());
+    auto* manifold = new (m_Manifolds.Take()) btPersistentManifold(b0, b1, 0, breaking, processing);
+    manifold->m_index1a = m_manifoldsPtr.size();
+    m_manifoldsPtr.push_back(manifold);
+    return manifold;
+}
+
+void EventDispatcher::releaseManifold(btPersistentManifold* manifold) {
+    if (!m_Manifolds.Owns(manifold)) {
+        btCollisionDispatcher::releaseManifold(manifold);
+        return;
+    }
+    clearManifold(manifold);
+    const int at = manifold->m_index1a;
+    m_manifoldsPtr.swap(at, m_manifoldsPtr.size() - 1);
+    m_manifoldsPtr[at]->m_index1a = at;
+    m_manifoldsPtr.pop_back();
+    manifold->~btPersistentManifold();
+    m_Manifolds.Give(manifold);
+}
+
+void* EventDispatcher::allocateCollisionAlgorithm(int size) {
+    const auto bytes = static_cast<size_t>(size);
+    if (m_collisionAlgorithmPoolAllocator->getFreeCount() > 0 ||
+        bytes > static_cast<size_t>(m_collisionAlgorithmPoolAllocator->getElementSize()))
+        return btCollisionDispatcher::allocateCollisionAlgorithm(size);
+    return m_Algorithms.Take();
+}
+
+void EventDispatcher::freeCollisionAlgorithm(void* ptr) {
+    if (ptr && m_Algorithms.Owns(ptr))
+        m_Algorithms.Give(ptr);
+    else
+        btCollisionDispatcher::freeCollisionAlgorithm(ptr);
 }
 
 void EventDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
