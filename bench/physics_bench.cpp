@@ -7,6 +7,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <time.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -100,6 +102,7 @@ struct EngineScene {
         for (int j = 0; j < kTriggers; ++j) triggers[j]->SetPosition(TriggerAt(j, k));
         physics->Simulate(kDt);
     }
+    double Pairs() { return double(physics->world().pairCount()); }
 };
 
 // --- the same scene in plain Bullet ----------------------------------------------------------
@@ -181,12 +184,14 @@ struct BareScene {
                 poses[static_cast<size_t>(i)] = boxes[static_cast<size_t>(i)]->getWorldTransform();
         benchmark::DoNotOptimize(poses.data());
     }
+    double Pairs() { return double(world.getPairCache()->getNumOverlappingPairs()); }
 };
 
 template <class Scene>
 void RunCycle(benchmark::State& state) {
     Scene scene;
     int k = 0;
+    double pairs = 0;
     for (auto _ : state) {
         if (k == kCycle) {
             state.PauseTiming();
@@ -195,7 +200,9 @@ void RunCycle(benchmark::State& state) {
             state.ResumeTiming();
         }
         scene.Step(k++);
+        pairs += scene.Pairs();
     }
+    state.counters["pairs"] = pairs / double(state.iterations());
 }
 
 // One fixed step with 300 dynamic boxes and 50 kinematic triggers: transform sync, the step,
@@ -211,6 +218,49 @@ void BM_FixedStep_300Boxes_50Triggers_BareBullet(benchmark::State& state) {
     RunCycle<BareScene>(state);
 }
 BENCHMARK(BM_FixedStep_300Boxes_50Triggers_BareBullet)->Iterations(kCycle * 6)->Unit(benchmark::kMicrosecond);
+
+// Both scenes side by side, stepped in turn (which goes first alternates), timed in this
+// thread's CPU time: a loaded machine slows both alike, so the median of the per-cycle ratios
+// is the layer's overhead even when the two medians above drift apart.
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+template <class Scene>
+double TimedStep(Scene& scene, int k) {
+    const double t0 = ThreadCpuSeconds();
+    scene.Step(k);
+    return ThreadCpuSeconds() - t0;
+}
+
+void BM_FixedStep_EngineOverBareBullet_Interleaved(benchmark::State& state) {
+    EngineScene engine;
+    BareScene bare;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        engine.Reset();
+        bare.Reset();
+        double e = 0, b = 0;
+        for (int k = 0; k < kCycle; ++k) {
+            if (k % 2 == 0) {
+                e += TimedStep(engine, k);
+                b += TimedStep(bare, k);
+            } else {
+                b += TimedStep(bare, k);
+                e += TimedStep(engine, k);
+            }
+        }
+        ratios.push_back(e / b);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const size_t n = ratios.size();
+    const double median = n % 2 ? ratios[n / 2] : 0.5 * (ratios[n / 2 - 1] + ratios[n / 2]);
+    state.counters["overhead_pct"] = (median - 1) * 100;
+    state.counters["spread_pct"] = (ratios.back() - ratios.front()) * 100;
+}
+BENCHMARK(BM_FixedStep_EngineOverBareBullet_Interleaved)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // --- queries ----------------------------------------------------------------------------------
 

@@ -613,8 +613,15 @@ void PhysicsWorld::SetBodyPose(BodyId id, const Pose& pose, bool teleport) {
     } else {
         b->rb->activate(true);
     }
-    if (b->solidCount > 0) m->UpdateAabb(b->rb.get());  // a body of triggers only keeps its far-away bounds
-    m->SyncBodyTriggers(*b);
+    // The body is awake now, so the step brings its bounds (and its triggers') up to date, and
+    // a query before it does too; a body of triggers only keeps its far-away bounds anyway.
+    if (b->solidCount > 0) {
+        if (b->rb->isActive())
+            m->aabbsStale = true;
+        else
+            m->UpdateAabb(b->rb.get());
+    }
+    m->SyncBodyTriggers(*b, false);
 }
 
 Pose PhysicsWorld::GetBodyPose(BodyId id) const {
