@@ -13,7 +13,7 @@ packages=(
   libcgal-dev
   libsdl2-dev libepoxy-dev libegl-dev libgles-dev libgl1-mesa-dri
   fonts-quicksand fonts-wqy-microhei fonts-material-design-icons-iconfont
-  xvfb
+  xvfb xdotool
 )
 if [ "${1:-}" = "--web" ]; then
   packages+=(emscripten chromium dpkg-dev node-acorn python3-fonttools)

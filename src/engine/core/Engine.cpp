@@ -76,7 +76,18 @@ void Engine::NotifyApplicationPause(bool paused) {
 void Engine::AdvanceClock() {
     TimeState& t = Time::StateInternal();
     double unscaled;
-    if (m_Config.simulatedFrameSeconds > 0) {
+    const auto frame = static_cast<size_t>(t.frameCount);
+    if (frame < m_RecordedClock.size()) {
+        // As the wall clock gave them, the first frame's step included.
+        const double now = m_RecordedClock[frame];
+        unscaled = frame == 0 ? 1.0 / 60.0 : now - t.realtime;
+        t.realtime = now;
+        // A window's wall clock goes on from the recorded time once the recording ends.
+        m_LastWall = now;
+        m_StartWall = std::chrono::steady_clock::now() -
+                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                          std::chrono::duration<double>(now));
+    } else if (m_Config.simulatedFrameSeconds > 0) {
         unscaled = m_Config.simulatedFrameSeconds;
         t.realtime += unscaled;
     } else {

@@ -58,6 +58,14 @@ public:
     }
     void NotifyApplicationPause(bool paused);
 
+    // The real time (seconds since the start) at which each frame from frame 1 on began in a
+    // recorded run that kept the wall clock. The clock steps through these times while they
+    // last, so a replay sees the same frame times, then goes on as it would (a fixed step, or
+    // the wall clock from the last recorded time).
+    void SetRecordedClock(std::vector<double> frameTimes) { m_RecordedClock = std::move(frameTimes); }
+    // Whether every frame is the same simulated step (no wall clock, no recorded one).
+    bool steadyClock() const { return m_Config.simulatedFrameSeconds > 0 && m_RecordedClock.empty(); }
+
     // Run-time assets (meshes, materials …) owned by the engine until destroyed.
     template <class T, class... A>
     T* CreateAsset(A&&... args) {
@@ -128,6 +136,7 @@ private:
     bool m_InsideFrame = false;
     std::chrono::steady_clock::time_point m_StartWall;
     double m_LastWall = 0;
+    std::vector<double> m_RecordedClock;
 };
 
 }  // namespace engine

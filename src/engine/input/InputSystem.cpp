@@ -22,10 +22,13 @@ InputSystem::~InputSystem() {
 void InputSystem::StartRecording(std::string path) {
     m_RecordPath = std::move(path);
     m_Recorder = std::make_unique<ScriptedInputRecorder>();
-    // What the game does with the events also depends on its random numbers.
-    if (Engine::Exists())
+    // What the game does with the events also depends on its random numbers, and on the
+    // frame times where they are not one fixed step.
+    if (Engine::Exists()) {
         m_Recorder->SetComment(fmt::format("recorded with --seed {0}; replay with --input and --seed {0}",
                                            Engine::Get().config().seed));
+        if (!Engine::Get().steadyClock()) m_Recorder->KeepClock();
+    }
     Input::SetQueueObserver([recorder = m_Recorder.get()](const InputEvent& e) { recorder->Queue(e); });
 }
 
@@ -40,6 +43,7 @@ bool InputSystem::SaveRecording() {
 void InputSystem::SetScript(ScriptedInput script) {
     script.Rewind();
     if (script.usesTouches()) Input::SetTouchSupported(true);
+    if (!script.clock().empty() && Engine::Exists()) Engine::Get().SetRecordedClock(script.clock());
     m_Script = std::move(script);
 }
 
@@ -47,7 +51,7 @@ void InputSystem::OnFrameBegin() {
     if (m_Script)
         m_Script->Feed(Time::frameCount(), Screen::width(), Screen::height(),
                        [](const InputEvent& e) { Input::QueueEvent(e); });
-    if (m_Recorder) m_Recorder->BeginFrame(Time::frameCount());
+    if (m_Recorder) m_Recorder->BeginFrame(Time::frameCount(), Time::realtimeSinceStartupAsDouble());
     Input::BeginFrame();
 }
 

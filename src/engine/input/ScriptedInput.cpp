@@ -325,14 +325,28 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
 
     ScriptedInput script;
     for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "events" && it.key() != "coordinates" && it.key() != "comment")
-            return fail(
-                fmt::format("{}: unknown field \"{}\" (events, coordinates, comment)", sourceName, it.key()));
+        if (it.key() != "events" && it.key() != "coordinates" && it.key() != "comment" && it.key() != "clock")
+            return fail(fmt::format("{}: unknown field \"{}\" (events, coordinates, comment, clock)",
+                                    sourceName, it.key()));
     if (auto c = root.find("coordinates"); c != root.end()) {
         if (*c == "viewport") {
             script.m_Viewport = true;
         } else if (*c != "pixels") {
             return fail(fmt::format("{}: \"coordinates\" must be \"pixels\" or \"viewport\"", sourceName));
+        }
+    }
+    if (auto c = root.find("clock"); c != root.end()) {
+        if (!c->is_array()) return fail(fmt::format("{}: \"clock\" must be a list of seconds", sourceName));
+        double last = 0;
+        for (size_t i = 0; i < c->size(); ++i) {
+            const json& t = (*c)[i];
+            const double seconds = t.is_number() ? t.get<double>() : -1;
+            if (!std::isfinite(seconds) || seconds < last || seconds > 1e7)
+                return fail(
+                    fmt::format("{}: clock[{}] must be a number of seconds, not less than the one before",
+                                sourceName, i));
+            script.m_Clock.push_back(seconds);
+            last = seconds;
         }
     }
     auto events = root.find("events");

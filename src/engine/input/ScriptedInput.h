@@ -15,11 +15,16 @@
 //       {"frame": 50, "type": "keydown", "key": "Escape"}, {"frame": 52, "type": "keyup", "key": "Escape"},
 //       {"frame": 60, "type": "wheel", "dy": 1},
 //       {"frame": 70, "type": "focus-lost"}                     releases everything held
-//     ]
+//     ],
+//     "clock": [0.41, 0.43, 0.46]          optional: when frames 1, 2, 3 ... began (seconds)
 //   }
 // "frame" is the Time::frameCount of the frame that sees the event; events of one frame keep
 // their order in the file, and the events need not be sorted. Pixels have their origin at the
 // bottom-left pixel, as Input::mousePosition. A "comment" field is allowed anywhere.
+//
+// "clock" comes from a recording of a run that kept the wall clock (a window): the real time of
+// each frame, never going back. A run that plays the script steps through those frame times
+// before going on at its own clock (Engine::SetRecordedClock), so the game sees the frames it saw.
 //
 // A bad file is rejected as a whole with one message naming the file, the line and the event
 // index ("input.json:14: events[3]: unknown key \"Tee\""); nothing of it is played.
@@ -56,6 +61,8 @@ public:
     const std::vector<Entry>& entries() const { return m_Entries; }
     bool viewport() const { return m_Viewport; }
     bool usesTouches() const { return m_UsesTouches; }
+    // The recorded frame times; empty: none.
+    const std::vector<double>& clock() const { return m_Clock; }
     bool finished() const { return m_Next >= m_Entries.size(); }
     // The frame of the last event; -1 for an empty script.
     int lastFrame() const { return m_Entries.empty() ? -1 : m_Entries.back().frame; }
@@ -65,6 +72,7 @@ private:
     InputEvent ToPixels(InputEvent e, int screenWidth, int screenHeight) const;
 
     std::vector<Entry> m_Entries;
+    std::vector<double> m_Clock;
     size_t m_Next = 0;
     bool m_Viewport = false;
     bool m_UsesTouches = false;

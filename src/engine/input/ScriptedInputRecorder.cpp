@@ -58,7 +58,13 @@ void ScriptedInputRecorder::Queue(const InputEvent& e) {
     m_Pending.push_back(e);
 }
 
-void ScriptedInputRecorder::BeginFrame(int frame) {
+void ScriptedInputRecorder::BeginFrame(int frame, double realtime) {
+    // Only an unbroken run of frames from the first is a clock a replay can step through.
+    if (m_KeepClock && frame == static_cast<int>(m_Clock.size()) + 1) m_Clock.push_back(realtime);
+    TakePending(frame);
+}
+
+void ScriptedInputRecorder::TakePending(int frame) {
     m_LastFrame = frame;
     for (const InputEvent& e : m_Pending)
         if (Accept(e)) m_Recorded.push_back({frame, e});
@@ -105,10 +111,11 @@ std::string ScriptedInputRecorder::ToJson() const {
     // Copies, so that writing the file mid-run does not change what is still to come.
     ScriptedInputRecorder rest = *this;
     rest.m_Recorded.clear();
-    rest.BeginFrame(m_LastFrame + 1);
+    rest.TakePending(m_LastFrame + 1);
     for (const Entry& r : rest.m_Recorded) events.push_back(EventJson(r.frame, r.event));
     json root = {{"coordinates", "pixels"}, {"events", std::move(events)}};
     if (!m_Comment.empty()) root["comment"] = m_Comment;
+    if (!m_Clock.empty()) root["clock"] = m_Clock;
     return root.dump(1) + "\n";
 }
 

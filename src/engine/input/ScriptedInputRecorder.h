@@ -6,6 +6,9 @@
 // Events the script reader would refuse (a button released that was never pressed, a key
 // pressed twice by the keyboard's auto-repeat, a finger that moves before it touched) change
 // nothing in the Input state either, so they are left out of the file.
+//
+// A run that keeps the wall clock (a window) also has its frame times kept: events alone replay
+// to the same battle only at the same frame times.
 #include <map>
 #include <set>
 #include <string>
@@ -19,8 +22,10 @@ class ScriptedInputRecorder {
 public:
     // An event queued since the last frame began.
     void Queue(const InputEvent& e);
-    // The frame `frame` begins: what was queued since belongs to it.
-    void BeginFrame(int frame);
+    // The frame `frame` begins, at `realtime` seconds: what was queued since belongs to it.
+    void BeginFrame(int frame, double realtime = 0);
+    // Keeps the time of every frame from frame 1 on (the file's "clock").
+    void KeepClock() { m_KeepClock = true; }
 
     // The scripted-input JSON of everything recorded so far (pending events included, on the
     // frame after the last one that began).
@@ -39,6 +44,7 @@ private:
     };
     // Whether the event makes sense after those kept so far; updates what is held.
     bool Accept(const InputEvent& e);
+    void TakePending(int frame);
 
     std::vector<InputEvent> m_Pending;
     std::vector<Entry> m_Recorded;
@@ -48,6 +54,8 @@ private:
     std::set<int> m_Keys;
     bool m_MouseKnown = false;
     std::string m_Comment;
+    bool m_KeepClock = false;
+    std::vector<double> m_Clock;
 };
 
 }  // namespace engine

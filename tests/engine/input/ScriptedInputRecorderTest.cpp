@@ -1,12 +1,15 @@
 // The recorder writes what the frame loop was handed so that the script reader plays it back
 // on the same frames, leaving out what the Input state ignores anyway.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputInstall.h"
 #include "engine/input/InputSystem.h"
@@ -114,6 +117,77 @@ TEST(ScriptedInputRecorder, TheInputSystemWritesTheRecordingWhenTheEngineEnds) {
     ASSERT_EQ(script->entries().size(), 2u);
     EXPECT_EQ(script->entries()[0].frame, 3);
     EXPECT_EQ(script->entries()[1].event, E::TouchUp(0, {70, 80}));
+    // A run of fixed steps replays at its own step: no frame times in the file.
+    EXPECT_TRUE(script->clock().empty());
+    test::RemoveDir(dir);
+}
+
+// The clock as the game saw it in one frame.
+struct FrameTime {
+    double realtime;
+    float unscaledDelta, delta;
+    double time;
+    bool operator==(const FrameTime&) const = default;
+};
+
+std::vector<FrameTime> StepAndWatch(test::Harness& h, int frames, bool wait) {
+    std::vector<FrameTime> seen;
+    for (int i = 0; i < frames; ++i) {
+        // Uneven frames, as a window under load has them.
+        if (wait) std::this_thread::sleep_for(std::chrono::milliseconds(2 + 3 * (i % 3)));
+        if (i == 2) Input::QueueEvent(E::TouchDown(0, {10, 20}));
+        if (i == 4) Input::QueueEvent(E::TouchUp(0, {30, 40}));
+        h.Step(1);
+        seen.push_back({Time::realtimeSinceStartupAsDouble(), Time::unscaledDeltaTime(), Time::deltaTime(),
+                        Time::timeAsDouble()});
+    }
+    return seen;
+}
+
+// A window's game follows the wall clock; its recording, replayed headless (a simulated clock)
+// or in a window again, must give the game the same frame times, or the same input makes a
+// different battle.
+TEST(ScriptedInputRecorder, AWallClockRunReplaysAtItsOwnFrameTimes) {
+    const std::string dir = test::MakeTempDir();
+    const std::string played = dir + "/played.json", replayed = dir + "/replayed.json";
+    constexpr int Frames = 7;
+    std::vector<FrameTime> live;
+    {
+        test::HarnessOptions o;
+        o.frameSeconds = 0;
+        o.install = [&](Engine& e) { InstallInput(e, {.recordPath = played}); };
+        test::Harness h(o);
+        live = StepAndWatch(h, Frames, true);
+    }
+    std::string error;
+    auto first = ScriptedInput::Load(played, &error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(first->clock().size(), static_cast<size_t>(Frames));
+    for (const double replaySeconds : {1.0 / 60.0, 0.0}) {
+        SCOPED_TRACE(replaySeconds);
+        {
+            test::HarnessOptions o;
+            o.frameSeconds = replaySeconds;
+            o.install = [&](Engine& e) { InstallInput(e, {.scriptPath = played, .recordPath = replayed}); };
+            test::Harness h(o);
+            EXPECT_EQ(StepAndWatch(h, Frames, false), live);
+            // Past the recorded frames the clock goes on as its own: a fixed step, or the wall
+            // clock from the last recorded time (no jump back to when this run began).
+            h.Step(1);
+            if (replaySeconds > 0) {
+                EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 60.0f);
+            } else {
+                EXPECT_GT(Time::unscaledDeltaTime(), 0.0f);
+                EXPECT_LT(Time::unscaledDeltaTime(), 0.5f);
+            }
+        }
+        // A recording of the replay keeps the times too, so it replays the same again.
+        auto second = ScriptedInput::Load(replayed, &error);
+        ASSERT_TRUE(second) << error;
+        ASSERT_GE(second->clock().size(), static_cast<size_t>(Frames));
+        EXPECT_EQ(std::vector<double>(second->clock().begin(), second->clock().begin() + Frames),
+                  first->clock());
+    }
     test::RemoveDir(dir);
 }
 

@@ -129,6 +129,10 @@ TEST(ScriptedInput, BadScriptsAreRejectedWithLineAndEventIndex) {
         {"[]", "the file must hold an object"},
         {"{\"events\": [], \"coordinates\": \"inches\"}", "\"coordinates\" must be"},
         {"{\"events\": [], \"speed\": 2}", "unknown field \"speed\""},
+        {"{\"events\": [], \"clock\": 0.5}", "\"clock\" must be a list of seconds"},
+        {"{\"events\": [], \"clock\": [0.5, 0.25]}", "clock[1] must be a number of seconds"},
+        {"{\"events\": [], \"clock\": [-1]}", "clock[0] must be a number of seconds"},
+        {"{\"events\": [], \"clock\": [0.1, \"0.2\"]}", "clock[1] must be a number of seconds"},
         {"", "script.json:1:1: syntax error"},
     };
     for (const auto& c : cases) {
