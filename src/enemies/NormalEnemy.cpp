@@ -151,7 +151,8 @@ void NormalEnemy::DoOnBeSlice(const slicing::SliceResult& result) {
     engine::GameObject* positive = result.positive.get();
     for (engine::GameObject* piece : {negative, positive})
         if (piece) piece->transform()->SetParent(transform(), true);
-    // Only the cut that kills slows the battle: one already dead (a blast victim) is not a kill.
+    // Only the cut that kills slows the battle and ticks: one already dead (a blast victim) is
+    // not a kill.
     const bool kill = !dead();
     ReceiveDeadlyDamage();
     LoseWeapon();
@@ -179,7 +180,10 @@ void NormalEnemy::DoOnBeSlice(const slicing::SliceResult& result) {
     // Pieces cut from these later go with them.
     for (engine::GameObject* piece : {negative, positive})
         if (piece) slicing::SliceTarget::DestroyPieceAfter(piece, delayDestroyTime);
-    if (slowAtSlice && kill)
+    if (!kill) return;
+    // The kill is felt as well as seen: one tick, however many fall at once.
+    MBattleController::Haptic();
+    if (slowAtSlice)
         if (MBattleController* battle = mBattleController()) battle->Slow();
 }
 

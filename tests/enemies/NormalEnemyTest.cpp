@@ -14,6 +14,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "packages/haptics/Haptics.h"
+#include "packages/haptics/RecordingHapticBackend.h"
 #include "packages/slicing/CharacterSlicer.h"
 #include "roles/ColliderTrigger.h"
 #include "roles/MActionStateType.h"
@@ -222,10 +224,10 @@ TEST_F(NormalEnemyTest, PiecesCutAgainGoWithTheFirstPieces) {
     EXPECT_EQ(enemy->transform()->childCount(), 1) << "only the cut body is left";
 }
 
-// The slow motion marks a kill. Cutting the pieces of the dead, or a body a blast already
-// killed, must not slow the battle again: a blade's life runs in real time, and each dip
-// would eat into the flight of the next one.
-TEST_F(NormalEnemyTest, OnlyTheKillingCutSlowsTheBattle) {
+// The slow motion and the haptic tick mark a kill. Cutting the pieces of the dead, or a body a
+// blast already killed, must not slow the battle again: a blade's life runs in real time, and
+// each dip would eat into the flight of the next one.
+TEST_F(NormalEnemyTest, OnlyTheKillingCutSlowsTheBattleAndTicks) {
     game::NormalEnemy* victim = Soldier({-2, 0, 8});
     game::NormalEnemy* blasted = Soldier({2, 0, 8});
     // Keeps the round, and so the battle and its slow motion, going.
@@ -233,6 +235,7 @@ TEST_F(NormalEnemyTest, OnlyTheKillingCutSlowsTheBattle) {
     ASSERT_TRUE(victim && blasted && bystander);
     for (game::NormalEnemy* e : {victim, blasted, bystander}) e->SetSpeed(0);
     battle->slowAtSlice = true;
+    haptics::RecordingHapticBackend& haptic = haptics::Haptics::Record();
     Begin();
     auto cutAcross = [](slicing::CharacterSlicer* slicer) {
         const Vector3 centre = slicer->GetComponent<engine::Collider>()->bounds().center;
@@ -242,7 +245,7 @@ TEST_F(NormalEnemyTest, OnlyTheKillingCutSlowsTheBattle) {
     struct Case {
         const char* name;
         std::function<bool()> cut;
-        bool slows;
+        bool kills;
     };
     const Case cases[] = {
         {"the killing cut",
@@ -271,10 +274,13 @@ TEST_F(NormalEnemyTest, OnlyTheKillingCutSlowsTheBattle) {
         // Long enough for a dip to be over, short of the pieces' delay.
         h.StepSeconds(1.2);
         ASSERT_GT(engine::Time::timeScale(), 0.99f) << "still slowed from before";
+        const size_t ticks = haptic.played().size();
         ASSERT_TRUE(c.cut());
         h.Step(5);
-        EXPECT_EQ(engine::Time::timeScale() < 0.9f, c.slows) << engine::Time::timeScale();
+        EXPECT_EQ(engine::Time::timeScale() < 0.9f, c.kills) << engine::Time::timeScale();
+        EXPECT_EQ(haptic.played().size() - ticks, c.kills ? 1u : 0u);
     }
+    haptics::Haptics::SetBackend(nullptr);
 }
 
 TEST_F(NormalEnemyTest, AnEnemyWhoseRoundIsAheadIsOutOfPlayUntilItsRound) {
