@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace engine::fontcheck {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = std::span<const uint8_t>;
 
 uint32_t U32(const Bytes& d, size_t at) {
     return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
@@ -241,7 +242,7 @@ bool CheckGlyphAt(const Bytes& d, const Layout& l, int glyph, int depth) {
 
 }  // namespace
 
-bool CheckFace(const Bytes& d, size_t face, Layout* out, std::string* why) {
+bool CheckFace(Bytes d, size_t face, Layout* out, std::string* why) {
     if (!Fits(d, face, 12)) return *why = "truncated header", false;
     const uint16_t count = U16(d, face + 4);
     if (!Fits(d, face + 12, uint64_t(count) * 16)) return *why = "truncated table directory", false;
@@ -282,7 +283,7 @@ bool CheckFace(const Bytes& d, size_t face, Layout* out, std::string* why) {
     return true;
 }
 
-bool CheckGlyph(const Bytes& d, const Layout& layout, int glyph) {
+bool CheckGlyph(Bytes d, const Layout& layout, int glyph) {
     return CheckGlyphAt(d, layout, glyph, 0);
 }
 

@@ -5,8 +5,8 @@
 // reason (or a damaged glyph drawn empty) instead of being read out of bounds.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace engine::fontcheck {
 
@@ -21,10 +21,10 @@ struct Layout {
 // Checks the face starting at offset: the table directory, the tables every lookup reads
 // (head, hhea, maxp, hmtx, loca, cmap and its chosen subtable) and the optional pair-kerning
 // table. Only outlines in "glyf" are accepted.
-bool CheckFace(const std::vector<uint8_t>& data, size_t offset, Layout* out, std::string* why);
+bool CheckFace(std::span<const uint8_t> data, size_t offset, Layout* out, std::string* why);
 
 // Whether glyph's outline (and those of the glyphs it is made of) stays inside its data and
 // describes a box the right way round.
-bool CheckGlyph(const std::vector<uint8_t>& data, const Layout& layout, int glyph);
+bool CheckGlyph(std::span<const uint8_t> data, const Layout& layout, int glyph);
 
 }  // namespace engine::fontcheck

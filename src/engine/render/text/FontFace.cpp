@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/AtomicFile.h"
+#include "engine/core/MappedFile.h"
 #include "engine/render/text/FontCheck.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -21,7 +21,7 @@ FontFace::~FontFace() = default;
 
 namespace {
 
-uint32_t ReadU32(const std::vector<uint8_t>& d, size_t at) {
+uint32_t ReadU32(std::span<const uint8_t> d, size_t at) {
     return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
 }
 
@@ -35,19 +35,31 @@ constexpr int64_t kMaxDistanceFieldWork = int64_t{1} << 26;
 
 std::unique_ptr<FontFace> FontFace::LoadFile(const std::string& path, int index, std::string* error) {
     std::string readError;
-    auto text = ReadFile(path, &readError);
-    if (!text) {
+    auto file = MappedFile::Open(path, &readError);
+    if (!file) {
         if (error) *error = "cannot open font file " + path + " (" + readError + ")";
         return nullptr;
     }
-    std::vector<uint8_t> data(text->begin(), text->end());
-    return FromMemory(std::move(data), index, error, path);
+    std::unique_ptr<FontFace> face(new FontFace());
+    face->m_Data = file->bytes();
+    face->m_File = std::move(file);
+    face->m_Label = path;
+    return Open(std::move(face), index, error);
 }
 
 std::unique_ptr<FontFace> FontFace::FromMemory(std::vector<uint8_t> data, int index, std::string* error,
                                                const std::string& label) {
+    std::unique_ptr<FontFace> face(new FontFace());
+    face->m_Memory = std::move(data);
+    face->m_Data = face->m_Memory;
+    face->m_Label = label;
+    return Open(std::move(face), index, error);
+}
+
+std::unique_ptr<FontFace> FontFace::Open(std::unique_ptr<FontFace> face, int index, std::string* error) {
+    const std::span<const uint8_t> data = face->m_Data;
     auto fail = [&](const std::string& why) -> std::unique_ptr<FontFace> {
-        if (error) *error = label + ": " + why;
+        if (error) *error = face->m_Label + ": " + why;
         return nullptr;
     };
     if (data.size() < 12) return fail("not a font file (too short)");
@@ -70,12 +82,9 @@ std::unique_ptr<FontFace> FontFace::FromMemory(std::vector<uint8_t> data, int in
     fontcheck::Layout layout;
     if (!fontcheck::CheckFace(data, size_t(offset), &layout, &why)) return fail(why);
 
-    std::unique_ptr<FontFace> face(new FontFace());
-    face->m_Data = std::move(data);
     face->m_Info = std::make_unique<Info>();
     face->m_Info->layout = layout;
-    face->m_Label = label;
-    if (!stbtt_InitFont(&face->m_Info->font, face->m_Data.data(), offset)) {
+    if (!stbtt_InitFont(&face->m_Info->font, data.data(), offset)) {
         return fail("missing required font tables");
     }
     // The pair table is read only when it holds what its header promises.

@@ -1,12 +1,16 @@
 #pragma once
-// One TrueType face (a .ttf, or one font of a .ttc collection), read from memory. Answers glyph
+// One TrueType face (a .ttf, or one font of a .ttc collection), mapped from its file or held in
+// memory. Answers glyph
 // lookups and metrics and rasterises signed-distance glyphs; the atlas above it caches those.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class MappedFile;
 
 struct GlyphBitmap {
     int width = 0;
@@ -59,8 +63,13 @@ public:
 private:
     bool HasGlyph(int glyph) const;
     FontFace() = default;
+    // Checks the bytes (already owned by the face) and opens the face on them.
+    static std::unique_ptr<FontFace> Open(std::unique_ptr<FontFace> face, int index, std::string* error);
     struct Info;
-    std::vector<uint8_t> m_Data;
+    // One of the two holds the bytes; m_Data points into it.
+    std::unique_ptr<MappedFile> m_File;
+    std::vector<uint8_t> m_Memory;
+    std::span<const uint8_t> m_Data;
     std::unique_ptr<Info> m_Info;
     std::string m_Label;
     int m_Ascent = 0;

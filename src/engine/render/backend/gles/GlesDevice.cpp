@@ -86,6 +86,10 @@ bool Link(Program& p, const char* vs, const char* fs, std::string* error) {
     glAttachShader(p.id, v);
     glAttachShader(p.id, f);
     glLinkProgram(p.id);
+    // Detached, the shaders' compiled code is freed now; attached, it would live as long as
+    // the program.
+    glDetachShader(p.id, v);
+    glDetachShader(p.id, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
