@@ -1,6 +1,8 @@
 #include "packages/slicing/SliceTarget.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -50,26 +52,63 @@ engine::Plane ToLocal(const engine::Plane& world, const engine::Matrix4x4& toWor
     return engine::Plane(ln, ld);
 }
 
-// The points of the piece that are furthest along 26 directions: a small hull that fits the
-// piece closely, and costs the physics a handful of points instead of every vertex.
+// Directions a piece's hull is fitted along: the 13 axes of a cube (faces, edges, corners),
+// then a spread over the half sphere (each used both ways).
+constexpr int kCubeDirs = 13;
+constexpr int kSpreadDirs = 64;
+const std::array<Vector3, kCubeDirs + kSpreadDirs>& HullDirections() {
+    static const std::array<Vector3, kCubeDirs + kSpreadDirs> dirs = [] {
+        std::array<Vector3, kCubeDirs + kSpreadDirs> d = {
+            Vector3{1, 0, 0}, {0, 1, 0},  {0, 0, 1}, {1, 1, 0},  {1, -1, 0}, {1, 0, 1},  {1, 0, -1},
+            {0, 1, 1},        {0, 1, -1}, {1, 1, 1}, {1, 1, -1}, {1, -1, 1}, {1, -1, -1}};
+        // A spiral over the upper half sphere.
+        const float golden = 2.39996323f;
+        for (int i = 0; i < kSpreadDirs; ++i) {
+            const float y = 1.0f - (float(i) + 0.5f) / float(kSpreadDirs);
+            const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+            d[size_t(kCubeDirs + i)] = {r * std::cos(golden * float(i)), y, r * std::sin(golden * float(i))};
+        }
+        return d;
+    }();
+    return dirs;
+}
+
+// A small hull that fits the piece closely: its furthest points along the cube's axes, then
+// along the spread only where the piece reaches beyond those by more than a hair. Flat pieces
+// keep a handful of points; curved ones get enough that they do not sink into what they lie
+// on (the physics tests a handful of points, not every vertex).
 void HullPoints(const std::vector<Vector3>& positions, std::vector<Vector3>& out) {
     out.clear();
     if (positions.empty()) return;
-    static const Vector3 kDirs[13] = {{1, 0, 0},  {0, 1, 0},  {0, 0, 1},  {1, 1, 0},  {1, -1, 0},
-                                      {1, 0, 1},  {1, 0, -1}, {0, 1, 1},  {0, 1, -1}, {1, 1, 1},
-                                      {1, 1, -1}, {1, -1, 1}, {1, -1, -1}};
-    size_t lo[13] = {}, hi[13] = {};
-    float loD[13], hiD[13];
-    for (int d = 0; d < 13; ++d) loD[d] = hiD[d] = Vector3::Dot(kDirs[d], positions[0]);
+    const auto& dirs = HullDirections();
+    constexpr int n = kCubeDirs + kSpreadDirs;
+    size_t lo[n] = {}, hi[n] = {};
+    float loD[n], hiD[n];
+    for (int d = 0; d < n; ++d) loD[d] = hiD[d] = Vector3::Dot(dirs[size_t(d)], positions[0]);
     for (size_t i = 1; i < positions.size(); ++i)
-        for (int d = 0; d < 13; ++d) {
-            const float v = Vector3::Dot(kDirs[d], positions[i]);
+        for (int d = 0; d < n; ++d) {
+            const float v = Vector3::Dot(dirs[size_t(d)], positions[i]);
             if (v < loD[d]) loD[d] = v, lo[d] = i;
             if (v > hiD[d]) hiD[d] = v, hi[d] = i;
         }
-    for (int d = 0; d < 13; ++d)
-        for (size_t i : {lo[d], hi[d]})
-            if (std::find(out.begin(), out.end(), positions[i]) == out.end()) out.push_back(positions[i]);
+    auto add = [&](const Vector3& p) {
+        if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+    };
+    for (int d = 0; d < kCubeDirs; ++d)
+        for (size_t i : {lo[d], hi[d]}) add(positions[i]);
+    const Vector3 size{hiD[0] - loD[0], hiD[1] - loD[1], hiD[2] - loD[2]};
+    const float tolerance = 0.005f * size.magnitude();
+    for (int d = kCubeDirs; d < n; ++d) {
+        const Vector3& dir = dirs[size_t(d)];
+        float hullLo = Vector3::Dot(dir, out[0]), hullHi = hullLo;
+        for (const Vector3& p : out) {
+            const float v = Vector3::Dot(dir, p);
+            hullLo = std::min(hullLo, v);
+            hullHi = std::max(hullHi, v);
+        }
+        if (hiD[d] - hullHi > tolerance) add(positions[hi[d]]);
+        if (hullLo - loD[d] > tolerance) add(positions[lo[d]]);
+    }
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 // sliced callback comes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "SliceFixture.h"
+#include "TestShapes.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Random.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/ModelInstance.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -212,6 +215,54 @@ TEST_F(SliceableTest, PiecesOfPiecesAreDestroyedInTime) {
         stepTo(c.recutPiecesGoneBy);
         EXPECT_FALSE(first.negative);
         for (const auto& piece : later) EXPECT_FALSE(piece) << "outlived its time";
+        engine::Object::DestroyImmediate(target->gameObject());
+    }
+}
+
+// A piece lies and is hit where it is drawn: its convex collider reaches out as far as its mesh
+// in every direction, within a hair of the piece's size, or round pieces sink into the ground.
+// Flat pieces still get only a handful of hull points.
+TEST_F(SliceableTest, APiecesHullReachesAsFarAsItsMesh) {
+    struct Case {
+        const char* name;
+        MeshGeometry shape;
+        size_t maxPoints;  // 0: no bound
+    };
+    const Case cases[] = {
+        {"box", Box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}), 16},
+        {"sphere", Sphere(0.5f, 24, 16), 0},
+        {"torus", Torus(0.5f, 0.15f, 24, 12), 0},
+        {"L-block", LBlock(), 16},
+    };
+    engine::RandomStream random(7);
+    std::vector<Vector3> directions;
+    for (int i = 0; i < 400; ++i) directions.push_back(random.onUnitSphere());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sliceable* target = MakeCube<Sliceable>(c.name);
+        auto* mesh = engine::Engine::Get().CreateAsset<engine::Mesh>();
+        GeometryToMesh(c.shape, *mesh);
+        target->GetComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+        const SliceResult r =
+            target->Slice(Plane(Vector3{0.3f, 1, 0.2f}.normalized(), Vector3{0.05f, 0.1f, 0}));
+        ASSERT_TRUE(r.cut);
+        for (const auto& piece : {r.negative, r.positive}) {
+            const auto& drawn = piece->GetComponent<engine::MeshFilter>()->sharedMesh()->vertices();
+            const auto& hull = piece->GetComponent<engine::MeshCollider>()->sharedMesh()->vertices();
+            engine::Bounds box(drawn[0], Vector3::zero);
+            for (const Vector3& v : drawn) box.Encapsulate(v);
+            float worst = 0;
+            for (const Vector3& d : directions) {
+                float far = -1e9f, reach = -1e9f;
+                for (const Vector3& v : drawn) far = std::max(far, Vector3::Dot(d, v));
+                for (const Vector3& v : hull) reach = std::max(reach, Vector3::Dot(d, v));
+                worst = std::max(worst, far - reach);
+            }
+            EXPECT_LT(worst, 0.015f * box.size().magnitude()) << piece->name();
+            if (c.maxPoints) {
+                EXPECT_LE(hull.size(), c.maxPoints) << piece->name();
+            }
+        }
         engine::Object::DestroyImmediate(target->gameObject());
     }
 }
