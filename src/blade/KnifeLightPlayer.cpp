@@ -23,6 +23,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/serialize/FieldVisitor.h"
+#include "engine/ui/ActiveList.h"
 #include "packages/slicing/Knife.h"
 #include "packages/slicing/Sliceable.h"
 #include "roles/BladeKillable.h"
@@ -40,6 +41,11 @@ void SpawnEffect(const char* path, const engine::Vector3& at, float destroyAfter
     if (!fx) return;
     engine::GameObject* go = engine::Instantiate(fx, at, engine::Quaternion::identity);
     if (go && destroyAfter > 0) engine::Object::Destroy(go, destroyAfter);
+}
+
+engine::ActiveList<KnifeLightPlayer>& LiveBlades() {
+    static engine::ActiveList<KnifeLightPlayer> blades;
+    return blades;
 }
 
 void PlayBattleSound(const char* name, const engine::Vector3& at, float volume) {
@@ -82,6 +88,15 @@ void KnifeLightPlayer::Awake() {
 void KnifeLightPlayer::OnEnable() {
     knifeType = Type::Normal;
     if (knifeLightFire) knifeLightFire->SetEnabled(false);
+    LiveBlades().Add(this);
+}
+
+void KnifeLightPlayer::OnDisable() {
+    LiveBlades().Remove(this);
+}
+
+std::vector<KnifeLightPlayer*> KnifeLightPlayer::Live() {
+    return LiveBlades().Active();
 }
 
 void KnifeLightPlayer::OnDestroy() {

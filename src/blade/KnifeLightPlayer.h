@@ -83,6 +83,8 @@ public:
     int pointCount() const { return int(poses.size()); }
     // Flying.
     bool active() const { return m_Move; }
+    // The blades in the scenes now (active and enabled), without a search of the scenes.
+    static std::vector<KnifeLightPlayer*> Live();
     float originalSpeed() const { return m_OriginalSpeed; }
     bool triggerEnd() const { return m_TriggerEnd; }
     int strokeIndex() const { return m_Index; }
@@ -110,6 +112,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
     void VisitFields(engine::FieldVisitor& v) override;

@@ -136,10 +136,20 @@ void AutoplayBot::Decide() {
 }
 
 bool AutoplayBot::PressGoOnButton() {
+    // Looked for every frame: the live widgets are few, the scenes' objects are many. Only when
+    // several buttons would do does the scene order decide, as a search of the scenes finds them.
     std::vector<engine::Button*> buttons;
-    engine::FindObjectsOfType(buttons);
+    for (engine::Selectable* s : engine::Selectable::allSelectables())
+        if (auto* b = engine::ComponentCast<engine::Button>(s); b && b->IsInteractable())
+            if (IsGoOnButton(*b->gameObject(), false) || IsGoOnButton(*b->gameObject(), true))
+                buttons.push_back(b);
     if (buttons.empty()) return false;
     const bool lost = ResultShowsALoss();
+    std::erase_if(buttons, [lost](const engine::Button* b) { return !IsGoOnButton(*b->gameObject(), lost); });
+    if (buttons.size() > 1) {
+        buttons.clear();
+        engine::FindObjectsOfType(buttons);
+    }
     for (engine::Button* b : buttons) {
         if (!b->IsInteractable() || !IsGoOnButton(*b->gameObject(), lost)) continue;
         auto* rect = b->gameObject()->GetComponent<engine::RectTransform>();
@@ -254,7 +264,7 @@ void AutoplayBot::PlayRound(MBattleController& battle) {
     // (A blade that met something it cannot cut may hang in the air: the wait has a limit.)
     const double now = engine::Time::realtimeSinceStartupAsDouble();
     if (now - m_LastStroke < BladeWaitLimit)
-        for (const KnifeLightPlayer* blade : engine::FindObjectsOfType<KnifeLightPlayer>())
+        for (const KnifeLightPlayer* blade : KnifeLightPlayer::Live())
             if (blade->active()) return;
 
     // What to cut: the live parts of each block.

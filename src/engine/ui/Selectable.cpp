@@ -6,11 +6,23 @@
 #include "engine/math/Mathf.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "engine/serialize/RefCodec.h"
+#include "engine/ui/ActiveList.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
+
+namespace {
+ActiveList<Selectable>& Registry() {
+    static ActiveList<Selectable> selectables;
+    return selectables;
+}
+}  // namespace
+
+std::vector<Selectable*> Selectable::allSelectables() {
+    return Registry().Active();
+}
 
 void ColorBlock::VisitFields(FieldVisitor& v) {
     v.Field("normalColor", normalColor);
@@ -43,6 +55,7 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
+    Registry().Add(this);
     ApplyTransition(true);
 }
 
@@ -117,6 +130,7 @@ void Selectable::OnPointerUp(PointerEventData&) {
     m_PointerDown = false;
 }
 void Selectable::OnDisable() {
+    Registry().Remove(this);
     m_PointerInside = false;
     m_PointerDown = false;
     // Back to rest, so a widget shown again does not come back pressed.

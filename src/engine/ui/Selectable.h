@@ -1,6 +1,8 @@
 #pragma once
 // Base of the widgets a player presses: interactable (itself and every canvas group above it),
 // and the visual state a transition shows.
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
@@ -50,6 +52,9 @@ class Selectable : public Behaviour,
 
     // Its own flag and the canvas groups above it.
     bool IsInteractable() const;
+    // The widgets active and enabled now, in the order they were enabled: no search of the
+    // scenes.
+    static std::vector<Selectable*> allSelectables();
     SelectionState currentSelectionState() const;
 
     void OnPointerEnter(PointerEventData& e) override;

@@ -194,8 +194,12 @@ void AdNetwork::Tick(double now) {
         if (!n.running) return;
         n.clock = std::max(n.clock, now);
         if (n.thread.joinable()) {
-            n.wake.notify_all();
-            n.idle.wait(lock, [&] { return n.stop || (!n.busy && !n.NetworkTaskDue()); });
+            // Most frames nothing is due: waking the thread only to find that costs a context
+            // switch each way, every frame.
+            if (n.busy || n.NetworkTaskDue()) {
+                n.wake.notify_all();
+                n.idle.wait(lock, [&] { return n.stop || (!n.busy && !n.NetworkTaskDue()); });
+            }
         } else {
             DeliverNetworkTasks(n, lock);
         }

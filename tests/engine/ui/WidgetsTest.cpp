@@ -70,6 +70,26 @@ TEST_F(Widgets, ButtonListenerThatThrowsDoesNotStopTheOthers) {
     EXPECT_TRUE(h.log().Contains(LogLevel::Error, "listener failed"));
 }
 
+TEST_F(Widgets, TheLiveWidgetListFollowsActivationAndDestruction) {
+    auto* first = MakeWidget<Button>("First", canvas, {0, 0});
+    auto* second = MakeWidget<Toggle>("Second", canvas, {0, 200});
+    auto* third = MakeWidget<Slider>("Third", canvas, {0, 400});
+    using List = std::vector<Selectable*>;
+    EXPECT_EQ(Selectable::allSelectables(), (List{first, second, third}));
+
+    second->gameObject()->SetActive(false);
+    third->SetEnabled(false);
+    EXPECT_EQ(Selectable::allSelectables(), (List{first}));
+
+    // Back in the order they came back.
+    third->SetEnabled(true);
+    second->gameObject()->SetActive(true);
+    EXPECT_EQ(Selectable::allSelectables(), (List{first, third, second}));
+
+    Object::DestroyImmediate(first->gameObject());
+    EXPECT_EQ(Selectable::allSelectables(), (List{third, second}));
+}
+
 TEST_F(Widgets, TogglesInAGroupStayExclusive) {
     GameObject* groupObject = MakeRect("Tabs", canvas, {0, 0}, {1000, 200})->gameObject();
     auto* group = groupObject->AddComponent<ToggleGroup>();
