@@ -292,6 +292,48 @@ TEST_F(WorldTest, CollidersOnChildrenFormOneCompoundBody) {
     EXPECT_FALSE(world.Raycast({1, 10, 0}, Vector3::down, 9, {}, &hit));
 }
 
+TEST_F(WorldTest, HullBodiesWeighWhereTheirVolumeIs) {
+    // Hulls lying on the ground; a wedge's mass sits at its centroid, not its box's centre
+    // (which is on its long edge: balanced there, it tipped over and sank).
+    struct Case {
+        const char* name;
+        std::vector<Vector3> points;  // a prism 1 high, standing on y = 0
+        Vector3 centroid;
+    };
+    auto prism = [](std::vector<Vector3> outline) {
+        std::vector<Vector3> points;
+        for (float y : {0.0f, 1.0f})
+            for (const Vector3& p : outline) points.push_back({p.x, y, p.z});
+        return points;
+    };
+    const Case cases[] = {
+        {"a box", prism({{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}}), {1, 0.5f, 1}},
+        {"a wedge", prism({{0, 0, 0}, {2, 0, 0}, {0, 0, 2}}), {2.0f / 3, 0.5f, 2.0f / 3}},
+        {"a wedge and inner points",
+         prism({{0, 0, 0}, {2, 0, 0}, {0, 0, 2}, {0.5f, 0, 0.5f}}),
+         {2.0f / 3, 0.5f, 2.0f / 3}},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        ColliderDesc ground;
+        ground.shape = BoxShape({20, 0.1f, 20});
+        ground.pose.position = {0, -0.05f, 0};
+        w.CreateCollider(ground);
+        BodyDesc bd;
+        const BodyId b = w.CreateBody(bd);
+        ColliderDesc hull;
+        hull.shape.type = ShapeType::ConvexHull;
+        hull.shape.vertices = c.points;
+        hull.body = b;
+        w.CreateCollider(hull);
+        EXPECT_TRUE(Near(w.GetCenterOfMass(b), c.centroid, 1e-4f)) << c.name;
+        for (int i = 0; i < 240; ++i) w.Step(kDt);
+        EXPECT_TRUE(Near(w.GetBodyPose(b).position, Vector3{0, 0.01f, 0}, 0.02f))
+            << c.name << ": " << w.GetBodyPose(b).position;
+        EXPECT_TRUE(w.IsSleeping(b)) << c.name;
+    }
+}
+
 TEST_F(WorldTest, MovingAChildColliderMovesItInsideTheBody) {
     world.SetGravity({0, 0, 0});
     BodyId body = Body({0, 0, 0}, BodyType::Kinematic);

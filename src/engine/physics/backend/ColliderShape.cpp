@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <LinearMath/btConvexHullComputer.h>
+
 #include "engine/physics/backend/BulletConvert.h"
 
 namespace engine::physics {
@@ -35,7 +37,38 @@ public:
         for (size_t i = 0; i < count; ++i) m_unscaledPoints[static_cast<int>(i)] = point(i);
         recalcLocalAabb();
     }
+    const btAlignedObjectArray<btVector3>& PointsInternal() const { return m_unscaledPoints; }
 };
+
+// Volume and centroid of the convex hull of the points: tetrahedra from a point inside to
+// every face. False for a flat or empty hull.
+bool HullVolume(const btAlignedObjectArray<btVector3>& points, btScalar& volume, btVector3& centroid) {
+    if (points.size() < 4) return false;
+    btConvexHullComputer hull;
+    hull.compute(&points[0][0], static_cast<int>(sizeof(btVector3)), points.size(), 0, 0);
+    if (hull.vertices.size() < 4) return false;
+    btVector3 inside(0, 0, 0);
+    for (int i = 0; i < hull.vertices.size(); ++i) inside += hull.vertices[i];
+    inside /= btScalar(hull.vertices.size());
+    btScalar sixTimes = 0;
+    btVector3 weighted(0, 0, 0);
+    for (int f = 0; f < hull.faces.size(); ++f) {
+        const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+        const btVector3& a = hull.vertices[first->getSourceVertex()];
+        for (const btConvexHullComputer::Edge* e = first->getNextEdgeOfFace();
+             e->getTargetVertex() != first->getSourceVertex(); e = e->getNextEdgeOfFace()) {
+            const btVector3& b = hull.vertices[e->getSourceVertex()];
+            const btVector3& c = hull.vertices[e->getTargetVertex()];
+            const btScalar v = (a - inside).dot((b - inside).cross(c - inside));
+            sixTimes += v;
+            weighted += v * (inside + a + b + c);
+        }
+    }
+    if (!(btFabs(sixTimes) > btScalar(1e-9))) return false;
+    volume = btFabs(sixTimes) / 6;
+    centroid = weighted / (4 * sixTimes);
+    return true;
+}
 
 }  // namespace
 
@@ -203,6 +236,8 @@ ColliderShape::Change ColliderShape::SetHull(const ShapeDesc& desc, const btVect
         m_Centroid = center;
         return change;
     }
+    // The mass sits where the volume is: a wedge balanced on its box's centre would tip over.
+    if (HullVolume(hull->PointsInternal(), m_Volume, m_Centroid)) return change;
     btVector3 lo, hi;
     hull->getAabb(btTransform::getIdentity(), lo, hi);
     btVector3 ext = (hi - lo).absolute();
