@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -55,6 +56,15 @@ Vector3 TriggerAt(int j, int step) {
     return {r * std::cos(a), 0.3f + (j % 3) * 0.5f, r * std::sin(a)};
 }
 
+// What listens to the triggers (the engine makes trigger pairs only for colliders someone
+// hears, as a game's triggers are).
+class TriggerCounter : public Behaviour {
+    LS_COMPONENT(TriggerCounter, Behaviour)
+public:
+    int enters = 0;
+    void OnTriggerEnter(Collider*) override { ++enters; }
+};
+
 test::HarnessOptions PhysicsOptions() {
     test::HarnessOptions o;
     o.install = [](Engine& e) { InstallPhysics(e); };
@@ -87,6 +97,7 @@ struct EngineScene {
             box->SetSize({2 * kTriggerHalf, 2 * kTriggerHalf, 2 * kTriggerHalf});
             box->SetIsTrigger(true);
             go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            go->AddComponent<TriggerCounter>();
             triggers.push_back(go->transform());
         }
         physics = PhysicsSystem::Instance();
@@ -123,6 +134,7 @@ struct BareScene {
     std::vector<btTransform> poses = std::vector<btTransform>(kBoxes);
 
     static btVector3 Bt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+    static constexpr int kTriggerGroup = 1 << 6;
 
     BareScene() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -153,7 +165,10 @@ struct BareScene {
                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
             t->forceActivationState(DISABLE_DEACTIVATION);
             t->getWorldTransform().setOrigin(Bt(TriggerAt(j, 0)));
-            world.addCollisionObject(t.get());
+            // The pairs the engine makes for a heard trigger of a kinematic body: with the
+            // boxes, the ground and the other triggers (Bullet's default filter would leave out
+            // the last two).
+            world.addCollisionObject(t.get(), kTriggerGroup, btBroadphaseProxy::AllFilter);
             triggers.push_back(std::move(t));
         }
     }
