@@ -2,7 +2,8 @@
 // through the engine's components and through a bare Bullet loop of the same scene, so that
 // the layer's overhead reads off the two medians; 10,000 raycasts against 500 colliders; the
 // blade's 60-point strip mesh collider rebuilt every step; loading and unloading a scene of
-// 1,000 and of 10,000 resting bodies, which should cost ten times as much, not a hundred.
+// 1,000 to 10,000 resting bodies, which should grow with their number, not its square; a step
+// of a world of sleeping bodies.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -444,9 +445,39 @@ void BM_LoadUnloadBodies(benchmark::State& state) {
     state.counters["unload_ms"] = ms(unload);
     state.SetComplexityN(n);
 }
+// A step of a world where n bodies lie asleep (the same scene, settled): what the engine
+// spends per step on bodies that do not move.
+void BM_StepRestingBodies(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    test::Harness h{PhysicsOptions()};
+    Time::SetFixedDeltaTime(kDt);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < n; ++i) {
+        GameObject* go = GameObject::Create("Body");
+        go->transform()->SetPosition({float(i % 100) * 1.5f - 75, 0.25f, float(i / 100) * 1.5f - 75});
+        go->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        bodies.push_back(go->AddComponent<Rigidbody>());
+    }
+    PhysicsSystem* physics = PhysicsSystem::Instance();
+    for (int i = 0; i < 300; ++i) physics->Simulate(kDt);
+    size_t asleep = 0;
+    for (Rigidbody* b : bodies) asleep += b->IsSleeping() ? 1 : 0;
+    for (auto _ : state) physics->Simulate(kDt);
+    size_t asleepAfter = 0;
+    for (Rigidbody* b : bodies) asleepAfter += b->IsSleeping() ? 1 : 0;
+    state.counters["asleep"] = double(asleep);
+    state.counters["asleepAfter"] = double(asleepAfter);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_StepRestingBodies)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_LoadUnloadBodies)
     ->Arg(1000)
-    ->Arg(3000)
+    ->Arg(2000)
+    ->Arg(5000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);

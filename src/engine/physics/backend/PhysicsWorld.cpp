@@ -107,6 +107,8 @@ int PhysicsWorld::Impl::BodyFlags(const BodyRec& b) const {
     if (b.type == BodyType::Dynamic) f |= objflags::kDynamic;
     if (!b.detectCollisions) f |= objflags::kNoDetect;
     if (b.solidCount == 0) f |= objflags::kNoSolids;
+    if (b.triggerCount > 0) f |= objflags::kHasTriggers;
+    if (b.wasActive) f |= objflags::kWasActive;
     for (ColliderId cid : b.colliders)
         if (const ColliderRec* c = colliders.Get(cid); c && c->reportContacts && !c->trigger)
             f |= objflags::kReports;
@@ -377,6 +379,8 @@ void PhysicsWorld::Impl::CountTriggers(BodyRec& b) {
     b.triggerCount = 0;
     for (ColliderId cid : b.colliders)
         if (const ColliderRec* c = colliders.Get(cid); c && c->trigger) ++b.triggerCount;
+    const int flags = b.rb->getUserIndex3() & ~objflags::kHasTriggers;
+    b.rb->setUserIndex3(b.triggerCount > 0 ? flags | objflags::kHasTriggers : flags);
 }
 
 void PhysicsWorld::Impl::Queue(BodyId id, BodyRec& b) {

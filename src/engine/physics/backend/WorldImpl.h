@@ -36,6 +36,10 @@ constexpr int kTrigger = 1 << 25;
 constexpr int kNoDetect = 1 << 26;
 constexpr int kNoSolids = 1 << 27;  // a body with only triggers (or nothing): pairs with nothing
 constexpr int kReports = 1 << 28;   // a collider of the object wants its collision pairs
+// Copies of body state that the per-step walks over all moving bodies read without looking the
+// body up (most of them sleep, and the lookup is a cache miss each).
+constexpr int kHasTriggers = 1 << 29;  // triggers follow the body
+constexpr int kWasActive = 1 << 30;    // awake at the end of the last step
 }  // namespace objflags
 
 // The shape of a body without solid colliders. Its bounds are parked far away from the scene

@@ -143,9 +143,9 @@ void PhysicsWorld::Step(float dt) {
 
     btAlignedObjectArray<btRigidBody*>& dynamic = w.world->getNonStaticRigidBodies();
     for (int i = 0; i < dynamic.size(); ++i)
-        if (BodyRec* b = w.bodies.AtSlot(static_cast<uint32_t>(dynamic[i]->getUserIndex2()));
-            b && b->triggerCount > 0)
-            w.MatchTriggerSleep(*b);
+        if (dynamic[i]->getUserIndex3() & objflags::kHasTriggers)
+            if (BodyRec* b = w.bodies.AtSlot(static_cast<uint32_t>(dynamic[i]->getUserIndex2())))
+                w.MatchTriggerSleep(*b);
     if (w.reportingColliders > 0) {
         // Collision callbacks report the velocities from before the contacts were resolved.
         for (int i = 0; i < dynamic.size(); ++i)
@@ -158,10 +158,11 @@ void PhysicsWorld::Step(float dt) {
 
     for (int i = 0; i < dynamic.size(); ++i) {
         btRigidBody* rb = dynamic[i];
+        const bool active = rb->isActive();
+        if (!active && !(rb->getUserIndex3() & objflags::kWasActive)) continue;  // slept through
         const uint32_t slot = static_cast<uint32_t>(rb->getUserIndex2());
         BodyRec* b = w.bodies.AtSlot(slot);
         if (!b || b->type != BodyType::Dynamic) continue;
-        const bool active = rb->isActive();
         // A body that just fell asleep still moved during this step.
         if (active || b->wasActive) {
             const btVector3 av = rb->getAngularVelocity();
@@ -171,6 +172,8 @@ void PhysicsWorld::Step(float dt) {
             w.SyncBodyTriggers(*b, false);
         }
         b->wasActive = active;
+        const int flags = rb->getUserIndex3() & ~objflags::kWasActive;
+        rb->setUserIndex3(active ? flags | objflags::kWasActive : flags);
     }
     for (BodyId id : w.targetMoved)
         if (BodyRec* b = w.bodies.Get(id)) w.moved.push_back({id, b->user, ToEngine(b->Pose())});
