@@ -7,6 +7,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/JsonInput.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -55,9 +56,9 @@ Font* Font::Default() {
 }
 
 const Texture2D* Font::PageTexture(int page) {
-    const auto& pages = m_Cache->atlas().pages();
-    if (page < 0 || size_t(page) >= pages.size()) return nullptr;
-    while (m_Pages.size() < pages.size()) {
+    const GlyphAtlas& atlas = m_Cache->atlas();
+    if (page < 0 || size_t(page) >= atlas.pageCount()) return nullptr;
+    while (m_Pages.size() < atlas.pageCount()) {
         const int size = m_Cache->atlas().pageSize();
         auto t = std::make_unique<Texture2D>(size, size, TextureFormat::Alpha8);
         t->SetName(name() + " atlas " + std::to_string(m_Pages.size()));
@@ -65,6 +66,9 @@ const Texture2D* Font::PageTexture(int page) {
         m_PageVersions.push_back(0);
     }
     Texture2D& tex = *m_Pages[size_t(page)];
+    RenderSystem* render = RenderSystem::Get();
+    if (render && !render->device().drawsPixels()) return &tex;
+    const auto& pages = atlas.pages();
     if (m_PageVersions[size_t(page)] != pages[size_t(page)].version) {
         tex.MutablePixels() = pages[size_t(page)].pixels;
         tex.Apply();

@@ -41,9 +41,10 @@ public:
     GlyphCache& glyphs() { return *m_Cache; }
     bool HasCharacter(char32_t c) const { return m_Cache->HasCharacter(c); }
 
-    // The atlas page as a texture, current with every glyph rasterised so far.
+    // The atlas page as a texture, current with every glyph placed so far; where the renderer
+    // draws no pixels its glyphs are not drawn into it, as nothing samples it.
     const Texture2D* PageTexture(int page);
-    int pageCount() const { return int(m_Cache->atlas().pages().size()); }
+    int pageCount() const { return int(m_Cache->atlas().pageCount()); }
     // Signed-distance text, white; tint per draw.
     Material* material();
 

@@ -52,21 +52,25 @@ Sprite* MakeRounded(const char* name, int size, float radius, float borderPixels
 }
 
 // A five-pointed star, point up, 4×4 samples a pixel for a soft edge.
-bool InStar(float x, float y) {
-    constexpr int kPoints = 10;
+struct StarOutline {
+    static constexpr int kPoints = 10;
     float vx[kPoints], vy[kPoints];
-    for (int i = 0; i < kPoints; ++i) {
-        const float a = Mathf::PI / 2 + float(i) * Mathf::PI / 5;
-        const float r = (i % 2 == 0) ? 0.5f : 0.2f;
-        vx[i] = 0.5f + r * std::cos(a);
-        vy[i] = 0.5f + r * std::sin(a);
+    StarOutline() {
+        for (int i = 0; i < kPoints; ++i) {
+            const float a = Mathf::PI / 2 + float(i) * Mathf::PI / 5;
+            const float r = (i % 2 == 0) ? 0.5f : 0.2f;
+            vx[i] = 0.5f + r * std::cos(a);
+            vy[i] = 0.5f + r * std::sin(a);
+        }
     }
-    bool inside = false;
-    for (int i = 0, j = kPoints - 1; i < kPoints; j = i++)
-        if ((vy[i] > y) != (vy[j] > y) && x < (vx[j] - vx[i]) * (y - vy[i]) / (vy[j] - vy[i]) + vx[i])
-            inside = !inside;
-    return inside;
-}
+    bool Contains(float x, float y) const {
+        bool inside = false;
+        for (int i = 0, j = kPoints - 1; i < kPoints; j = i++)
+            if ((vy[i] > y) != (vy[j] > y) && x < (vx[j] - vx[i]) * (y - vy[i]) / (vy[j] - vy[i]) + vx[i])
+                inside = !inside;
+        return inside;
+    }
+};
 
 }  // namespace
 
@@ -95,12 +99,14 @@ Sprite* Sprite::Ring() {
 }
 
 Sprite* Sprite::Star() {
+    // The outline once, not once a sample: the shape is made the first time a star shows.
+    static const StarOutline star;
     static Sprite* s = MakeShape("Star", 128, 0.0f, [](float px, float py) {
         int hits = 0;
         for (int sy = 0; sy < 4; ++sy)
             for (int sx = 0; sx < 4; ++sx)
-                hits += InStar((px - 0.5f + (float(sx) + 0.5f) / 4) / 128,
-                               (py - 0.5f + (float(sy) + 0.5f) / 4) / 128);
+                hits += star.Contains((px - 0.5f + (float(sx) + 0.5f) / 4) / 128,
+                                      (py - 0.5f + (float(sy) + 0.5f) / 4) / 128);
         return float(hits) / 16.0f;
     });
     return s;

@@ -10,6 +10,7 @@
 
 #include "TestPaths.h"
 #include "engine/render/Font.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTestUtil.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/text/FontFace.h"
@@ -89,6 +90,32 @@ TEST_F(TextTest, GlyphsAreRasterisedOnceIntoTheAtlas) {
         EXPECT_GT(inside, 4);
         EXPECT_GT(gl.x1, gl.x0);
         EXPECT_GT(gl.y1, gl.y0);
+    }
+}
+
+// Glyphs are placed when text is laid out and drawn into their page only when someone reads the
+// pages: the texture of a renderer that draws pixels does, a headless one never.
+TEST_F(TextTest, GlyphsAreDrawnOnlyWhenTheirPagesAreRead) {
+    const GlyphAtlas& atlas = m_Font->glyphs().atlas();
+    const TextLayoutResult r = Layout("Cut 刀");
+    EXPECT_EQ(atlas.pendingGlyphs(), 4u) << "placed, not drawn";
+    {
+        RenderSystem headless(CreateNullDevice());
+        ASSERT_NE(m_Font->PageTexture(0), nullptr);
+        EXPECT_EQ(atlas.pendingGlyphs(), 4u) << "nothing samples the page without pixels";
+    }
+    const Texture2D* page = m_Font->PageTexture(0);
+    EXPECT_EQ(atlas.pendingGlyphs(), 0u);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->pixels(), atlas.pages()[0].pixels);
+    // Drawing moved nothing the layout had placed.
+    const TextLayoutResult again = Layout("Cut 刀");
+    ASSERT_EQ(again.glyphs.size(), r.glyphs.size());
+    for (size_t i = 0; i < r.glyphs.size(); ++i) {
+        EXPECT_EQ(again.glyphs[i].x0, r.glyphs[i].x0);
+        EXPECT_EQ(again.glyphs[i].y1, r.glyphs[i].y1);
+        EXPECT_EQ(again.glyphs[i].u0, r.glyphs[i].u0);
+        EXPECT_EQ(again.glyphs[i].v1, r.glyphs[i].v1);
     }
 }
 
@@ -242,6 +269,40 @@ TEST(FontFaceTest, TheFuzzingCorpusOpensAndDrawsSafely) {
             (void)face->RasterizeSdf(face->FindGlyph(c), face->ScaleForPixelHeight(32), 4);
     }
     EXPECT_GT(opened, 0) << "the seed font opens";
+}
+
+// Text is placed from the measured field and drawn from the rasterised one: the two must agree
+// glyph for glyph, blank ones and ones too small to ink included.
+TEST(FontFaceTest, AMeasuredFieldHasTheSizeAndOffsetOfTheDrawnOne) {
+    struct Case {
+        const char* font;
+        char32_t character;
+        float pixelHeight;
+        int spread;
+    };
+    const Case cases[] = {
+        {SystemFonts::kLatin, U'A', 40, 6},   {SystemFonts::kLatin, U'g', 40, 6},
+        {SystemFonts::kLatin, U' ', 40, 6},   {SystemFonts::kLatin, U'.', 0.5f, 6},
+        {SystemFonts::kLatin, U'W', 200, 12}, {SystemFonts::kLatin, char32_t(0x1D11E), 40, 6},
+        {SystemFonts::kCjk, U'刃', 40, 6},    {SystemFonts::kIcons, U'\ue838', 40, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.font) + " U+" + std::to_string(uint32_t(c.character)));
+        if (!std::filesystem::exists(c.font)) continue;
+        std::string err;
+        auto face = FontFace::LoadFile(c.font, 0, &err);
+        ASSERT_TRUE(face) << err;
+        const int glyph = face->FindGlyph(c.character);
+        const float scale = face->ScaleForPixelHeight(c.pixelHeight);
+        const GlyphBitmap measured = face->MeasureSdf(glyph, scale, c.spread);
+        const GlyphBitmap drawn = face->RasterizeSdf(glyph, scale, c.spread);
+        EXPECT_TRUE(measured.pixels.empty());
+        EXPECT_EQ(measured.width, drawn.width);
+        EXPECT_EQ(measured.height, drawn.height);
+        EXPECT_EQ(measured.xOffset, drawn.xOffset);
+        EXPECT_EQ(measured.yOffset, drawn.yOffset);
+        EXPECT_EQ(drawn.pixels.size(), size_t(drawn.width) * size_t(drawn.height));
+    }
 }
 
 // A real font with one field damaged: the face is refused with the reason, or (for one glyph's

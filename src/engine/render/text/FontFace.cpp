@@ -126,7 +126,7 @@ int FontFace::KernAdvance(int glyph1, int glyph2) const {
     return stbtt_GetGlyphKernAdvance(&m_Info->font, glyph1, glyph2);
 }
 
-GlyphBitmap FontFace::RasterizeSdf(int glyph, float scale, int spreadPixels) const {
+GlyphBitmap FontFace::MeasureSdf(int glyph, float scale, int spreadPixels) const {
     GlyphBitmap out;
     // A damaged outline is drawn as nothing rather than read past its data.
     if (!fontcheck::CheckGlyph(m_Data, m_Info->layout, glyph)) return out;
@@ -134,6 +134,7 @@ GlyphBitmap FontFace::RasterizeSdf(int glyph, float scale, int spreadPixels) con
     if (!(scale > 0.0f) || spreadPixels <= 0 || spreadPixels > kMaxGlyphPixels) return out;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&m_Info->font, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    if (x0 == x1 || y0 == y1) return out;  // no ink at this size: no field either
     const int64_t width = int64_t(x1) - x0 + 2 * int64_t(spreadPixels);
     const int64_t height = int64_t(y1) - y0 + 2 * int64_t(spreadPixels);
     if (width <= 0 || height <= 0 || width > kMaxGlyphPixels || height > kMaxGlyphPixels) return out;
@@ -141,6 +142,16 @@ GlyphBitmap FontFace::RasterizeSdf(int glyph, float scale, int spreadPixels) con
     const int64_t vertices = stbtt_GetGlyphShape(&m_Info->font, glyph, &outline);
     stbtt_FreeShape(&m_Info->font, outline);
     if (width * height * std::max<int64_t>(vertices, 1) > kMaxDistanceFieldWork) return out;
+    out.width = int(width);
+    out.height = int(height);
+    out.xOffset = x0 - spreadPixels;
+    out.yOffset = y0 - spreadPixels;
+    return out;
+}
+
+GlyphBitmap FontFace::RasterizeSdf(int glyph, float scale, int spreadPixels) const {
+    if (MeasureSdf(glyph, scale, spreadPixels).width == 0) return GlyphBitmap{};
+    GlyphBitmap out;
     const float distScale = 128.0f / float(spreadPixels);
     unsigned char* bitmap = stbtt_GetGlyphSDF(&m_Info->font, scale, glyph, spreadPixels, 128, distScale,
                                               &out.width, &out.height, &out.xOffset, &out.yOffset);

@@ -57,6 +57,9 @@ public:
     // A distance field: 128 on the outline, +-`spreadPixels` across the ramp. Empty for blank
     // glyphs (space).
     GlyphBitmap RasterizeSdf(int glyph, float scale, int spreadPixels) const;
+    // The size and offset RasterizeSdf gives the same glyph, without its pixels: the cost of the
+    // field lies in drawing it, not in placing it.
+    GlyphBitmap MeasureSdf(int glyph, float scale, int spreadPixels) const;
 
     const std::string& label() const { return m_Label; }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Pages of signed-distance glyphs, packed in rows as glyphs are first asked for. The pages are
-// plain CPU images; the renderer uploads a page again when its version moves.
+// plain CPU images; the renderer uploads a page again when its version moves. A glyph is placed
+// when it is added and drawn into its page only when the pages are read, so text that nobody
+// looks at (a headless run) is laid out without the cost of its distance fields.
 #include <cstdint>
 #include <vector>
 
@@ -26,22 +28,36 @@ public:
     // Glyphs are rasterised at `emPixels` per em with a distance ramp of `spreadPixels`.
     explicit GlyphAtlas(int pageSize = 1024, int emPixels = 40, int spreadPixels = 6);
 
-    // Rasterises and packs the glyph; its placement stays valid for the atlas' life.
+    // Packs the glyph; its placement stays valid for the atlas' life. `face` must outlive the
+    // next read of the pages.
     GlyphPlacement Add(const FontFace& face, int glyph, float faceEmScale);
 
     int pageSize() const { return m_PageSize; }
     int emPixels() const { return m_EmPixels; }
     int spreadPixels() const { return m_Spread; }
-    const std::vector<AtlasPage>& pages() const { return m_Pages; }
+    // Draws the glyphs added since the last read first.
+    const std::vector<AtlasPage>& pages() const;
+    size_t pageCount() const { return m_Pages.size(); }
+    // Glyphs placed but not drawn yet.
+    size_t pendingGlyphs() const { return m_Pending.size(); }
 
 private:
+    struct Pending {
+        const FontFace* face;
+        int glyph;
+        float scale;
+        size_t page;
+        int x, y, width, height;
+    };
     bool Reserve(int w, int h, int* x, int* y);
     void NewPage();
+    void DrawPending() const;
 
     int m_PageSize;
     int m_EmPixels;
     int m_Spread;
-    std::vector<AtlasPage> m_Pages;
+    mutable std::vector<AtlasPage> m_Pages;
+    mutable std::vector<Pending> m_Pending;
     int m_ShelfX = 0, m_ShelfY = 0, m_ShelfHeight = 0;
 };
 
