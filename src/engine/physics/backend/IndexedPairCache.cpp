@@ -53,9 +53,11 @@ IndexedPairCache::Partners& IndexedPairCache::ListOf(btBroadphaseProxy* proxy) {
 }
 
 void IndexedPairCache::Link(btBroadphasePair& pair) {
-    Partners& first = ListOf(pair.m_pProxy0);
-    first.push_back(pair.m_pProxy1);
+    // Both lists first: making one may move the others.
+    ListOf(pair.m_pProxy0);
     Partners& second = ListOf(pair.m_pProxy1);
+    Partners& first = m_Lists[ListIdOf(pair.m_pProxy0) - 1];
+    first.push_back(pair.m_pProxy1);
     second.push_back(pair.m_pProxy0);
     pair.m_internalInfo1 = nullptr;
     SetPlaceIn(pair, pair.m_pProxy0, static_cast<uint32_t>(first.size() - 1));
