@@ -95,6 +95,8 @@ void Rope::Rebuild() {
     float len = length;
     if (len <= 0.0f) len = held ? (to - from).magnitude() : kFreeLength;
     m_Sim.Reset(from, to, std::clamp(segmentCount, 1, 512), len, Down(engine::Physics::gravity()));
+    m_OwnRays.clear();
+    m_PartRays.clear();
     m_LaidOut = true;
     m_CutCount = 0;
     m_HasLast[0] = m_HasLast[1] = false;
@@ -139,22 +141,53 @@ void Rope::HoldBodies(const Hold& start, const Hold& finish, Vector3& startTo, V
 
 // The ground under the rope: one ray below each loose part's lowest particle, and once the
 // part lies on the ground, one below each of its particles, so that it can drape over edges.
+// A rope at rest on a pile would otherwise cast the same rays every step. A ray is cast again
+// when its start moved, when the body it hit moved, and at the latest after kMaxAge steps, so
+// that something moving in under a still rope is found soon.
+float Rope::FloorBelow(FloorRay& ray, const Vector3& from) {
+    constexpr float kNone = -std::numeric_limits<float>::infinity();
+    constexpr float kLookDown = 50.0f;
+    constexpr float kSameStart = 1e-3f;
+    constexpr float kSameTurn = 1.0f - 1e-7f;  // cosine of half the angle: about 0.05 degrees
+    constexpr int kMaxAge = 15;
+    auto near = [&](const Vector3& a, const Vector3& b) {
+        return (a - b).sqrMagnitude() < kSameStart * kSameStart;
+    };
+    engine::Rigidbody* body = ray.body.get();
+    const bool still =
+        ray.age >= 0 && ray.age < kMaxAge && near(from, ray.from) &&
+        (!ray.hitBody || (body && near(body->position(), ray.bodyPosition) &&
+                          engine::Quaternion::Dot(body->rotation(), ray.bodyRotation) > kSameTurn));
+    if (still) {
+        ++ray.age;
+        return ray.floor;
+    }
+    engine::RaycastHit hit;
+    const bool found = engine::Physics::Raycast(from, Vector3{0, -1, 0}, hit, kLookDown,
+                                                engine::Physics::DefaultRaycastLayers,
+                                                engine::QueryTriggerInteraction::Ignore);
+    ray.from = from;
+    ray.floor = found ? hit.point.y : kNone;
+    ray.body = found ? hit.rigidbody() : nullptr;
+    ray.hitBody = ray.body.get() != nullptr;
+    if (ray.hitBody) {
+        ray.bodyPosition = ray.body->position();
+        ray.bodyRotation = ray.body->rotation();
+    }
+    ray.age = 0;
+    return ray.floor;
+}
+
 void Rope::FindFloors(bool startHeld, bool finishHeld) {
     constexpr float kNone = -std::numeric_limits<float>::infinity();
     constexpr float kLookAbove = 0.3f;  // a particle already sunk a little still finds its floor
-    constexpr float kLookDown = 50.0f;
     const auto& parts = m_Sim.parts();
-    m_Sim.floors.assign(size_t(m_Sim.particleCount()), kNone);
+    const size_t count = size_t(m_Sim.particleCount());
+    m_Sim.floors.assign(count, kNone);
     m_Sim.radius = thickness * 0.5f;
     if (!restOnGround) return;
-    auto below = [&](const Vector3& p) {
-        engine::RaycastHit hit;
-        if (engine::Physics::Raycast(p, Vector3{0, -1, 0}, hit, kLookDown,
-                                     engine::Physics::DefaultRaycastLayers,
-                                     engine::QueryTriggerInteraction::Ignore))
-            return hit.point.y;
-        return kNone;
-    };
+    m_OwnRays.resize(count);
+    m_PartRays.resize(count);
     const int last = m_Sim.particleCount() - 1;
     for (const RopeSimulation::Part& part : parts) {
         // A part held at both ends hangs between them; only a part with a free end falls.
@@ -170,12 +203,14 @@ void Rope::FindFloors(bool startHeld, bool finishHeld) {
             top = std::max(top, m_Sim.position(i).y);
         }
         const Vector3 under = m_Sim.position(low);
-        const float floor = below({under.x, top, under.z});
+        const float floor = FloorBelow(m_PartRays[size_t(low)], {under.x, top, under.z});
         bool lying = false;
         for (int i = part.first; i <= part.last && !lying; ++i) lying = m_Sim.onFloor(i);
         for (int i = part.first; i <= part.last; ++i)
             m_Sim.floors[size_t(i)] =
-                lying && i != low ? below(m_Sim.position(i) + Vector3{0, kLookAbove, 0}) : floor;
+                lying && i != low
+                    ? FloorBelow(m_OwnRays[size_t(i)], m_Sim.position(i) + Vector3{0, kLookAbove, 0})
+                    : floor;
     }
 }
 

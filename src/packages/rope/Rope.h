@@ -12,6 +12,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "packages/rope/RopeSimulation.h"
 
@@ -47,7 +48,9 @@ public:
     engine::Color color = engine::Color::clear;
     // How far beyond its surface a cut segment still cuts the rope.
     float cutReach = 0.1f;
-    // Loose rope lies on whatever collider is below it (one ray down per part and step).
+    // Loose rope lies on whatever collider is below it (one ray down per part and step, and per
+    // particle of a part that lies; a ray is cast again only when its start moved or what it
+    // found may have moved, and every few steps in any case).
     bool restOnGround = true;
 
     // Splits the rope where the world segment a–b crosses it; true when it cut.
@@ -84,7 +87,21 @@ private:
     void HoldBodies(const Hold& start, const Hold& finish, engine::Vector3& startTo,
                     engine::Vector3& finishTo, float dt, const engine::Vector3& gravity);
 
+    // The last ray down from a point, and what it found.
+    struct FloorRay {
+        engine::Vector3 from;
+        float floor = 0.0f;
+        bool hitBody = false;
+        engine::Ref<engine::Rigidbody> body;
+        engine::Vector3 bodyPosition;
+        engine::Quaternion bodyRotation;
+        int age = -1;  // steps since it was cast; -1: never
+    };
+    float FloorBelow(FloorRay& ray, const engine::Vector3& from);
+
     RopeSimulation m_Sim;
+    // Per particle: its own ray, and the part's ray from above it when it is the part's lowest.
+    std::vector<FloorRay> m_OwnRays, m_PartRays;
     bool m_LaidOut = false;
     int m_CutCount = 0;
     bool m_HasLast[2] = {false, false};

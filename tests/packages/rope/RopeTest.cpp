@@ -218,6 +218,26 @@ TEST_F(RopeScene, RopeThatReachesTheGroundLiesOnIt) {
     }
 }
 
+TEST_F(RopeScene, ARopeLyingStillFindsABlockSetDownUnderIt) {
+    // A rope at rest casts its rays down less often; something new under it is still found
+    // within a few steps, and the rope ends up on it rather than inside it.
+    engine::GameObject* ground = Make("Ground", {0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+    Rope* rope = Hang({0, 2, 0}, nullptr, 3.0f, 30);
+    rope->thickness = 0.04f;
+    auto lowest = [&] {
+        float y = 1e9f;
+        for (const Vector3& p : rope->simulation().positions()) y = std::min(y, p.y);
+        return y;
+    };
+    h.Step(150);
+    ASSERT_NEAR(lowest(), 0.02f, 0.01f);
+    Make("Block", {0, 0.15f, 0})->AddComponent<engine::BoxCollider>()->SetSize({2, 0.3f, 2});
+    h.Step(240);
+    EXPECT_GT(lowest(), 0.3f);
+    EXPECT_LT(lowest(), 0.5f);
+}
+
 TEST_F(RopeScene, ACutHandlerMayDestroyTheRope) {
     Rope* rope = Hang(kTop, nullptr, 1.0f);
     rope->AddCutHandler([](Rope& r) { engine::Object::Destroy(r.gameObject()); });
