@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct SoundRecipe;
+
 class AudioClip final : public Asset {
 public:
     static constexpr const char* StaticTypeName() { return "AudioClip"; }
@@ -20,15 +22,20 @@ public:
     // Brought to the mixer's rate when it has another; more than two channels are refused by
     // the decoders, so `pcm` has one or two.
     explicit AudioClip(PcmBuffer pcm);
+    // Synthesised at the mixer's rate the first time its samples are read.
+    explicit AudioClip(SoundRecipe recipe);
 
     float length() const;  // seconds
     int samples() const;   // frames (one sample per channel each)
-    int channels() const { return m_Pcm->channels; }
-    int frequency() const { return m_Pcm->sampleRate; }
+    int channels() const { return m_Channels; }
+    int frequency() const { return m_SampleRate; }
     // Copies frames from `offsetSamples` on into `out` (interleaved); false when out of range.
     bool GetData(std::span<float> out, int offsetSamples) const;
 
-    const std::shared_ptr<const PcmBuffer>& pcm() const { return m_Pcm; }
+    const std::shared_ptr<const PcmBuffer>& pcm() const;
+    // What a voice plays. Where no device plays it (headless) the mixer only counts the clip's
+    // frames, so a recipe not synthesised yet hands out silence of its length instead.
+    std::shared_ptr<const PcmBuffer> PcmToPlay(bool heard) const;
 
     // A clip owned by the engine (freed with Object::Destroy or at shutdown).
     static AudioClip* Create(std::string name, PcmBuffer pcm);
@@ -40,7 +47,12 @@ public:
                                                  std::string* error);
 
 private:
-    std::shared_ptr<const PcmBuffer> m_Pcm;
+    mutable std::shared_ptr<const PcmBuffer> m_Pcm;
+    std::shared_ptr<const SoundRecipe> m_Recipe;  // until synthesised
+    mutable std::shared_ptr<const PcmBuffer> m_Silence;
+    int m_Channels = 1;
+    int m_SampleRate = 0;
+    size_t m_Frames = 0;
 };
 
 }  // namespace engine

@@ -110,7 +110,7 @@ void AudioSource::Play() {
     m_Paused = false;
     m_Main = {};
     m_Main.sent = Params(1.0f, CurrentListener());
-    m_Main.voice = s->Play(c->pcm(), m_Main.sent);
+    m_Main.voice = s->Play(c->PcmToPlay(s->backend().hasDeviceClock()), m_Main.sent);
     if (!m_Main.voice)
         Debug::LogWarningFormat(
             "AudioSource.Play on '{}': every voice is taken by a looping sound; nothing plays",
@@ -131,7 +131,7 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
     o.volumeScale = volumeScale;
     o.sent = Params(volumeScale, CurrentListener());
     o.sent.loop = false;
-    o.voice = Server()->Play(clip->pcm(), o.sent, 0.0, m_Paused);
+    o.voice = Server()->Play(clip->PcmToPlay(Server()->backend().hasDeviceClock()), o.sent, 0.0, m_Paused);
     if (!o.voice) return;
     std::erase_if(m_OneShots, [&](const Playing& p) { return !Server()->IsAlive(p.voice); });
     m_OneShots.push_back(o);

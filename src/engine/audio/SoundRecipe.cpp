@@ -279,11 +279,15 @@ std::optional<SoundRecipe> SoundRecipe::Parse(std::string_view text, std::string
     }
 }
 
+size_t SynthesizedFrames(const SoundRecipe& recipe, int sampleRate) {
+    return static_cast<size_t>(std::llround(recipe.duration * sampleRate));
+}
+
 PcmBuffer Synthesize(const SoundRecipe& recipe, int sampleRate) {
     PcmBuffer out;
     out.channels = recipe.channels;
     out.sampleRate = sampleRate;
-    const size_t frames = static_cast<size_t>(std::llround(recipe.duration * sampleRate));
+    const size_t frames = SynthesizedFrames(recipe, sampleRate);
     const size_t ch = static_cast<size_t>(recipe.channels);
     out.samples.assign(frames * ch, 0.0f);
 

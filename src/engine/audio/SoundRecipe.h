@@ -61,5 +61,7 @@ struct SoundRecipe {
 };
 
 PcmBuffer Synthesize(const SoundRecipe& recipe, int sampleRate);
+// The frames Synthesize makes, without making them.
+size_t SynthesizedFrames(const SoundRecipe& recipe, int sampleRate);
 
 }  // namespace engine

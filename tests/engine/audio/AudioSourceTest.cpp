@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundRecipe.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/audio/backend/SdlAudioBackend.h"
 #include "engine/core/Application.h"
@@ -21,6 +23,8 @@ namespace engine {
 namespace {
 
 using test::Harness;
+
+constexpr const char* kBlipRecipe = R"({"duration": 0.25, "layers": [{"wave": "sine", "frequency": 440}]})";
 
 PcmBuffer Silence(double seconds, int rate = kMixerSampleRate, int channels = 1) {
     PcmBuffer p;
@@ -279,8 +283,7 @@ struct AudioResources : ::testing::Test {
         std::ofstream(dir / "stereo.wav", std::ios::binary)
             .write(reinterpret_cast<const char*>(wav.data()), long(wav.size()));
         std::ofstream(dir / "broken.wav", std::ios::binary) << "RIFF....WAVEjunk";
-        std::ofstream(dir / "blip.json")
-            << R"({"duration": 0.25, "layers": [{"wave": "sine", "frequency": 440}]})";
+        std::ofstream(dir / "blip.json") << kBlipRecipe;
         std::ofstream(dir / "typo.json")
             << R"({"duration": 0.25, "layers": [{"wave": "sine", "frequncy": 440}]})";
         h = std::make_unique<Harness>(
@@ -311,6 +314,31 @@ TEST_F(AudioResources, LoadsWavFilesAndRecipesByPath) {
     EXPECT_EQ(data[50], 0.0f);  // past the end: zeros
     EXPECT_FALSE(blip->GetData(data, blip->samples() + 1));
     EXPECT_TRUE(h->log().Errors().empty());
+}
+
+// Headless, nobody hears a recipe: it plays for its length as silence and is synthesised only
+// when its samples are read, the same samples as ever.
+TEST_F(AudioResources, ARecipePlayedHeadlessKeepsItsLengthAndIsSynthesisedOnlyWhenRead) {
+    AudioClip* blip = Resources::Load<AudioClip>("Sound/blip");
+    ASSERT_NE(blip, nullptr);
+    GameObject* go = GameObject::Create("Speaker");
+    auto* source = go->AddComponent<AudioSource>();
+    source->SetClip(blip);
+    source->Play();
+    const auto played = blip->PcmToPlay(/*heard=*/false);
+    EXPECT_EQ(played->frames(), size_t(blip->samples()));
+    EXPECT_TRUE(std::all_of(played->samples.begin(), played->samples.end(), [](float v) { return v == 0; }));
+    h->StepSeconds(0.2);
+    EXPECT_TRUE(source->isPlaying());
+    h->StepSeconds(0.1);
+    EXPECT_FALSE(source->isPlaying()) << "ends with the recipe's 0.25 s";
+
+    std::string error;
+    const auto recipe = SoundRecipe::Parse(kBlipRecipe, "blip.json", &error);
+    ASSERT_TRUE(recipe) << error;
+    const PcmBuffer expected = Synthesize(*recipe, kMixerSampleRate);
+    EXPECT_EQ(blip->pcm()->samples, expected.samples);
+    EXPECT_EQ(blip->PcmToPlay(false), blip->pcm()) << "once made, the samples are what plays";
 }
 
 TEST_F(AudioResources, BadFilesAreReportedWithTheirPath) {

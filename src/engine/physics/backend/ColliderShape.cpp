@@ -146,6 +146,7 @@ ColliderShape::Change ColliderShape::Build(const ShapeDesc& desc, const btVector
     const btVector3 center = ToBt(desc.center) * rawScale;
     Change change = Change::InPlace;
     m_Empty = false;
+    m_HullMassDue = false;
 
     switch (desc.type) {
         case ShapeType::Box: {
@@ -236,14 +237,21 @@ ColliderShape::Change ColliderShape::SetHull(const ShapeDesc& desc, const btVect
         m_Centroid = center;
         return change;
     }
+    // Worked out when a body first weighs it: a blade rebuilt every frame as a trigger never is.
+    m_HullMassDue = true;
+    return change;
+}
+
+void ColliderShape::WeighHull() const {
+    m_HullMassDue = false;
+    const auto* hull = static_cast<const ReusableHull*>(m_Shape);
     // The mass sits where the volume is: a wedge balanced on its box's centre would tip over.
-    if (HullVolume(hull->PointsInternal(), m_Volume, m_Centroid)) return change;
+    if (HullVolume(hull->PointsInternal(), m_Volume, m_Centroid)) return;
     btVector3 lo, hi;
     hull->getAabb(btTransform::getIdentity(), lo, hi);
     btVector3 ext = (hi - lo).absolute();
     m_Volume = ext.x() * ext.y() * ext.z();
     m_Centroid = (lo + hi) * btScalar(0.5);
-    return change;
 }
 
 ColliderShape::Change ColliderShape::SetMesh(const ShapeDesc& desc, const btVector3& scale) {

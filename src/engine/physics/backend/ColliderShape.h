@@ -57,14 +57,21 @@ public:
     // Placement of the shape in its object's frame (the scaled centre).
     const btTransform& offset() const { return m_Offset; }
     // Rough volume and centre (object frame) for the centre of mass of a compound body.
-    btScalar volume() const { return m_Volume; }
-    const btVector3& centroid() const { return m_Centroid; }
+    btScalar volume() const {
+        if (m_HullMassDue) WeighHull();
+        return m_Volume;
+    }
+    const btVector3& centroid() const {
+        if (m_HullMassDue) WeighHull();
+        return m_Centroid;
+    }
     // Triangle meshes: vertices (scaled) and indices, for the closest-point search.
     const std::vector<btVector3>& meshVertices() const { return m_MeshVertices; }
 
 private:
     void Retire();
     Change SetHull(const ShapeDesc& desc, const btVector3& scale);
+    void WeighHull() const;
     Change SetMesh(const ShapeDesc& desc, const btVector3& scale);
 
     ShapeType m_Type = ShapeType::Box;
@@ -72,8 +79,9 @@ private:
     btCollisionShape* m_Shape = nullptr;
     bool m_Empty = false;
     btTransform m_Offset = btTransform::getIdentity();
-    btScalar m_Volume = 0;
-    btVector3 m_Centroid{0, 0, 0};
+    mutable btScalar m_Volume = 0;
+    mutable btVector3 m_Centroid{0, 0, 0};
+    mutable bool m_HullMassDue = false;
 
     // Triangle mesh storage (Bullet reads the arrays in place).
     std::vector<btVector3> m_MeshVertices;
