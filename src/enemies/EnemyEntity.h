@@ -100,8 +100,8 @@ public:
     static void ResetSliceSoundTime() { s_LastPlaySoundTime = 0; }
 
 protected:
-    // Switches off the enabled colliders of `tree` (kept to be switched on again when the
-    // enemy comes into play); for parts that live beside the enemy.
+    // Switches off the enabled colliders of `tree` until the enemy comes into play: its own,
+    // and those of parts that live beside it.
     void ParkColliders(engine::GameObject* tree);
     void SetOutOfPlay(bool out);
 

@@ -273,10 +273,7 @@ SliceResult SliceTarget::Slice(const engine::Plane& worldPlane, int sliceId) {
         const float left = float(std::max(0.0, m_DestroyAt - engine::Time::timeAsDouble()));
         for (GameObject* piece : {result.negative.get(), result.positive.get()}) {
             auto* target = piece ? piece->GetComponent<SliceTarget>() : nullptr;
-            if (!target)
-                DestroyPieceAfter(piece, left);
-            else if (target->m_DestroyAt < 0)
-                target->DestroyAfter(left);
+            if (piece && (!target || target->m_DestroyAt < 0)) DestroyPieceAfter(piece, left);
         }
     }
     return result;

@@ -51,8 +51,8 @@ public:
     virtual void OnSliceFinished(const SliceResult& /*result*/) {}
 
     // Destroys this object after `seconds` of scaled time (the earliest such time holds).
-    // Pieces later cut from it that their kind does not give a time of their own go at the
-    // same moment, so pieces of pieces never outlive the first ones.
+    // Pieces cut from it later go at the same moment unless their kind gives them a time of
+    // its own (a prop's delayDestroyTime), so pieces of pieces never outlive the first ones.
     void DestroyAfter(float seconds);
     // DestroyAfter through the piece's target; a plain Destroy for objects without one.
     static void DestroyPieceAfter(engine::GameObject* piece, float seconds);
