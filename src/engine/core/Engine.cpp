@@ -79,7 +79,8 @@ void Engine::AdvanceClock() {
     const auto frame = static_cast<size_t>(t.frameCount);
     if (frame < m_RecordedClock.size()) {
         // As the wall clock gave them, the first frame's step included.
-        const double now = m_RecordedClock[frame];
+        // (Never back: a clock handed over mid-run may start before the time already reached.)
+        const double now = frame == 0 ? m_RecordedClock[0] : std::max(m_RecordedClock[frame], t.realtime);
         unscaled = frame == 0 ? 1.0 / 60.0 : now - t.realtime;
         t.realtime = now;
         // A window's wall clock goes on from the recorded time once the recording ends.
