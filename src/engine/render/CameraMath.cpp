@@ -85,13 +85,17 @@ Frustum Frustum::FromViewProjection(const Matrix4x4& m) {
     f.planes[3] = r3 - r1;
     f.planes[4] = r3 + r2;
     f.planes[5] = r3 - r2;
+    for (int i = 0; i < 6; ++i)
+        f.absNormals[i] = {Mathf::Abs(f.planes[i].x), Mathf::Abs(f.planes[i].y), Mathf::Abs(f.planes[i].z)};
     return f;
 }
 
 bool Frustum::Intersects(const Vector3& c, const Vector3& e) const {
-    for (const Vector4& p : planes) {
+    for (int i = 0; i < 6; ++i) {
+        const Vector4& p = planes[i];
+        const Vector3& a = absNormals[i];
         const float d = p.x * c.x + p.y * c.y + p.z * c.z + p.w;
-        const float r = Mathf::Abs(p.x) * e.x + Mathf::Abs(p.y) * e.y + Mathf::Abs(p.z) * e.z;
+        const float r = a.x * e.x + a.y * e.y + a.z * e.z;
         if (d + r < 0) return false;
     }
     return true;

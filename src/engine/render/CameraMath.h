@@ -53,6 +53,7 @@ struct CameraProjection {
 // The six planes of a view-projection's frustum, normals pointing inwards.
 struct Frustum {
     Vector4 planes[6];
+    Vector3 absNormals[6];  // |planes[i].xyz|, for the boxes' reach
     static Frustum FromViewProjection(const Matrix4x4& viewProjection);
     // False only when the box is surely outside.
     bool Intersects(const Vector3& center, const Vector3& extents) const;

@@ -244,8 +244,15 @@ void RenderSystem::CollectItems(Camera& cam, const CameraProjection& proj, const
         r->Collect(ctx);
     }
 
-    // Opaque front to back (less overdraw), transparent back to front; the queue first.
-    std::sort(m_Items.begin(), m_Items.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Opaque front to back (less overdraw), transparent back to front; the queue first. The keys
+    // are sorted, not the items: an item carries a whole draw call.
+    m_SortKeys.clear();
+    m_SortKeys.reserve(m_Items.size());
+    for (uint32_t i = 0; i < uint32_t(m_Items.size()); ++i) {
+        const DrawItem& it = m_Items[i];
+        m_SortKeys.push_back({it.queue, it.sortingOrder, it.depth, it.call.material, it.seq, i});
+    }
+    std::sort(m_SortKeys.begin(), m_SortKeys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         const bool transparent = a.queue >= RenderQueue::kFirstTransparent;
         if (transparent) {
@@ -253,10 +260,14 @@ void RenderSystem::CollectItems(Camera& cam, const CameraProjection& proj, const
             if (a.depth != b.depth) return a.depth > b.depth;
         } else {
             if (a.depth != b.depth) return a.depth < b.depth;
-            if (a.call.material != b.call.material) return a.call.material < b.call.material;
+            if (a.material != b.material) return a.material < b.material;
         }
         return a.seq < b.seq;
     });
+    m_Sorted.clear();
+    m_Sorted.reserve(m_Items.size());
+    for (const SortKey& k : m_SortKeys) m_Sorted.push_back(std::move(m_Items[k.index]));
+    m_Items.swap(m_Sorted);
 }
 
 void RenderSystem::DrawCanvases(const Camera* camera, int layerMask, const ViewDesc&) {

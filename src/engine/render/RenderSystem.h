@@ -75,6 +75,14 @@ private:
     std::vector<PreparedGlow> m_PreparedGlows;
     TransientMeshPool m_Pool;
     std::vector<DrawItem> m_Items;
+    struct SortKey {
+        int queue, sortingOrder;
+        float depth;
+        const Material* material;
+        uint32_t seq, index;
+    };
+    std::vector<SortKey> m_SortKeys;
+    std::vector<DrawItem> m_Sorted;
     std::vector<DrawCall> m_CanvasDraws;
     std::vector<std::string> m_Screenshots;
     std::vector<std::string> m_CameraOrder;

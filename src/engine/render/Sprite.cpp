@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -63,12 +64,24 @@ struct StarOutline {
             vy[i] = 0.5f + r * std::sin(a);
         }
     }
-    bool Contains(float x, float y) const {
-        bool inside = false;
+    // Where the outline crosses the line at `y`: a point of the line is inside when an odd number
+    // of crossings lie to its right.
+    struct Row {
+        float x[kPoints];
+        int count = 0;
+        bool Contains(float px) const {
+            bool inside = false;
+            for (int k = 0; k < count; ++k)
+                if (px < x[k]) inside = !inside;
+            return inside;
+        }
+    };
+    Row At(float y) const {
+        Row row;
         for (int i = 0, j = kPoints - 1; i < kPoints; j = i++)
-            if ((vy[i] > y) != (vy[j] > y) && x < (vx[j] - vx[i]) * (y - vy[i]) / (vy[j] - vy[i]) + vx[i])
-                inside = !inside;
-        return inside;
+            if ((vy[i] > y) != (vy[j] > y))
+                row.x[row.count++] = (vx[j] - vx[i]) * (y - vy[i]) / (vy[j] - vy[i]) + vx[i];
+        return row;
     }
 };
 
@@ -99,16 +112,23 @@ Sprite* Sprite::Ring() {
 }
 
 Sprite* Sprite::Star() {
-    // The outline once, not once a sample: the shape is made the first time a star shows.
+    // The outline once and its crossings once a sample row, not once a sample: the shape is made
+    // the first time a star shows.
     static const StarOutline star;
-    static Sprite* s = MakeShape("Star", 128, 0.0f, [](float px, float py) {
-        int hits = 0;
-        for (int sy = 0; sy < 4; ++sy)
-            for (int sx = 0; sx < 4; ++sx)
-                hits += star.Contains((px - 0.5f + (float(sx) + 0.5f) / 4) / 128,
-                                      (py - 0.5f + (float(sy) + 0.5f) / 4) / 128);
-        return float(hits) / 16.0f;
-    });
+    static Sprite* s =
+        MakeShape("Star", 128, 0.0f,
+                  [rowsAt = -1.0f, rows = std::array<StarOutline::Row, 4>{}](float px, float py) mutable {
+                      if (py != rowsAt) {
+                          for (int sy = 0; sy < 4; ++sy)
+                              rows[size_t(sy)] = star.At((py - 0.5f + (float(sy) + 0.5f) / 4) / 128);
+                          rowsAt = py;
+                      }
+                      int hits = 0;
+                      for (int sy = 0; sy < 4; ++sy)
+                          for (int sx = 0; sx < 4; ++sx)
+                              hits += rows[size_t(sy)].Contains((px - 0.5f + (float(sx) + 0.5f) / 4) / 128);
+                      return float(hits) / 16.0f;
+                  });
     return s;
 }
 
