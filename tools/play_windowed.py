@@ -19,6 +19,7 @@ import argparse
 import json
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -118,13 +119,15 @@ class Player:
 
 
 def play(game_command, data_dir, deadline, shots):
-    """Plays until Level1 is won and "next" pressed; returns (won, game's output)."""
+    """Plays until Level1 is won, "next" pressed and the next level shown; returns (won, the next
+    level came, the game's exit code, its output)."""
     with xscreen.VirtualDisplay() as display:
         out_path = os.path.join(os.path.dirname(data_dir), "game.log")
         out = open(out_path, "w")
         game = subprocess.Popen(game_command, env=display.env, stdout=out, stderr=subprocess.STDOUT,
                                 cwd=REPO, start_new_session=True)
         pressed_next = False
+        next_level = False
         losses = 0
         try:
             window = xscreen.Window(display, TITLE, timeout=max(5.0, deadline - time.monotonic()))
@@ -161,6 +164,7 @@ def play(game_command, data_dir, deadline, shots):
             while pressed_next and time.monotonic() < deadline and game.poll() is None:
                 if player.look().screen == "home":
                     log("the next level waits for its first drag")
+                    next_level = True
                     break
                 time.sleep(0.25)
             log(f"{player.looks} looks, {player.strokes} strokes")
@@ -176,7 +180,7 @@ def play(game_command, data_dir, deadline, shots):
             out.close()
         with open(out_path) as f:
             output = f.read()
-        return pressed_next, game.returncode, output
+        return pressed_next, next_level, game.returncode, output
 
 
 def check_outcome(data_dir, what):
@@ -243,11 +247,13 @@ def main():
     deadline = time.monotonic() + args.timeout
     # The scene as the game ends, to set beside the replay's last frame.
     dump = os.path.join(work, "played-scene.json")
-    won, code, output = play(start + ["--data-dir", data_dir, "--record", record, "--dump-scene", dump],
+    won, next_level, code, output = play(start + ["--data-dir", data_dir, "--record", record, "--dump-scene", dump],
                              data_dir, deadline, args.shots)
     problems = []
     if not won:
         problems.append(f"Level1 was not won within {args.timeout:.0f} s")
+    elif not next_level:
+        problems.append("the way on from the result screen did not lead to the next level")
     if code != 0:
         problems.append(f"the game ended with code {code}")
     problems += check_outcome(data_dir, "the windowed game")
@@ -266,7 +272,6 @@ def main():
         return 1
     log(f"Level1 won in a window, {saved_coins(data_dir):.0f} coins; {m[-1] if m else '?'} frames")
     if not args.keep:
-        import shutil
         shutil.rmtree(work, ignore_errors=True)
     return 0
 
