@@ -233,6 +233,31 @@ TEST_F(WorldTest, GravityCanBeSwitchedOffPerBody) {
     EXPECT_LT(world.GetBodyPose(falling).position.y, 4.0f);
 }
 
+// A wide ground and rows of unit boxes, 30 to a row, for the tests of many objects in a world
+// of their own.
+ColliderId WideGround(PhysicsWorld& w) {
+    ColliderDesc ground;
+    ground.shape = BoxShape({200, 1, 200});
+    ground.pose.position = {0, -0.5f, 0};
+    return w.CreateCollider(ground);
+}
+
+Vector3 RestingSpot(int i) {
+    return {float(i % 30) * 1.5f - 22, 0.5f, float(i / 30) * 1.5f - 22};
+}
+
+BodyId BoxBodyIn(PhysicsWorld& w, Vector3 position, ColliderId* box) {
+    BodyDesc b;
+    b.pose.position = position;
+    const BodyId body = w.CreateBody(b);
+    ColliderDesc c;
+    c.shape = BoxShape({1, 1, 1});
+    c.body = body;
+    c.pose = b.pose;
+    *box = w.CreateCollider(c);
+    return body;
+}
+
 // Objects join Bullet's broadphase in batches, just before the next step or query: whatever
 // happens to them before that (a move, a layer change, their removal) must hold once they are
 // in, for a batch filed in order and for one filed scattered.
@@ -243,24 +268,15 @@ TEST_F(WorldTest, ObjectsMadeInOneGoAreFiledAsTheyAreAtTheNextStep) {
         SCOPED_TRACE(count);
         PhysicsWorld w;
         w.SetLayersCollide(0, kApart, false);
-        ColliderDesc ground;
-        ground.shape = BoxShape({200, 1, 200});
-        ground.pose.position = {0, -0.5f, 0};
-        w.CreateCollider(ground);
+        WideGround(w);
         std::vector<BodyId> bodies;
         std::vector<ColliderId> boxes;
         for (int i = 0; i < count; ++i) {
-            const Vector3 spot{float(i % 30) * 1.5f - 22, 0.5f, float(i / 30) * 1.5f - 22};
-            BodyDesc b;
-            b.pose.position = spot + Vector3{0, 50, 0};
-            bodies.push_back(w.CreateBody(b));
-            ColliderDesc c;
-            c.shape = BoxShape({1, 1, 1});
-            c.body = bodies.back();
-            c.pose = b.pose;
-            boxes.push_back(w.CreateCollider(c));
+            ColliderId box;
+            bodies.push_back(BoxBodyIn(w, RestingSpot(i) + Vector3{0, 50, 0}, &box));
+            boxes.push_back(box);
             // Down onto the ground before anything was filed.
-            w.SetBodyPose(bodies.back(), {spot, {}});
+            w.SetBodyPose(bodies.back(), {RestingSpot(i), {}});
             if (apart(i)) w.SetColliderLayer(boxes.back(), kApart);
         }
         // One more that goes before it is ever filed.
@@ -303,21 +319,13 @@ TEST_F(WorldTest, ObjectsLeavingInAnyOrderTakeExactlyTheirPairs) {
         SCOPED_TRACE(order);
         PhysicsWorld w;
         for (int round = 0; round < 2; ++round) {
-            ColliderDesc groundDesc;
-            groundDesc.shape = BoxShape({200, 1, 200});
-            groundDesc.pose.position = {0, -0.5f, 0};
-            const ColliderId ground = w.CreateCollider(groundDesc);
+            const ColliderId ground = WideGround(w);
             std::vector<BodyId> bodies;
             std::vector<ColliderId> boxes;
             for (int i = 0; i < kBoxes; ++i) {
-                BodyDesc b;
-                b.pose.position = {float(i % 30) * 1.5f - 22, 0.5f, float(i / 30) * 1.5f - 22};
-                bodies.push_back(w.CreateBody(b));
-                ColliderDesc c;
-                c.shape = BoxShape({1, 1, 1});
-                c.body = bodies.back();
-                c.pose = b.pose;
-                boxes.push_back(w.CreateCollider(c));
+                ColliderId box;
+                bodies.push_back(BoxBodyIn(w, RestingSpot(i), &box));
+                boxes.push_back(box);
             }
             w.Step(kDt);
             ASSERT_EQ(w.pairCount(), size_t(kBoxes));
