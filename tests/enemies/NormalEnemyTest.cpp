@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "packages/haptics/Haptics.h"
 #include "packages/haptics/RecordingHapticBackend.h"
@@ -222,6 +223,48 @@ TEST_F(NormalEnemyTest, PiecesCutAgainGoWithTheFirstPieces) {
     EXPECT_FALSE(first.negative);
     for (const auto& piece : later) EXPECT_FALSE(piece) << "a piece of a piece outlived the delay";
     EXPECT_EQ(enemy->transform()->childCount(), 1) << "only the cut body is left";
+}
+
+// The kill bleeds; cutting what lies about afterwards only sparks. A full bleed on every later
+// cut piled the cloud up until it hid the pieces.
+TEST_F(NormalEnemyTest, OnlyTheKillingCutBleedsAndLaterCutsSpark) {
+    game::NormalEnemy* enemy = Soldier({0, 0, 8});
+    ASSERT_NE(enemy, nullptr);
+    enemy->SetSpeed(0);
+    Begin();
+    auto effects = [](const std::string& name) {
+        int n = 0;
+        // Hidden ones too: a piece cut again is switched off with its effects.
+        for (engine::ParticleSystem* p : engine::FindObjectsOfType<engine::ParticleSystem>(true))
+            if (p->gameObject()->name() == name) ++n;
+        return n;
+    };
+    auto cutThrough = [](GameObject* piece, Vector3 normal) {
+        const Vector3 centre = piece->GetComponent<engine::Collider>()->bounds().center;
+        return piece->GetComponent<slicing::CharacterSlicer>()->Slice(engine::Plane(normal, centre));
+    };
+    engine::Ref<GameObject> next = enemy->sliceSample()->gameObject();
+    struct Case {
+        const char* name;
+        Vector3 normal;
+        int bleeds, sparks;  // new effects after the cut
+    };
+    const Case cases[] = {
+        {"the killing cut: each piece bleeds", Vector3::up, 2, 0},
+        {"a piece cut again: one spark", Vector3::right, 0, 1},
+        {"a piece of a piece: one spark", Vector3::up, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(next);
+        const int bleeds = effects("CutFX(Clone)"), sparks = effects("RecutFX(Clone)");
+        const auto r = cutThrough(next.get(), c.normal);
+        ASSERT_TRUE(r.cut);
+        EXPECT_EQ(effects("CutFX(Clone)") - bleeds, c.bleeds);
+        EXPECT_EQ(effects("RecutFX(Clone)") - sparks, c.sparks);
+        next = r.positive;
+        h.StepSeconds(0.3);
+    }
 }
 
 // The slow motion and the haptic tick mark a kill. Cutting the pieces of the dead, or a body a

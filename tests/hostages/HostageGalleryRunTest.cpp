@@ -34,8 +34,12 @@ TEST(HostageGalleryRun, TheWinningRunFreesEveryHostageAndTheLosingRunLoses) {
         {"lose", "HostageGalleryLose", 2, 2, true},
     };
     // Every error line a run may write, by the start of its text.
-    const std::vector<std::string> expected = {"Sleeper ReceiveDeadlyDamage", "Hostage ReceiveDeadlyDamage",
-                                               "Hostage die begin", "Player ReceiveDeadlyDamage",
+    const std::vector<std::string> expected = {"Sleeper ReceiveDeadlyDamage",
+                                               "character OnSliceFinished",
+                                               "enemy on sliced",
+                                               "Hostage ReceiveDeadlyDamage",
+                                               "Hostage die begin",
+                                               "Player ReceiveDeadlyDamage",
                                                "Player die begin"};
     for (const ScriptedRun& run : runs) {
         SCOPED_TRACE(run.name);

@@ -8,8 +8,12 @@
 #include "enemies/hostages/HostageLock.h"
 #include "enemies/hostages/HostageLockGroup.h"
 #include "enemies/hostages/SleepEnemy.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "packages/slicing/CharacterSlicer.h"
 #include "roles/MActionStateType.h"
 
 namespace hostages_test {
@@ -169,6 +173,60 @@ TEST_F(SleepEnemyTest, ThePlayersBladeKillsItAsleepOrAlarmedAndItStaysDown) {
         EXPECT_FALSE(Shown(guard->warningFX));
         EXPECT_FALSE(near->hostage->dead());
         engine::Object::Destroy(bladeGo);
+    }
+}
+
+// The blade's touch reaches the guard's own volume in the same step as its cut reaches the
+// body; the cut must still be the kill, so the guard falls apart and the battle dips.
+TEST_F(SleepEnemyTest, TheBladeCutsItIntoPiecesInTheDeadColourAndTheCutIsTheKill) {
+    struct Case {
+        const char* name;
+        bool touchedFirst;
+        bool alarmed;
+    };
+    const Case cases[] = {
+        {"cut asleep", false, false},
+        {"touched, then cut", true, false},
+        {"touched, then cut during its reaction time", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restage();
+        battle->slowAtSlice = true;
+        if (c.alarmed) {
+            near->locks[0]->BeKill();
+            h.StepSeconds(0.2);
+        }
+        slicing::CharacterSlicer* body = guard->sliceSample();
+        ASSERT_NE(body, nullptr) << "the guard's body can be cut";
+        if (c.touchedFirst) {
+            GameObject* bladeGo = GameObject::Create("Blade");
+            bladeGo->AddComponent<game::KnifeLightPlayer>();
+            GameObject* colGo = GameObject::Create("Col");
+            colGo->transform()->SetParent(bladeGo->transform(), false);
+            colGo->SetLayer(engine::LayerMask::NameToLayer("Widget"));
+            guard->OnTriggerEnter(colGo->AddComponent<engine::BoxCollider>());
+            engine::Object::Destroy(bladeGo);
+        }
+        const Vector3 at = guard->transform()->position();
+        const auto r = body->Slice(engine::Plane(Vector3::up, at + Vector3{0, 1.1f, 0}));
+        ASSERT_TRUE(r.cut);
+        EXPECT_TRUE(guard->dead());
+        for (const engine::Ref<GameObject>& piece : {r.negative, r.positive}) {
+            ASSERT_TRUE(piece);
+            EXPECT_EQ(piece->transform()->parent(), guard->transform());
+            EXPECT_NE(piece->GetComponent<engine::MeshCollider>(), nullptr) << "a solid piece";
+            for (auto* smr : piece->GetComponentsInChildren<engine::SkinnedMeshRenderer>())
+                EXPECT_EQ(smr->sharedMaterial(), guard->dieMat.get());
+        }
+        h.Step(5);
+        EXPECT_LT(engine::Time::timeScale(), 0.9f) << "the cut was the kill";
+        EXPECT_FALSE(Shown(guard->sleepFX));
+        // The slow motion stretches the pieces' time as well.
+        h.StepSeconds(guard->delayDestroyTime + 2);
+        EXPECT_FALSE(Shown(guard->warningFX));
+        EXPECT_EQ(guard->transform()->position(), at) << "it stays where it fell";
+        EXPECT_FALSE(r.positive) << "the pieces go";
     }
 }
 

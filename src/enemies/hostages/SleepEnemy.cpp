@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/serialize/FieldVisitor.h"
+#include "packages/slicing/CharacterSlicer.h"
 #include "roles/ActionState.h"
 #include "roles/ActionStateType.h"
 #include "roles/MActionStateType.h"
@@ -105,6 +106,11 @@ void SleepEnemy::Update() {
         }
         return;
     }
+    if (m_BladeTouched) {
+        ReceiveDeadlyDamage();
+        PlaySliceSound();
+        return;
+    }
     // The attack volume only notices what enters it; a lock may already be inside it, so the
     // guard also strikes when it simply arrives.
     Strike();
@@ -113,6 +119,13 @@ void SleepEnemy::Update() {
 void SleepEnemy::OnTriggerEnter(engine::Collider* other) {
     if (dead() || !PlayerBladeOf(other)) return;
     GameDebug::Log("hit knifelight:" + other->gameObject()->name());
+    // A body that can be cut dies of the cut, which comes after this step's contacts: killed
+    // here first, the cut would not count as the kill (no slow motion, no tick). The next
+    // update still kills it should the cut miss.
+    if (slicing::CharacterSlicer* body = sliceSample(); body && !body->IsDead()) {
+        m_BladeTouched = true;
+        return;
+    }
     ReceiveDeadlyDamage();
     PlaySliceSound();
 }

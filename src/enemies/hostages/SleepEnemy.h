@@ -41,6 +41,8 @@ private:
     static void SetShown(engine::GameObject* go, bool shown);
 
     bool m_Fallen = false;
+    // Touched by the blade while its body could still be cut.
+    bool m_BladeTouched = false;
 };
 
 }  // namespace game

@@ -47,17 +47,28 @@ bool CharacterSlicer::Gather(MeshGeometry& mesh, std::vector<engine::Material*>&
     return !mesh.positions.empty();
 }
 
+namespace {
+
+// On the cut face next to the piece, so that it rides with the piece.
+void PlaceOnCut(engine::GameObject* effect, engine::GameObject* piece, const engine::Plane& plane) {
+    engine::GameObject* e = engine::Instantiate(effect, piece->transform(), false);
+    const engine::Vector3 centre = piece->GetComponent<engine::Renderer>()->bounds().center;
+    e->transform()->SetPosition(plane.ClosestPointOnPlane(centre));
+}
+
+}  // namespace
+
 void CharacterSlicer::HandlePieces(SliceResult& result) {
+    const bool recut = sliceCount() > 0;
     for (engine::GameObject* piece : {result.negative.get(), result.positive.get()}) {
         if (auto* s = piece->GetComponent<CharacterSlicer>()) s->SetDead(true);
         if (ragdoll) ragdoll(piece);
         if (bleeding) bleeding(piece);
-        if (engine::GameObject* effect = bleedingEffect.get()) {
-            engine::GameObject* e = engine::Instantiate(effect, piece->transform(), false);
-            const engine::Vector3 centre = piece->GetComponent<engine::Renderer>()->bounds().center;
-            e->transform()->SetPosition(result.plane.ClosestPointOnPlane(centre));
-        }
+        if (engine::GameObject* effect = bleedingEffect.get(); effect && !recut)
+            PlaceOnCut(effect, piece, result.plane);
     }
+    if (engine::GameObject* effect = recutEffect.get(); effect && recut)
+        PlaceOnCut(effect, result.positive.get(), result.plane);
 }
 
 void CharacterSlicer::CopySettingsTo(SliceTarget& piece) const {
@@ -66,12 +77,14 @@ void CharacterSlicer::CopySettingsTo(SliceTarget& piece) const {
         c->ragdoll = ragdoll;
         c->bleeding = bleeding;
         c->bleedingEffect = bleedingEffect;
+        c->recutEffect = recutEffect;
     }
 }
 
 void CharacterSlicer::VisitFields(engine::FieldVisitor& v) {
     SliceTarget::VisitFields(v);
     v.Field("bleedingEffect", bleedingEffect);
+    v.Field("recutEffect", recutEffect);
 }
 
 }  // namespace slicing

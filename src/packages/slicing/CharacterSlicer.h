@@ -18,8 +18,12 @@ public:
     std::function<void(engine::GameObject* piece)> ragdoll;
     // Called for each piece when set: add a bleeding effect.
     std::function<void(engine::GameObject* piece)> bleeding;
-    // A template placed on each piece's cut when set (a bleeding effect made in content).
+    // A template placed on each piece's cut when set (a bleeding effect made in content). Only
+    // the first cut of the character bleeds so; its pieces cut again get recutEffect instead.
     engine::Ref<engine::GameObject> bleedingEffect;
+    // A template placed once on the cut when a piece is cut again (a small spark, or nothing
+    // when unset): a full bleed on every later cut piles up into one heavy cloud.
+    engine::Ref<engine::GameObject> recutEffect;
 
     // The dead flag under the name the character code reads.
     bool IsDead() const { return isDead(); }
