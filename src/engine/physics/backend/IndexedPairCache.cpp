@@ -10,22 +10,26 @@ btCollisionObject* ObjectOf(const btBroadphaseProxy* proxy) {
     return static_cast<btCollisionObject*>(proxy->m_clientObject);
 }
 
-// A pair's place in its first proxy's list (low half) and in its second's (high half).
+// A pair's place in its first proxy's list (low half of the info field) and in its second's
+// (high half): 32 bits each on 64-bit targets, 16 on 32-bit ones (the web build), where a larger
+// place no longer fits and is looked up instead (see Unlink).
+constexpr unsigned kHalfBits = sizeof(uintptr_t) * 4;
+constexpr uintptr_t kLowHalf = (uintptr_t(1) << kHalfBits) - 1;
+
 uint32_t PlaceIn(const btBroadphasePair& pair, const btBroadphaseProxy* proxy) {
     const auto packed = reinterpret_cast<uintptr_t>(pair.m_internalInfo1);
-    return static_cast<uint32_t>(pair.m_pProxy0 == proxy ? packed & 0xffffffffu : packed >> 32);
+    return static_cast<uint32_t>(pair.m_pProxy0 == proxy ? packed & kLowHalf : packed >> kHalfBits);
 }
 
 void SetPlaceIn(btBroadphasePair& pair, const btBroadphaseProxy* proxy, uint32_t at) {
-    auto packed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pair.m_internalInfo1));
+    auto packed = reinterpret_cast<uintptr_t>(pair.m_internalInfo1);
+    const uintptr_t place = uintptr_t(at) & kLowHalf;
     if (pair.m_pProxy0 == proxy)
-        packed = (packed & ~uint64_t(0xffffffffu)) | at;
+        packed = (packed & ~kLowHalf) | place;
     else
-        packed = (packed & uint64_t(0xffffffffu)) | (uint64_t(at) << 32);
-    pair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<uintptr_t>(packed));
+        packed = (packed & kLowHalf) | (place << kHalfBits);
+    pair.m_internalInfo1 = reinterpret_cast<void*>(packed);
 }
-
-static_assert(sizeof(void*) >= sizeof(uint64_t), "a pair's info field holds two list places");
 
 }  // namespace
 
@@ -84,7 +88,19 @@ void IndexedPairCache::TakeOut(btBroadphaseProxy* proxy, uint32_t at) {
 void IndexedPairCache::Unlink(btBroadphasePair& pair) {
     btBroadphaseProxy* first = pair.m_pProxy0;
     btBroadphaseProxy* second = pair.m_pProxy1;
-    const uint32_t inFirst = PlaceIn(pair, first), inSecond = PlaceIn(pair, second);
+    // A stored place is trusted only where it still names the partner: on a 32-bit target a
+    // place beyond its half field was cut short.
+    const auto placeOf = [this, &pair](btBroadphaseProxy* proxy, btBroadphaseProxy* partner) {
+        const uint32_t at = PlaceIn(pair, proxy);
+        const uint32_t id = ListIdOf(proxy);
+        if (id == 0) return at;
+        const Partners& list = m_Lists[id - 1];
+        if (at < list.size() && list[at] == partner) return at;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == partner) return static_cast<uint32_t>(i);
+        return at;
+    };
+    const uint32_t inFirst = placeOf(first, second), inSecond = placeOf(second, first);
     // `pair` stays where it is until Bullet removes it, so its places may be read first.
     TakeOut(first, inFirst);
     TakeOut(second, inSecond);
