@@ -8,43 +8,32 @@ namespace {
 
 using engine::Vector2;
 
+// Whether a segment crosses a box, and how far it passes from it when it does not.
 TEST(StrokePlanner, SegmentsAgainstBoxes) {
     const ScreenBox box{{10, 10}, {20, 20}};
     struct Case {
         Vector2 a, b;
         bool crosses;
-    };
-    const Case cases[] = {
-        {{0, 15}, {30, 15}, true},   // straight through
-        {{0, 0}, {30, 30}, true},    // through the corners
-        {{12, 12}, {14, 14}, true},  // inside
-        {{0, 25}, {30, 25}, false},  // above
-        {{0, 0}, {5, 30}, false},    // beside
-        {{0, 30}, {30, 21}, false},  // towards the box but ends short
-        {{20, 0}, {20, 5}, false},   // on the side's line, below the box
-        {{20, 0}, {20, 30}, true},   // along a side
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(SegmentCrossesBox(c.a, c.b, box), c.crosses)
-            << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
-}
-
-TEST(StrokePlanner, DistanceFromASegmentToABox) {
-    const ScreenBox box{{10, 10}, {20, 20}};
-    struct Case {
-        Vector2 a, b;
         float distance;
     };
     const Case cases[] = {
-        {{0, 15}, {30, 15}, 0},           // through
-        {{0, 25}, {30, 25}, 5},           // passing above the top side
-        {{25, 0}, {25, 30}, 5},           // passing beside
-        {{23, 24}, {40, 40}, 5},          // from off a corner, away from it
-        {{0, 30}, {30, 60}, 14.142136f},  // slanting past the corner (10, 20)
+        {{0, 15}, {30, 15}, true, 0},            // straight through
+        {{0, 0}, {30, 30}, true, 0},             // through the corners
+        {{12, 12}, {14, 14}, true, 0},           // inside
+        {{20, 0}, {20, 30}, true, 0},            // along a side
+        {{0, 25}, {30, 25}, false, 5},           // above
+        {{25, 0}, {25, 30}, false, 5},           // beside
+        {{0, 0}, {5, 30}, false, 6.575959f},     // beside, slanting
+        {{0, 30}, {30, 21}, false, 3.831305f},   // towards the box but ends short
+        {{20, 0}, {20, 5}, false, 5},            // on the side's line, below the box
+        {{23, 24}, {40, 40}, false, 5},          // from off a corner, away from it
+        {{0, 30}, {30, 60}, false, 14.142136f},  // slanting past the corner (10, 20)
     };
-    for (const Case& c : cases)
-        EXPECT_NEAR(SegmentBoxDistance(c.a, c.b, box), c.distance, 1e-3f)
-            << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a.x << "," << c.a.y << " " << c.b.x << "," << c.b.y);
+        EXPECT_EQ(SegmentCrossesBox(c.a, c.b, box), c.crosses);
+        EXPECT_NEAR(SegmentBoxDistance(c.a, c.b, box), c.distance, 1e-3f);
+    }
 }
 
 // With several things to cut, the stroke takes in as many as it can clear of the hostage, and
