@@ -62,6 +62,15 @@ protected:
         }
         Stage();
     }
+    // The edge of a player's blade, as the guard's volume meets it (below the blade's root).
+    static engine::BoxCollider* PlayerBlade() {
+        GameObject* blade = GameObject::Create("Blade");
+        blade->AddComponent<game::KnifeLightPlayer>();
+        GameObject* edge = GameObject::Create("Col");
+        edge->transform()->SetParent(blade->transform(), false);
+        edge->SetLayer(engine::LayerMask::NameToLayer("Widget"));
+        return edge->AddComponent<engine::BoxCollider>();
+    }
     static bool Shown(const engine::Ref<GameObject>& go) { return go && go->activeSelf(); }
     bool WeaponOut() const { return guard->weapon && guard->weapon->gameObject()->activeSelf(); }
 
@@ -156,13 +165,10 @@ TEST_F(SleepEnemyTest, ThePlayersBladeKillsItAsleepOrAlarmedAndItStaysDown) {
             h.StepSeconds(0.2);
         }
         const Vector3 start = guard->transform()->position();
-        GameObject* bladeGo = GameObject::Create("Blade");
-        bladeGo->AddComponent<game::KnifeLightPlayer>();
-        GameObject* colGo = GameObject::Create("Col");
-        colGo->transform()->SetParent(bladeGo->transform(), false);
-        colGo->SetLayer(engine::LayerMask::NameToLayer("Widget"));
-        colGo->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
-        colGo->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+        engine::BoxCollider* edge = PlayerBlade();
+        GameObject* bladeGo = edge->transform()->parent()->gameObject();
+        edge->gameObject()->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        edge->SetIsTrigger(true);
         bladeGo->transform()->SetPosition(start + Vector3{0, 1, 0});
         h.Step(2);
         EXPECT_TRUE(guard->dead());
@@ -200,13 +206,9 @@ TEST_F(SleepEnemyTest, TheBladeCutsItIntoPiecesInTheDeadColourAndTheCutIsTheKill
         slicing::CharacterSlicer* body = guard->sliceSample();
         ASSERT_NE(body, nullptr) << "the guard's body can be cut";
         if (c.touchedFirst) {
-            GameObject* bladeGo = GameObject::Create("Blade");
-            bladeGo->AddComponent<game::KnifeLightPlayer>();
-            GameObject* colGo = GameObject::Create("Col");
-            colGo->transform()->SetParent(bladeGo->transform(), false);
-            colGo->SetLayer(engine::LayerMask::NameToLayer("Widget"));
-            guard->OnTriggerEnter(colGo->AddComponent<engine::BoxCollider>());
-            engine::Object::Destroy(bladeGo);
+            engine::BoxCollider* edge = PlayerBlade();
+            guard->OnTriggerEnter(edge);
+            engine::Object::Destroy(edge->transform()->parent()->gameObject());
         }
         const Vector3 at = guard->transform()->position();
         const auto r = body->Slice(engine::Plane(Vector3::up, at + Vector3{0, 1.1f, 0}));
