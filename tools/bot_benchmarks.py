@@ -8,7 +8,8 @@ of a busy moment.
   2. Peak resident memory of an offscreen run of Level1 with the bot (the kernel's count, what
      /usr/bin/time -v reports). Target: 120 MB at most.
   3. Offscreen frame time of Level4's busiest moment (the bot's game, at the frame given by
-     --busy-frame) at 540 x 960: frames around that moment timed the same way as in 1.
+     --busy-frame) at 540 x 960, with the glow and without it (--low-quality): frames around
+     that moment timed the same way as in 1.
 
 The median of --repeats runs is reported.
 
@@ -71,10 +72,13 @@ def main():
     print(f"Level1, bot, offscreen: peak memory {peak:.1f} MB (target <= 120)")
     failed |= peak > 120
 
-    # 3. Level4's busiest moment; the glow is the battle camera's, when the build has one.
+    # 3. Level4's busiest moment, with the battle camera's glow and without it.
     offscreen = ["--offscreen", "--size", "540x960", "--level", "4", *bot]
-    cost = extra_frames_seconds(o.binary, offscreen, o.busy_frame, o.busy_frame + o.window, o.repeats)
-    print(f"Level4, bot, offscreen 540x960: {cost / o.window * 1000:.2f} ms a frame around frame {o.busy_frame}")
+    for look, extra in (("with the glow", []), ("without the glow", ["--low-quality"])):
+        cost = extra_frames_seconds(o.binary, [*offscreen, *extra], o.busy_frame, o.busy_frame + o.window,
+                                    o.repeats)
+        print(f"Level4, bot, offscreen 540x960, {look}: {cost / o.window * 1000:.2f} ms a frame"
+              f" around frame {o.busy_frame}")
     return 1 if failed else 0
 
 

@@ -32,11 +32,17 @@ std::vector<engine::GameFlag> LaunchGameFlags(LaunchFlags& flags) {
                        flags.checkLevels = true;
                        return true;
                    }});
+    out.push_back({"--low-quality", "", "the look of a slow phone: no glow (to compare frame times)",
+                   [&flags](const std::string&, std::string&) {
+                       flags.lowQuality = true;
+                       return true;
+                   }});
     return out;
 }
 
 void ApplyLaunchFlags(const LaunchFlags& flags) {
     if (flags.level > 0) Game::SetCurLevel(flags.level);
+    if (flags.lowQuality) Game::highResolution = false;
 }
 
 }  // namespace game

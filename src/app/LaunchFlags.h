@@ -1,5 +1,6 @@
 #pragma once
-// The game's own command-line flags: a level to start in, the bot that plays, the level check.
+// The game's own command-line flags: a level to start in, the bot that plays, the level check,
+// the low-quality look.
 #include <vector>
 
 #include "engine/platform/CommandLine.h"
@@ -10,6 +11,7 @@ struct LaunchFlags {
     int level = 0;  // --level N; 0: the level the player is at
     bool autoplay = false;
     bool checkLevels = false;
+    bool lowQuality = false;  // --low-quality: Game::highResolution off (no glow)
 
     static constexpr int MaxLevel = 100000;
 };
