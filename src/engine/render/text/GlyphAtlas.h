@@ -25,8 +25,10 @@ struct GlyphPlacement {
 
 class GlyphAtlas {
 public:
-    // Glyphs are rasterised at `emPixels` per em with a distance ramp of `spreadPixels`.
-    explicit GlyphAtlas(int pageSize = 1024, int emPixels = 40, int spreadPixels = 6);
+    // Glyphs are rasterised at `emPixels` per em with a distance ramp of `spreadPixels`. A page
+    // holds some 80 glyphs and is kept three times (here, in its texture, in the driver), so
+    // pages are added as text needs them rather than made large up front.
+    explicit GlyphAtlas(int pageSize = 512, int emPixels = 40, int spreadPixels = 6);
 
     // Packs the glyph; its placement stays valid for the atlas' life. `face` must outlive the
     // next read of the pages.
