@@ -113,38 +113,20 @@ constexpr uint8_t DetectPhases() {
     return p;
 }
 
-// A handler counts as declared below Behaviour unless its member pointer is plainly
-// Behaviour's own (an overload set, say, counts as declared).
+// Hears unless every handler is plainly Behaviour's own (one declared below it, or an overload
+// set, counts as heard).
 template <class T>
 constexpr bool DetectHearsPhysics() {
     using TriggerHandler = void (Behaviour::*)(Collider*);
     using CollisionHandler = void (Behaviour::*)(const Collision&);
-    bool hears = false;
-    if constexpr (requires { &T::OnTriggerEnter; })
-        hears |= !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHandler>;
-    else
-        hears = true;
-    if constexpr (requires { &T::OnTriggerStay; })
-        hears |= !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHandler>;
-    else
-        hears = true;
-    if constexpr (requires { &T::OnTriggerExit; })
-        hears |= !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHandler>;
-    else
-        hears = true;
-    if constexpr (requires { &T::OnCollisionEnter; })
-        hears |= !std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHandler>;
-    else
-        hears = true;
-    if constexpr (requires { &T::OnCollisionStay; })
-        hears |= !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHandler>;
-    else
-        hears = true;
-    if constexpr (requires { &T::OnCollisionExit; })
-        hears |= !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHandler>;
-    else
-        hears = true;
-    return hears;
+    return !requires {
+        requires std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHandler> &&
+            std::is_same_v<decltype(&T::OnTriggerStay), TriggerHandler> &&
+            std::is_same_v<decltype(&T::OnTriggerExit), TriggerHandler> &&
+            std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHandler> &&
+            std::is_same_v<decltype(&T::OnCollisionStay), CollisionHandler> &&
+            std::is_same_v<decltype(&T::OnCollisionExit), CollisionHandler>;
+    };
 }
 }  // namespace detail
 

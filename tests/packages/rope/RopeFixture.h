@@ -2,6 +2,7 @@
 // A headless engine with physics at the game's fixed step, and helpers to hang things on ropes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -39,6 +40,20 @@ protected:
         auto* body = go->AddComponent<engine::Rigidbody>();
         body->SetMass(mass);
         return body;
+    }
+
+    // A wide box whose top is at y = 0.
+    engine::GameObject* Ground() {
+        engine::GameObject* ground = Make("Ground", {0, -0.5f, 0});
+        ground->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+        return ground;
+    }
+
+    // Height of the rope's lowest particle.
+    static float Lowest(Rope& rope) {
+        float y = 1e9f;
+        for (const engine::Vector3& p : rope.simulation().positions()) y = std::min(y, p.y);
+        return y;
     }
 
     // A rope from an anchor object at `top` to `end` (none: a free end).

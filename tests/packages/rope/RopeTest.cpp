@@ -193,20 +193,14 @@ TEST_F(RopeScene, ATimedCutWaitsForItsDelay) {
 }
 
 TEST_F(RopeScene, RopeThatReachesTheGroundLiesOnIt) {
-    engine::GameObject* ground = Make("Ground", {0, -0.5f, 0});
-    ground->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+    Ground();
     // The rope hangs from the underside of a beam, which is not ground for it.
     engine::GameObject* beam = Make("Beam", {0, 2.1f, 0});
     beam->AddComponent<engine::BoxCollider>()->SetSize({2, 0.2f, 0.2f});
     Rope* rope = Hang({0, 2, 0}, nullptr, 3.0f, 30);
     rope->thickness = 0.04f;
-    auto lowest = [&] {
-        float y = 1e9f;
-        for (const Vector3& p : rope->simulation().positions()) y = std::min(y, p.y);
-        return y;
-    };
     h.Step(150);
-    EXPECT_NEAR(lowest(), 0.02f, 0.01f) << "the metre too long lies on the ground";
+    EXPECT_NEAR(Lowest(*rope), 0.02f, 0.01f) << "the metre too long lies on the ground";
     ASSERT_TRUE(rope->Cut({-1, 1, 0}, {1, 1, 0}));
     h.Step(100);
     const RopeSimulation& sim = rope->simulation();
@@ -221,21 +215,15 @@ TEST_F(RopeScene, RopeThatReachesTheGroundLiesOnIt) {
 TEST_F(RopeScene, ARopeLyingStillFindsABlockSetDownUnderIt) {
     // A rope at rest casts its rays down less often; something new under it is still found
     // within a few steps, and the rope ends up on it rather than inside it.
-    engine::GameObject* ground = Make("Ground", {0, -0.5f, 0});
-    ground->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+    Ground();
     Rope* rope = Hang({0, 2, 0}, nullptr, 3.0f, 30);
     rope->thickness = 0.04f;
-    auto lowest = [&] {
-        float y = 1e9f;
-        for (const Vector3& p : rope->simulation().positions()) y = std::min(y, p.y);
-        return y;
-    };
     h.Step(150);
-    ASSERT_NEAR(lowest(), 0.02f, 0.01f);
+    ASSERT_NEAR(Lowest(*rope), 0.02f, 0.01f);
     Make("Block", {0, 0.15f, 0})->AddComponent<engine::BoxCollider>()->SetSize({2, 0.3f, 2});
     h.Step(240);
-    EXPECT_GT(lowest(), 0.3f);
-    EXPECT_LT(lowest(), 0.5f);
+    EXPECT_GT(Lowest(*rope), 0.3f);
+    EXPECT_LT(Lowest(*rope), 0.5f);
 }
 
 TEST_F(RopeScene, ACutHandlerMayDestroyTheRope) {
