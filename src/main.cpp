@@ -4,8 +4,10 @@
 
 #include "RegisterGameTypes.h"
 #include "app/LaunchFlags.h"
+#include "base/RealRandom.h"
 #include "bot/AutoplayBot.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Relaunch.h"
 #include "levelcheck/LevelChecker.h"
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
     hooks.registerTypes = [&launch](engine::Engine& engine) {
         game::RegisterGameTypes();
         game::ApplyLaunchFlags(launch);
+        game::RealRandom::shared().FollowSeed(engine.config().seed);
         if (launch.autoplay) game::AutoplayBot::Install(engine);
     };
     const int code = engine::RunApp(options, hooks);

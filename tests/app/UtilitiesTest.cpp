@@ -115,6 +115,26 @@ TEST(RealRandomTest, StaysInsideTheHalfOpenRange) {
     EXPECT_LT(wide, std::numeric_limits<int>::max());
 }
 
+// A bot's or a replayed game repeats only if the cube pieces and coin showers draw the same.
+TEST(RealRandomTest, ARunsSeedRepeatsItsDraws) {
+    const auto draws = [](uint32_t seed) {
+        RealRandom r;
+        r.FollowSeed(seed);
+        std::vector<int> out;
+        for (int i = 0; i < 64; ++i) out.push_back(r.Random(0, 100));
+        return out;
+    };
+    EXPECT_EQ(draws(7), draws(7));
+    EXPECT_NE(draws(7), draws(8));
+    RealRandom r;
+    r.FollowSeed(3);
+    for (int i = 0; i < 500; ++i) {
+        const int v = r.Random(2, 8);
+        ASSERT_GE(v, 2);
+        ASSERT_LT(v, 8);
+    }
+}
+
 TEST(GameDebugText, ListsGridsAndDictionaries) {
     int seven = 7;
     std::vector<const int*> withMissing{&seven, nullptr};

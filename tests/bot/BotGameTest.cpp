@@ -28,10 +28,12 @@ std::string SummaryLine(const std::string& out) {
     return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
 }
 
-TEST(BotGame, ARecordedBotGameReplaysToTheSameEnd) {
+// Each game breaks walls: cube pieces fall by the program's own draws, which must repeat too.
+class RecordedBotGame : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RecordedBotGame, ReplaysToTheSameEnd) {
     const std::string dir = engine::test::MakeTempDir();
-    // The game's own random numbers must repeat too.
-    const std::string common = " --headless --scene PropGallery --frames 900 --seed 5";
+    const std::string common = std::string(" --headless --seed 5 ") + GetParam();
     const auto played = RunProgram("--autoplay --record " + dir + "/run.json --dump-scene " + dir +
                                    "/played.json --data-dir " + dir + "/a" + common);
     ASSERT_EQ(played.exitCode, 0) << played.out;
@@ -44,6 +46,9 @@ TEST(BotGame, ARecordedBotGameReplaysToTheSameEnd) {
     EXPECT_TRUE(a == b) << "the replayed game's last frame differs from the recorded one";
     engine::test::RemoveDir(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Games, RecordedBotGame,
+                         ::testing::Values("--scene PropGallery --frames 900", "--level 3 --frames 2000"));
 
 // Reads the analytics file's progression events of a level: started, completed.
 struct Progress {
