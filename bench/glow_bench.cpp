@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchOffscreen.h"
 #include "RegisterGameTypes.h"
 #include "TestPaths.h"
 #include "engine/core/GameObject.h"
@@ -20,23 +21,8 @@ using namespace engine;
 
 namespace {
 
-PlatformWindow* Offscreen() {
-    static std::unique_ptr<PlatformWindow> window;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        WindowConfig cfg;
-        cfg.offscreen = true;
-        cfg.width = 540;
-        cfg.height = 960;
-        std::string err;
-        window = PlatformWindow::Create(cfg, &err);
-    }
-    return window.get();
-}
-
 void BladeGalleryFrame(benchmark::State& state) {
-    PlatformWindow* window = Offscreen();
+    PlatformWindow* window = BenchOffscreenWindow();
     if (!window) {
         state.SkipWithError("no offscreen GL context here");
         return;

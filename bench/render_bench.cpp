@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BenchOffscreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Window.h"
@@ -24,21 +25,6 @@
 using namespace engine;
 
 namespace {
-
-// One offscreen context for the whole program, made on first use.
-PlatformWindow* Offscreen(int size = 0) {
-    static std::unique_ptr<PlatformWindow> window;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        WindowConfig cfg;
-        cfg.offscreen = true;
-        if (size > 0) cfg.width = cfg.height = size;  // small: clearing it costs little
-        std::string err;
-        window = PlatformWindow::Create(cfg, &err);
-    }
-    return window.get();
-}
 
 // 1000 cubes in a 10 x 10 x 10 block, half of them inside the camera's view, half behind it,
 // with four materials.
@@ -63,7 +49,7 @@ void BuildCrowd(test::Harness& h) {
 }
 
 void CullAndSubmit(benchmark::State& state, RenderMode mode) {
-    if (mode != RenderMode::Headless && !Offscreen()) {
+    if (mode != RenderMode::Headless && !BenchOffscreenWindow()) {
         state.SkipWithError("no offscreen GL context here");
         return;
     }
@@ -128,7 +114,7 @@ void BM_StripRebuild60Points(benchmark::State& state) {
 BENCHMARK(BM_StripRebuild60Points)->Unit(benchmark::kMicrosecond);
 
 void BM_StripRebuildAndUpload60Points_GL(benchmark::State& state) {
-    if (!Offscreen()) {
+    if (!BenchOffscreenWindow()) {
         state.SkipWithError("no offscreen GL context here");
         return;
     }
