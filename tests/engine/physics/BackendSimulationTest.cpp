@@ -260,7 +260,7 @@ BodyId BoxBodyIn(PhysicsWorld& w, Vector3 position, ColliderId* box) {
 
 // Objects join Bullet's broadphase in batches, just before the next step or query: whatever
 // happens to them before that (a move, a layer change, their removal) must hold once they are
-// in, for a batch filed in order and for one filed scattered.
+// in, for a batch filed one by one and for one filed as a whole.
 TEST_F(WorldTest, ObjectsMadeInOneGoAreFiledAsTheyAreAtTheNextStep) {
     constexpr int kApart = 1;  // a layer that passes through the ground
     auto apart = [](int i) { return i % 3 == 1; };
@@ -305,6 +305,38 @@ TEST_F(WorldTest, ObjectsMadeInOneGoAreFiledAsTheyAreAtTheNextStep) {
         EXPECT_EQ(w.pairCount(), size_t(onGround))
             << "each box on the ground's layer meets it, and only those";
         EXPECT_EQ(w.objectCount(), size_t(1 + count));
+    }
+}
+
+// A batch filed as a whole finds the same pairs as objects filed one at a time: among its own
+// objects, and with those filed before, still moving or already at rest.
+TEST_F(WorldTest, ABatchFindsItsPairsWithItselfAndWithWhatWasThere) {
+    constexpr int kSpots = 100;
+    struct Case {
+        const char* name;
+        int stepsBefore;  // 1: the old boxes still move; 300: they sleep
+        bool oneByOne;
+    };
+    for (const Case& c :
+         {Case{"among moving, in one go", 1, false}, Case{"among moving, one by one", 1, true},
+          Case{"among resting, in one go", 300, false}, Case{"among resting, one by one", 300, true}}) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        WideGround(w);
+        ColliderId box;
+        std::vector<BodyId> old;
+        for (int i = 0; i < kSpots; ++i) old.push_back(BoxBodyIn(w, RestingSpot(i), &box));
+        for (int i = 0; i < c.stepsBefore; ++i) w.Step(kDt);
+        ASSERT_EQ(w.IsSleeping(old.front()), c.stepsBefore > 1);
+        // On each old box a new one, sunk into it a little, and one more sunk into that.
+        for (int i = 0; i < kSpots; ++i)
+            for (float up : {0.95f, 1.9f}) {
+                BoxBodyIn(w, RestingSpot(i) + Vector3{0, up, 0}, &box);
+                if (c.oneByOne) (void)w.pairCount();  // files what is new
+            }
+        EXPECT_EQ(w.pairCount(), size_t(3 * kSpots)) << "old on the ground, new on old, new on new";
+        w.Step(kDt);
+        EXPECT_EQ(w.pairCount(), size_t(3 * kSpots));
     }
 }
 

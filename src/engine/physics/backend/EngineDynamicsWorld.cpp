@@ -2,6 +2,8 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <vector>
+
 namespace engine::physics {
 
 void EngineDynamicsWorld::addCollisionObject(btCollisionObject* object, int, int) {
@@ -12,16 +14,16 @@ void EngineDynamicsWorld::addCollisionObject(btCollisionObject* object, int, int
 
 btBroadphaseProxy* EngineDynamicsWorld::CreateProxy(btCollisionObject* object, int group, int mask) {
     if (!InWorld(object) || object->getBroadphaseHandle()) return nullptr;
-    btVector3 lo, hi;
-    object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
     // Pairs come from the caller: the broadphase would look for them in a tree still filling.
-    auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
-    const bool deferred = broadphase->m_deferedcollide;
-    broadphase->m_deferedcollide = true;
-    object->setBroadphaseHandle(broadphase->createProxy(lo, hi, object->getCollisionShape()->getShapeType(),
-                                                        object, group, mask, m_dispatcher1));
-    broadphase->m_deferedcollide = deferred;
-    return object->getBroadphaseHandle();
+    return FileProxy(*static_cast<btDbvtBroadphase*>(getBroadphase()), {object, group, mask}, m_dispatcher1);
+}
+
+void EngineDynamicsWorld::CreateProxies(std::span<const ProxyRequest> batch) {
+    std::vector<ProxyRequest> inWorld;
+    inWorld.reserve(batch.size());
+    for (const ProxyRequest& r : batch)
+        if (InWorld(r.object)) inWorld.push_back(r);
+    FileProxies(*static_cast<btDbvtBroadphase*>(getBroadphase()), inWorld);
 }
 
 void EngineDynamicsWorld::NoteAdded(btRigidBody* body) {

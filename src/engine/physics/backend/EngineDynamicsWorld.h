@@ -2,10 +2,13 @@
 // Bullet's dynamics world, with a body's removal in constant time (Bullet looks the body up in
 // its list of moving bodies by a linear search, so tearing down n bodies cost n squared), and
 // objects that join the world before they get their broadphase entry: a scene that loads many
-// objects files them all at once, in an order that keeps the broadphase tree shallow.
+// objects files them all at once (see ProxyBatch.h).
 #include <btBulletDynamicsCommon.h>
 
+#include <span>
 #include <unordered_map>
+
+#include "engine/physics/backend/ProxyBatch.h"
 
 namespace engine::physics {
 
@@ -25,6 +28,9 @@ public:
     // The broadphase entry of an object in the world that has none yet, at its current bounds;
     // its pairs are not looked for (the caller does, once the entries of a batch are in).
     btBroadphaseProxy* CreateProxy(btCollisionObject* object, int group, int mask);
+    // The entries of a batch at once, with their pairs (objects not in the world, or with an
+    // entry already, are passed over).
+    void CreateProxies(std::span<const ProxyRequest> batch);
 
     static bool InWorld(const btCollisionObject* object) { return object->getWorldArrayIndex() >= 0; }
 

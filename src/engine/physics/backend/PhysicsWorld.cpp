@@ -409,32 +409,14 @@ void PhysicsWorld::Impl::MatchTriggerSleep(BodyRec& b) {
 
 namespace {
 
-// 0, n/2, n/4, 3n/4, ...: each next index halves a gap left so far. A batch made in a grid's
-// order and filed in this one builds a tree about as deep as a balanced one.
-template <class Visit>
-void InScatteredOrder(size_t n, Visit&& visit) {
-    size_t bits = 0;
-    while ((size_t(1) << bits) < n) ++bits;
-    for (size_t i = 0; i < (size_t(1) << bits); ++i) {
-        size_t r = 0;
-        for (size_t b = 0; b < bits; ++b)
-            if (i & (size_t(1) << b)) r |= size_t(1) << (bits - 1 - b);
-        if (r < n) visit(r);
-    }
-}
-
-// Smaller batches are filed as they came.
-constexpr size_t kScatterFrom = 64;
+// Smaller batches are filed one by one.
+constexpr size_t kBatchFrom = 64;
 
 }  // namespace
 
 void PhysicsWorld::Impl::FlushProxies() {
     if (unfiled.empty()) return;
-    struct Entry {
-        btCollisionObject* object;
-        int group, mask;
-    };
-    std::vector<Entry> batch;
+    std::vector<ProxyRequest> batch;
     batch.reserve(unfiled.size());
     for (const Unfiled& u : unfiled) {
         if (BodyRec* b = bodies.Get(u.body)) {
@@ -446,17 +428,13 @@ void PhysicsWorld::Impl::FlushProxies() {
         }
     }
     unfiled.clear();
-    std::vector<btBroadphaseProxy*> made(batch.size(), nullptr);
-    auto file = [&](size_t i) {
-        made[i] = world->CreateProxy(batch[i].object, batch[i].group, batch[i].mask);
-    };
-    if (batch.size() < kScatterFrom) {
-        for (size_t i = 0; i < batch.size(); ++i) file(i);
-    } else {
-        InScatteredOrder(batch.size(), file);
+    if (batch.size() >= kBatchFrom) {
+        world->CreateProxies(batch);
+        return;
     }
-    for (btBroadphaseProxy* proxy : made)
-        if (proxy) pairCache.FindPairs(broadphase, proxy);
+    for (const ProxyRequest& r : batch)
+        if (btBroadphaseProxy* proxy = world->CreateProxy(r.object, r.group, r.mask))
+            pairCache.FindPairs(broadphase, proxy);
 }
 
 void PhysicsWorld::Impl::RefreshAabbsForQuery() {
