@@ -1,10 +1,23 @@
 #include "engine/physics/backend/EngineDynamicsWorld.h"
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-
+#include <cmath>
+#include <new>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include "engine/physics/backend/ContactIslandManager.h"
+
 namespace engine::physics {
+
+EngineDynamicsWorld::EngineDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                                         btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    // Swapped in the way Bullet made its own, which its destructor frees.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(ContactIslandManager), 16)) ContactIslandManager();
+}
 
 void EngineDynamicsWorld::addCollisionObject(btCollisionObject* object, int, int) {
     if (InWorld(object)) return;
@@ -50,7 +63,13 @@ void EngineDynamicsWorld::FileAsMoving(btRigidBody* body) {
 void EngineDynamicsWorld::removeRigidBody(btRigidBody* body) {
     auto it = m_NonStaticIndex.find(body);
     if (it == m_NonStaticIndex.end()) {
+        // Bullet swap-removes it too, if it is there.
+        const int at = m_nonStaticRigidBodies.findLinearSearch(body);
         btDiscreteDynamicsWorld::removeRigidBody(body);
+        if (at < m_Averaged.size()) {
+            m_Averaged.swap(at, m_Averaged.size() - 1);
+            m_Averaged.pop_back();
+        }
         return;
     }
     // Swap-remove, as Bullet does once it has found the body.
@@ -62,7 +81,62 @@ void EngineDynamicsWorld::removeRigidBody(btRigidBody* body) {
         m_NonStaticIndex[m_nonStaticRigidBodies[at]] = at;
     }
     m_nonStaticRigidBodies.pop_back();
+    if (at < m_Averaged.size()) {
+        if (last < m_Averaged.size()) m_Averaged.swap(at, last);
+        m_Averaged.pop_back();
+    }
     btCollisionWorld::removeCollisionObject(body);
+}
+
+void EngineDynamicsWorld::updateActivationState(btScalar timeStep) {
+    // About a sixth of a second of history: a step-to-step flip averages out to a few per cent.
+    constexpr btScalar kAveragingSeconds = btScalar(0.15);
+    const btScalar follow = btScalar(1) - std::exp(-timeStep / kAveragingSeconds);
+    const int count = m_nonStaticRigidBodies.size();
+    if (m_Averaged.size() != count) m_Averaged.resize(count, Averaged{});
+    for (int i = 0; i < count; ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        const int state = body->getActivationState();
+        Averaged& avg = m_Averaged[i];
+        if (state == ISLAND_SLEEPING) {
+            // Fell asleep with its island in this step.
+            avg = Averaged{};
+            if (!body->isStaticOrKinematicObject()) {
+                body->setAngularVelocity(btVector3(0, 0, 0));
+                body->setLinearVelocity(btVector3(0, 0, 0));
+            }
+            continue;
+        }
+        if (state == DISABLE_DEACTIVATION || state == DISABLE_SIMULATION) {
+            avg = Averaged{};
+            if (body->isStaticOrKinematicObject()) continue;
+        } else {
+            avg.linear += (body->getLinearVelocity() - avg.linear) * follow;
+            avg.angular += (body->getAngularVelocity() - avg.angular) * follow;
+            const btScalar lin = body->getLinearSleepingThreshold(),
+                           ang = body->getAngularSleepingThreshold();
+            if (avg.linear.length2() < lin * lin && avg.angular.length2() < ang * ang) {
+                body->setDeactivationTime(body->getDeactivationTime() + timeStep);
+            } else {
+                body->setDeactivationTime(0);
+                body->setActivationState(ACTIVE_TAG);
+            }
+        }
+        // As Bullet goes on from here.
+        if (body->wantsSleeping()) {
+            if (body->isStaticOrKinematicObject()) {
+                body->setActivationState(ISLAND_SLEEPING);
+            } else {
+                if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+                if (body->getActivationState() == ISLAND_SLEEPING) {
+                    body->setAngularVelocity(btVector3(0, 0, 0));
+                    body->setLinearVelocity(btVector3(0, 0, 0));
+                }
+            }
+        } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+            body->setActivationState(ACTIVE_TAG);
+        }
+    }
 }
 
 }  // namespace engine::physics

@@ -2,7 +2,8 @@
 // Bullet's dynamics world, with a body's removal in constant time (Bullet looks the body up in
 // its list of moving bodies by a linear search, so tearing down n bodies cost n squared), and
 // objects that join the world before they get their broadphase entry: a scene that loads many
-// objects files them all at once (see ProxyBatch.h).
+// objects files them all at once (see ProxyBatch.h). Islands are made of touching bodies
+// (ContactIslandManager).
 #include <btBulletDynamicsCommon.h>
 
 #include <span>
@@ -14,7 +15,8 @@ namespace engine::physics {
 
 class EngineDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    EngineDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                        btConstraintSolver* solver, btCollisionConfiguration* config);
 
     // Joins the object list only; the broadphase entry waits for CreateProxy.
     void addCollisionObject(btCollisionObject* object, int group, int mask) override;
@@ -34,10 +36,22 @@ public:
 
     static bool InWorld(const btCollisionObject* object) { return object->getWorldArrayIndex() >= 0; }
 
+protected:
+    // Bullet's, but a body counts as resting by its velocities averaged over a few steps: the
+    // solver's contact jitter flips sign from step to step and would restart the countdown to
+    // sleep of a piece that lies still, while a body that really slides, rolls or rocks keeps
+    // its average up.
+    void updateActivationState(btScalar timeStep) override;
+
 private:
+    struct Averaged {
+        btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+    };
     void NoteAdded(btRigidBody* body);
     // Where each body sits in the list of moving bodies.
     std::unordered_map<const btRigidBody*, int> m_NonStaticIndex;
+    // Beside m_nonStaticRigidBodies, index for index.
+    btAlignedObjectArray<Averaged> m_Averaged;
 };
 
 }  // namespace engine::physics

@@ -60,6 +60,17 @@ btPersistentManifold* EventDispatcher::getNewManifold(const btCollisionObject* b
 }
 
 void EventDispatcher::releaseManifold(btPersistentManifold* manifold) {
+    // Islands are made of touching bodies, so a body asleep on one that goes away (destroyed,
+    // cut, its shape changed) or that drops out of its bounds would stay asleep in the air:
+    // losing a touch wakes it.
+    if (manifold->getNumContacts() > 0) {
+        auto* a = const_cast<btCollisionObject*>(manifold->getBody0());
+        auto* b = const_cast<btCollisionObject*>(manifold->getBody1());
+        if (a->hasContactResponse() && b->hasContactResponse()) {
+            if (a->getActivationState() == ISLAND_SLEEPING && !a->isStaticOrKinematicObject()) a->activate();
+            if (b->getActivationState() == ISLAND_SLEEPING && !b->isStaticOrKinematicObject()) b->activate();
+        }
+    }
     if (!m_Manifolds.Owns(manifold)) {
         btCollisionDispatcher::releaseManifold(manifold);
         return;
