@@ -85,6 +85,82 @@ TEST_F(WorldTest, EnterStayExitArriveInOrderStepByStep) {
     EXPECT_EQ(perStep, expected);
 }
 
+TEST_F(WorldTest, TriggersSeeShapesOverlappingThemAtAnyDepth) {
+    // A mover slides along x into a static trigger at the origin; each shape reaches `reach`
+    // from its centre towards the trigger, which reaches 1 from its own. Hulls carry a thin
+    // margin outside their points, so a gap of 0.05 still counts as apart.
+    auto cube = [](float half) {
+        std::vector<Vector3> points;
+        for (float x : {-half, half})
+            for (float y : {-half, half})
+                for (float z : {-half, half}) points.push_back({x, y, z});
+        return points;
+    };
+    const std::vector<Vector3> smallCube = cube(0.25f), bigCube = cube(1);
+    auto hull = [](const std::vector<Vector3>& points) {
+        ShapeDesc s;
+        s.type = ShapeType::ConvexHull;
+        s.vertices = points;
+        return s;
+    };
+    auto capsule = [](float radius, float height, int direction) {
+        ShapeDesc s;
+        s.type = ShapeType::Capsule;
+        s.radius = radius;
+        s.height = height;
+        s.direction = direction;
+        return s;
+    };
+    struct Case {
+        const char* name;
+        ShapeDesc trigger, mover;
+        float reach;
+    };
+    const Case cases[] = {
+        {"hull in a box", BoxShape({2, 2, 2}), hull(smallCube), 0.25f},
+        {"box in a hull", hull(bigCube), BoxShape({0.5f, 0.5f, 0.5f}), 0.25f},
+        {"hull in a capsule", capsule(1, 4, 1), hull(smallCube), 0.25f},
+        {"capsule in a box", BoxShape({2, 2, 2}), capsule(0.25f, 1, 0), 0.5f},
+        {"hull in a sphere", SphereShape(1), hull(smallCube), 0.25f},
+        {"sphere in a hull", hull(bigCube), SphereShape(0.3f), 0.3f},
+        {"box in a box", BoxShape({2, 2, 2}), BoxShape({0.5f, 0.5f, 0.5f}), 0.25f},
+    };
+    struct Spot {
+        const char* name;
+        float gap;  // between the surfaces; below zero they overlap
+        bool atCentre;
+        bool inside;
+    };
+    const Spot spots[] = {
+        {"far", 4, false, false},     {"near", 0.05f, false, false},    {"overlapping", -0.05f, false, true},
+        {"deep", -1.2f, false, true}, {"at the centre", 0, true, true}, {"gone", 4, false, false}};
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        ColliderDesc standing;
+        standing.shape = c.trigger;
+        standing.isTrigger = true;
+        const ColliderId trigger = w.CreateCollider(standing);
+        BodyDesc bd;
+        bd.type = BodyType::Kinematic;
+        bd.pose.position = {10, 0, 0};
+        const BodyId body = w.CreateBody(bd);
+        ColliderDesc moving;
+        moving.shape = c.mover;
+        moving.body = body;
+        moving.pose = bd.pose;
+        w.CreateCollider(moving);
+        for (const Spot& s : spots) {
+            const float x = s.atCentre ? 0.0f : 1 + c.reach + s.gap;
+            w.SetBodyPose(body, {{x, 0, 0}, {}}, true);
+            w.Step(kDt);
+            bool inside = false;
+            for (const PairEvent& e : w.events())
+                if ((e.a == trigger || e.b == trigger) && e.phase != PairPhase::Exit) inside = true;
+            EXPECT_EQ(inside, s.inside) << c.name << ", " << s.name;
+        }
+    }
+}
+
 TEST_F(WorldTest, ABodyAsleepInsideATriggerStaysInside) {
     Ground();
     ColliderId zone = Static(BoxShape({3, 3, 3}), {0, 1.5f, 0}, 0, true);

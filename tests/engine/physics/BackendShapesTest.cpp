@@ -334,6 +334,57 @@ TEST_F(WorldTest, HullBodiesWeighWhereTheirVolumeIs) {
     }
 }
 
+// A cube of hull points around `centre`.
+std::vector<Vector3> CubePoints(Vector3 centre, float half) {
+    std::vector<Vector3> out;
+    for (float x : {-half, half})
+        for (float y : {-half, half})
+            for (float z : {-half, half}) out.push_back(centre + Vector3{x, y, z});
+    return out;
+}
+
+TEST_F(WorldTest, AHullAwayFromItsBodysOriginStaysWhereItsPointsAre) {
+    // A cut piece's hull lies off its object's origin; the body spins about the hull's centre.
+    BodyDesc bd;
+    bd.pose = {{1, 2, 0}, Quaternion::Euler(0, 90, 0)};
+    bd.useGravity = false;
+    const BodyId body = world.CreateBody(bd);
+    ColliderDesc d;
+    const std::vector<Vector3> first = CubePoints({2, 0, 0}, 0.5f), second = CubePoints({0, 0, 3}, 0.5f);
+    d.shape = Hull(first);
+    d.body = body;
+    d.pose = bd.pose;
+    const ColliderId hull = world.CreateCollider(d);
+    struct Where {
+        const char* name;
+        Vector3 centre;  // in the world
+        bool square;     // faces along the world axes
+    };
+    auto check = [&](const Where& w) {
+        EXPECT_TRUE(Near(world.GetColliderBounds(hull).center, w.centre, 0.02f))
+            << w.name << ": " << world.GetColliderBounds(hull).center;
+        RayHit hit;
+        ASSERT_TRUE(world.Raycast(w.centre + Vector3{0, 10, 0}, Vector3::down, 100, {}, &hit)) << w.name;
+        EXPECT_EQ(hit.collider, hull) << w.name;
+        EXPECT_NEAR(hit.point.y, w.centre.y + 0.5f, 0.02f) << w.name;
+        if (w.square) {
+            EXPECT_TRUE(Near(world.ClosestPoint(hull, w.centre + Vector3{5, 0, 0}),
+                             w.centre + Vector3{0.5f, 0, 0}, 0.02f))
+                << w.name;
+        }
+    };
+    EXPECT_TRUE(Near(world.GetCenterOfMass(body), Vector3{2, 0, 0}, 1e-4f));
+    check({"as made", {1, 2, -2}, true});
+    // New points in place: the centre of mass follows them.
+    world.SetColliderShape(hull, Hull(second), Vector3::one);
+    EXPECT_TRUE(Near(world.GetCenterOfMass(body), Vector3{0, 0, 3}, 1e-4f));
+    check({"rebuilt", {4, 2, 0}, true});
+    world.SetAngularVelocity(body, {0, 3, 0});
+    Steps(30);
+    check({"spun about its centre", {4, 2, 0}, false});
+    EXPECT_FALSE(Near(world.GetBodyPose(body).position, Vector3{1, 2, 0}, 0.1f)) << "the origin went round";
+}
+
 TEST_F(WorldTest, MovingAChildColliderMovesItInsideTheBody) {
     world.SetGravity({0, 0, 0});
     BodyId body = Body({0, 0, 0}, BodyType::Kinematic);

@@ -38,6 +38,10 @@ public:
         recalcLocalAabb();
     }
     const btAlignedObjectArray<btVector3>& PointsInternal() const { return m_unscaledPoints; }
+    void TransformPoints(const btTransform& t) {
+        for (int i = 0; i < m_unscaledPoints.size(); ++i) m_unscaledPoints[i] = t * m_unscaledPoints[i];
+        recalcLocalAabb();
+    }
 };
 
 // Volume and centroid of the convex hull of the points: tetrahedra from a point inside to
@@ -240,6 +244,14 @@ ColliderShape::Change ColliderShape::SetHull(const ShapeDesc& desc, const btVect
     // Worked out when a body first weighs it: a blade rebuilt every frame as a trigger never is.
     m_HullMassDue = true;
     return change;
+}
+
+bool ColliderShape::MoveHullFrame(const btTransform& offset) {
+    if (m_Type != ShapeType::ConvexHull || !m_Shape || m_Empty) return false;
+    if (m_HullMassDue) WeighHull();  // weighed in the frame the points were given in
+    static_cast<ReusableHull*>(m_Shape)->TransformPoints(offset.inverse() * m_Offset);
+    m_Offset = offset;
+    return true;
 }
 
 void ColliderShape::WeighHull() const {

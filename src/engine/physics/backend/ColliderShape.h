@@ -56,6 +56,9 @@ public:
     bool convex() const { return m_Type != ShapeType::TriangleMesh; }
     // Placement of the shape in its object's frame (the scaled centre).
     const btTransform& offset() const { return m_Offset; }
+    // Hulls only: moves the shape's own frame to `offset` (in the object's frame) without moving
+    // the hull, so that a body of one hull can have its centre of mass at the shape's origin.
+    bool MoveHullFrame(const btTransform& offset);
     // Rough volume and centre (object frame) for the centre of mass of a compound body.
     btScalar volume() const {
         if (m_HullMassDue) WeighHull();

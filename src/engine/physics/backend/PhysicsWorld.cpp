@@ -237,8 +237,17 @@ void PhysicsWorld::Impl::RebuildBody(BodyId, BodyRec& b, bool forceReAdd) {
     CountTriggers(b);
 
     btCollisionShape* shape = b.frameShape.get();
-    const bool direct =
-        solids.size() == 1 && IsIdentity(btTransform(btQuaternion::getIdentity(), -com) * solids[0].inBody);
+    const btTransform toCom(btQuaternion::getIdentity(), -com);
+    bool direct = solids.size() == 1 && IsIdentity(toCom * solids[0].inBody);
+    if (solids.size() == 1 && !direct) {
+        // A hull off the centre of mass (a cut piece's always is) takes the centre as its own
+        // origin: a compound of one child costs every pair its child bookkeeping.
+        ColliderRec* c = solids[0].c;
+        if (c->shape.MoveHullFrame(c->inBody.inverse() * btTransform(btQuaternion::getIdentity(), com))) {
+            solids[0].inBody = c->inBody * c->shape.offset();
+            direct = true;
+        }
+    }
     if (b.compound && (direct || solids.empty())) {
         // An unused compound must not keep pointers to shapes that may be freed.
         while (b.compound->getNumChildShapes() > 0)
@@ -254,7 +263,6 @@ void PhysicsWorld::Impl::RebuildBody(BodyId, BodyRec& b, bool forceReAdd) {
         bool sameChildren = compound->getNumChildShapes() == static_cast<int>(solids.size());
         for (size_t i = 0; sameChildren && i < solids.size(); ++i)
             sameChildren = compound->getChildShape(static_cast<int>(i)) == solids[i].c->shape.shape();
-        const btTransform toCom(btQuaternion::getIdentity(), -com);
         if (sameChildren) {
             for (size_t i = 0; i < solids.size(); ++i)
                 compound->updateChildTransform(static_cast<int>(i), toCom * solids[i].inBody, false);

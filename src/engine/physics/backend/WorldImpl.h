@@ -3,7 +3,8 @@
 //
 // Mapping onto Bullet:
 // - a body is one btRigidBody whose shape holds the body's solid colliders (the collider's
-//   own shape when there is one at the body's centre of mass, else a compound). Its Bullet
+//   own shape when there is one at the body's centre of mass or a single hull that can be
+//   moved there, else a compound). Its Bullet
 //   transform is the centre-of-mass frame: the transform pose shifted by `com`.
 // - a trigger collider is its own collision object without contact response; a trigger of a
 //   body follows the body.
@@ -146,6 +147,8 @@ public:
     void releaseManifold(btPersistentManifold* manifold) override;
     void* allocateCollisionAlgorithm(int size) override;
     void freeCollisionAlgorithm(void* ptr) override;
+    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                        btPersistentManifold* shared, ebtDispatcherQueryType query) override;
 
 private:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,

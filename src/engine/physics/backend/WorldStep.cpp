@@ -5,6 +5,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/backend/BulletConvert.h"
+#include "engine/physics/backend/TriggerOverlapAlgorithm.h"
 #include "engine/physics/backend/WorldImpl.h"
 
 namespace engine::physics {
@@ -97,6 +98,19 @@ void EventDispatcher::freeCollisionAlgorithm(void* ptr) {
         m_Algorithms.Give(ptr);
     else
         btCollisionDispatcher::freeCollisionAlgorithm(ptr);
+}
+
+btCollisionAlgorithm* EventDispatcher::findAlgorithm(const btCollisionObjectWrapper* a,
+                                                     const btCollisionObjectWrapper* b,
+                                                     btPersistentManifold* shared,
+                                                     ebtDispatcherQueryType query) {
+    // Triangles of a mesh share their mesh's manifold; they keep Bullet's test.
+    if (query == BT_CONTACT_POINT_ALGORITHMS && !shared && TriggerOverlapAlgorithm::Handles(a, b)) {
+        btCollisionAlgorithmConstructionInfo info(this, -1);
+        return new (allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm)))
+            TriggerOverlapAlgorithm(info, a, b);
+    }
+    return btCollisionDispatcher::findAlgorithm(a, b, shared, query);
 }
 
 void EventDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
