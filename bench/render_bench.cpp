@@ -49,7 +49,7 @@ void BuildCrowd(test::Harness& h) {
 }
 
 void CullAndSubmit(benchmark::State& state, RenderMode mode) {
-    if (mode != RenderMode::Headless && !BenchOffscreenWindow()) {
+    if (mode == RenderMode::Offscreen && !BenchOffscreenWindow()) {
         state.SkipWithError("no offscreen GL context here");
         return;
     }
@@ -64,10 +64,17 @@ void CullAndSubmit(benchmark::State& state, RenderMode mode) {
     state.counters["considered"] = rs.lastFrameStats().renderersConsidered;
 }
 
+// The null device that takes the draws (as tests see them).
 void BM_CullAndSubmit1000Renderers_NullDevice(benchmark::State& state) {
-    CullAndSubmit(state, RenderMode::Headless);
+    CullAndSubmit(state, RenderMode::Recording);
 }
 BENCHMARK(BM_CullAndSubmit1000Renderers_NullDevice)->Unit(benchmark::kMicrosecond);
+
+// A headless run's frame: no draws taken, nothing culled.
+void BM_CullAndSubmit1000Renderers_Headless(benchmark::State& state) {
+    CullAndSubmit(state, RenderMode::Headless);
+}
+BENCHMARK(BM_CullAndSubmit1000Renderers_Headless)->Unit(benchmark::kMicrosecond);
 
 void BM_CullAndSubmit1000Renderers_GL(benchmark::State& state) {
     CullAndSubmit(state, RenderMode::Offscreen);

@@ -31,6 +31,9 @@ public:
     // Appends draw calls in back-to-front order; meshes and materials must live until the
     // frame is drawn. Overlay draws are in screen pixels and skip the depth test.
     virtual void EmitCanvasDraws(const CanvasView& view, std::vector<DrawCall>& out) = 0;
+    // What drawing does to the canvas besides the draws (the rects it reads are laid out);
+    // the render system calls it instead of EmitCanvasDraws where the device takes no draws.
+    virtual void LayOutForDrawing() {}
 
     uint64_t canvasSerialInternal() const { return m_Serial; }
     static const std::vector<CanvasSource*>& AllInternal();

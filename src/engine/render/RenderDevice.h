@@ -89,6 +89,9 @@ public:
     virtual const char* name() const = 0;
     // False for the null device: nothing to read back, nothing to look at.
     virtual bool drawsPixels() const = 0;
+    // False where nothing is done with draw calls (the plain null device): the render system
+    // then culls, gathers and sorts nothing, and canvases build no meshes.
+    virtual bool takesDraws() const { return true; }
 
     virtual void BeginFrame(int width, int height) = 0;
     virtual void BeginView(const ViewDesc& view) = 0;
@@ -108,7 +111,7 @@ public:
     const DeviceStats& stats() const { return m_Stats; }
     // Views of the frame being drawn, in order (tests of camera order).
     const std::vector<std::string>& frameViews() const { return m_FrameViews; }
-    // The draw calls of the frame, in order; kept by the null device only (tests).
+    // The draw calls of the frame, in order; kept by the recording device only (tests).
     const std::vector<DrawCall>& frameDraws() const { return m_FrameDraws; }
 
 protected:
@@ -117,8 +120,11 @@ protected:
     std::vector<DrawCall> m_FrameDraws;
 };
 
-// Headless: keeps the bookkeeping, touches no GPU.
+// Headless: counts frames and views, takes no draws, touches no GPU.
 std::unique_ptr<RenderDevice> CreateNullDevice();
+// The null device that takes every draw and keeps the frame's draw calls (tests of what a
+// camera would draw).
+std::unique_ptr<RenderDevice> CreateRecordingDevice();
 // Needs a current GL ES 3.0 (or desktop GL 3.3) context; null with *error set when there is none
 // or the shaders do not build.
 std::unique_ptr<RenderDevice> CreateGlesDevice(std::string* error);

@@ -55,7 +55,9 @@ bool InstallRender(Engine& engine, RenderMode mode) {
     RenderSettings::ResetToDefaults();
     std::unique_ptr<RenderDevice> device;
     bool ok = true;
-    if (mode != RenderMode::Headless) {
+    if (mode == RenderMode::Recording) {
+        device = CreateRecordingDevice();
+    } else if (mode != RenderMode::Headless) {
         std::string err;
         device = CreateGlesDevice(&err);
         if (!device) {

@@ -5,6 +5,7 @@ namespace engine {
 
 enum class RenderMode {
     Headless,   // the null device: everything but the drawing
+    Recording,  // the null device keeping what would be drawn, draw calls included (tests)
     Offscreen,  // GL ES through the offscreen context the platform made
     Windowed,   // GL ES into the platform's window
 };

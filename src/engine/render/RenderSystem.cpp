@@ -132,10 +132,13 @@ void RenderSystem::RenderCamera(Camera& cam, Camera* base, bool overlay) {
     SetEnvironment(view);
     if (view.width <= 0 || view.height <= 0) return;
     m_Device->BeginView(view);
-    CollectItems(cam, proj, view);
-    for (const DrawItem& item : m_Items) {
-        m_Device->Draw(item.call);
-        ++m_Stats.draws;
+    // A device that takes no draws is given none: culling, gathering and sorting are skipped.
+    if (m_Device->takesDraws()) {
+        CollectItems(cam, proj, view);
+        for (const DrawItem& item : m_Items) {
+            m_Device->Draw(item.call);
+            ++m_Stats.draws;
+        }
     }
     DrawCanvases(&cam, cam.cullingMask(), view);
 }
@@ -282,6 +285,11 @@ void RenderSystem::DrawCanvases(const Camera* camera, int layerMask, const ViewD
             return a->canvasSortingOrder() < b->canvasSortingOrder();
         return a->canvasSerialInternal() < b->canvasSerialInternal();
     });
+    if (!m_Device->takesDraws()) {
+        // Their rects still settle as drawing would leave them.
+        for (CanvasSource* c : canvases) c->LayOutForDrawing();
+        return;
+    }
     CanvasView cv{camera, Screen::width(), Screen::height()};
     for (CanvasSource* c : canvases) {
         m_CanvasDraws.clear();

@@ -32,7 +32,7 @@ public:
 
     // World-space box around what is drawn.
     Bounds bounds() const;
-    // Drawn by some camera in the last frame.
+    // Drawn by some camera in the last frame (never where the device takes no draws).
     bool isVisible() const { return m_VisibleFrame >= 0 && m_VisibleFrame == s_LastRenderedFrame; }
 
     void OnEnable() override;

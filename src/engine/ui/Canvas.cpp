@@ -188,7 +188,9 @@ Rect ScreenRectOf(const RectTransform* rt, const Camera* cam) {
 struct DrawWalk {
     const Camera* camera;
     TransientMeshPool& meshes;
-    std::vector<DrawCall>& out;
+    // Null: nothing is drawn, but the rects drawing reads are laid out all the same (a rect
+    // is placed when it is read), so that they end where a drawn frame leaves them.
+    std::vector<DrawCall>* out;
     UIMeshBuilder builder;
     std::vector<Graphic*> graphics;
 
@@ -224,6 +226,10 @@ struct DrawWalk {
         if (!g.isActiveAndEnabled()) return;
         if (clipped && (clip.width <= 0 || clip.height <= 0)) return;
         if (g.drawColor().a <= 0) return;
+        if (!out) {
+            g.rectTransform()->rect();
+            return;
+        }
         const int parts = g.drawPartCount();
         for (int part = 0; part < parts; ++part) {
             builder.Clear();
@@ -245,15 +251,14 @@ struct DrawWalk {
                 d.scissorRect = {Mathf::FloorToInt(clip.xMin()), Mathf::FloorToInt(clip.yMin()),
                                  Mathf::CeilToInt(clip.width), Mathf::CeilToInt(clip.height)};
             }
-            out.push_back(d);
+            out->push_back(d);
         }
     }
 };
 
 }  // namespace
 
-void Canvas::EmitCanvasDraws(const CanvasView&, std::vector<DrawCall>& out) {
-    m_Meshes.Reset();
+void Canvas::Walk(std::vector<DrawCall>* out) {
     // Rects moved since the frame's layout (in a late update after it, or a canvas drawn
     // without one) are laid out before they are drawn.
     if (isRootCanvas()) {
@@ -265,6 +270,15 @@ void Canvas::EmitCanvasDraws(const CanvasView&, std::vector<DrawCall>& out) {
     GameObject* parent = gameObject()->parentObject();
     walk.Visit(gameObject(), false, {}, parent ? CanvasGroup::EffectOn(parent).alpha : 1.0f);
     Graphic::SetGroupAlphaForDrawInternal(-1);
+}
+
+void Canvas::LayOutForDrawing() {
+    Walk(nullptr);
+}
+
+void Canvas::EmitCanvasDraws(const CanvasView&, std::vector<DrawCall>& out) {
+    m_Meshes.Reset();
+    Walk(&out);
 }
 
 }  // namespace engine

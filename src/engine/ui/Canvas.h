@@ -64,8 +64,12 @@ public:
     int canvasLayer() const override;
     bool canvasVisible() const override;
     void EmitCanvasDraws(const CanvasView& view, std::vector<DrawCall>& out) override;
+    void LayOutForDrawing() override;
 
 private:
+    // The draw walk; with no list it only lays out what drawing would read.
+    void Walk(std::vector<DrawCall>* out);
+
     float m_ScaleFactor = 1.0f;
     TransientMeshPool m_Meshes;
 

@@ -95,7 +95,7 @@ TEST_F(GlowPassTest, AHaloSurroundsWhatIsMarkedToGlow) {
 
 // Headless there are no pixels to blur: the glow camera draws nothing and is not a view.
 TEST(GlowPassHeadless, TheGlowCameraIsSkipped) {
-    Harness h(HeadlessRender());
+    Harness h(RecordingRender());
     GlowScene scene(true);
     h.Step(2);
     RenderSystem& rs = Renderer(h);

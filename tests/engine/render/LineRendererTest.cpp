@@ -111,7 +111,7 @@ TEST(LineRendererTest, DegenerateLinesAndBadIndicesAreHandled) {
 }
 
 TEST(LineRendererTest, DrawsEveryFrameFacingEachCamera) {
-    Harness h(HeadlessRender());
+    Harness h(RecordingRender());
     LineRenderer* line = MakeLine({{-1, 0, 0}, {1, 0, 0}});
     line->SetSharedMaterial(h.engine().CreateAsset<Material>(Shader::Find("Glow/Additive")));
     MakeCamera("A", 0, {0, 0, -10});

@@ -132,7 +132,7 @@ TEST(ParticleSystemTest, SameSeedSameParticles) {
 }
 
 TEST(ParticleSystemTest, ColourAndSizeOverLifetimeShapeTheDrawnQuads) {
-    Harness h(HeadlessRender());
+    Harness h(RecordingRender());
     MakeCamera("Cam", 0, {0, 0, -10});
     ParticleSystem* p = MakeBurst(1, 1.0f);
     p->startSpeed = 0;

@@ -58,7 +58,7 @@ TEST(RenderSystemTest, ACameraInAStackIsNotDrawnAsABaseAsWell) {
 }
 
 TEST(RenderSystemTest, CullingMaskLayersFrustumAndEnabledDecideWhatIsDrawn) {
-    Harness h(HeadlessRender());
+    Harness h(RecordingRender());
     Camera* cam = MakeCamera("Cam", 0, {0, 0, -10});
     MeshRenderer* ahead = MakeCube("Ahead", {0, 0, 0});
     MeshRenderer* widget = MakeCube("Widget", {1, 0, 0}, nullptr, 8);
@@ -85,7 +85,7 @@ TEST(RenderSystemTest, CullingMaskLayersFrustumAndEnabledDecideWhatIsDrawn) {
 }
 
 TEST(RenderSystemTest, OpaqueDrawsFrontToBackAndTransparentBackToFront) {
-    Harness h(HeadlessRender());
+    Harness h(RecordingRender());
     MakeCamera("Cam", 0, {0, 0, -10});
     Material* glass = h.engine().CreateAsset<Material>(Shader::Find("Unlit/Transparent"));
     Material* glow = h.engine().CreateAsset<Material>(Shader::Find("Glow/Additive"));
@@ -138,16 +138,28 @@ TEST(RenderSystemTest, MeshFilterMeshCopiesBeforeAnEdit) {
 }
 
 TEST(RenderSystemTest, HeadlessRunOfTheTestSceneMakesNoGpuCall) {
-    const uint64_t glBefore = GlesDeviceActivity();
-    const int windowsBefore = PlatformWindowsCreated();
-    Harness h(HeadlessRender());
-    h.LoadScene("RenderTest");
-    h.Step(30);
-    EXPECT_STREQ(Renderer(h).device().name(), "null");
-    EXPECT_GT(Renderer(h).lastFrameStats().draws, 5) << "the scene is gathered and submitted as usual";
-    EXPECT_EQ(GlesDeviceActivity(), glBefore);
-    EXPECT_EQ(PlatformWindowsCreated(), windowsBefore);
-    EXPECT_TRUE(h.log().Errors().empty()) << h.log().Errors().front();
+    // Plain headless takes no draws at all; the recording device is given them as usual.
+    struct Case {
+        RenderMode mode;
+        bool gathered;
+    };
+    for (const Case& c : {Case{RenderMode::Headless, false}, Case{RenderMode::Recording, true}}) {
+        SCOPED_TRACE(c.gathered ? "recording" : "headless");
+        const uint64_t glBefore = GlesDeviceActivity();
+        const int windowsBefore = PlatformWindowsCreated();
+        Harness h(HeadlessRender(c.mode));
+        h.LoadScene("RenderTest");
+        h.Step(30);
+        EXPECT_STREQ(Renderer(h).device().name(), "null");
+        EXPECT_EQ(Renderer(h).device().frameViews(), Renderer(h).lastCameraOrder()) << "views are still made";
+        if (c.gathered)
+            EXPECT_GT(Renderer(h).lastFrameStats().draws, 5) << "the scene is gathered and submitted";
+        else
+            EXPECT_EQ(Renderer(h).device().stats().draws, 0);
+        EXPECT_EQ(GlesDeviceActivity(), glBefore);
+        EXPECT_EQ(PlatformWindowsCreated(), windowsBefore);
+        EXPECT_TRUE(h.log().Errors().empty()) << h.log().Errors().front();
+    }
 }
 
 TEST(RenderSystemTest, HeadlessScreenshotIsRefusedWithAWarning) {
@@ -216,7 +228,7 @@ struct TestCanvas : CanvasSource {
 };
 
 TEST(RenderSystemTest, CanvasesDrawAfterTheirCameraAndOverlayCanvasesLastBySortingOrder) {
-    Harness h(HeadlessRender());
+    Harness h(RecordingRender());
     Camera* world = MakeCamera("World", 0);
     world->SetCullingMask(1 << 0);
     Camera* ui = MakeCamera("UI", 1);
@@ -246,7 +258,7 @@ TEST(RenderSystemTest, CanvasesDrawAfterTheirCameraAndOverlayCanvasesLastBySorti
 }
 
 TEST(RenderSystemTest, SpriteRendererDrawsItsSpriteAtItsSizeAroundThePivot) {
-    Harness h(HeadlessRender());
+    Harness h(RecordingRender());
     MakeCamera("Cam", 0);
     Sprite* s = Sprite::RoundedRect();  // 64 px at 100 px a unit
     SpriteRenderer* r = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();

@@ -15,10 +15,15 @@
 
 namespace engine::test {
 
-inline HarnessOptions HeadlessRender() {
+inline HarnessOptions HeadlessRender(RenderMode mode = RenderMode::Headless) {
     HarnessOptions o;
-    o.install = [](Engine& e) { InstallRender(e, RenderMode::Headless); };
+    o.install = [mode](Engine& e) { InstallRender(e, mode); };
     return o;
+}
+
+// Headless, with a device that takes the draws and keeps the frame's: tests of what is drawn.
+inline HarnessOptions RecordingRender() {
+    return HeadlessRender(RenderMode::Recording);
 }
 
 inline Camera* MakeCamera(const std::string& name, float depth, Vector3 position = {0, 0, -10}) {

@@ -211,7 +211,7 @@ TEST_F(TextTest, BrokenUtf8BecomesReplacementCharactersAndLosesNothingAfter) {
 }
 
 TEST_F(TextTest, WorldTextRebuildsOnlyWhenItChanges) {
-    Harness h(HeadlessRender());
+    Harness h(RecordingRender());
     TextMesh* t = GameObject::Create("Label")->AddComponent<TextMesh>();
     t->font = nullptr;  // the default font
     t->text = "Lightstroke 光";

@@ -119,7 +119,7 @@ TEST(Skinning, BakedVerticesFollowTheirBonesAndBlendBetween) {
 }
 
 TEST(Skinning, HeadlessFramesPoseNothingYetABakeIsExact) {
-    test::Harness h({.install = [](Engine& e) { InstallRender(e, RenderMode::Headless); }});
+    test::Harness h({.install = [](Engine& e) { InstallRender(e, RenderMode::Recording); }});
     TwoBoneRig rig;
     MakeCamera();
     for (float elbow : {0.0f, 35.0f, 90.0f}) {
