@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Scene.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "engine/serialize/SceneLoader.h"
@@ -84,6 +85,25 @@ void BM_LoadSceneFromJson(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadSceneFromJson)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A level's blocks and a cut's pieces are clones of loaded objects.
+void BM_InstantiateTree(benchmark::State& state) {
+    test::Harness h;
+    ComponentRegistry::Get().Register<Spinner>();
+    LoadReport report;
+    Scene source("Source", false);
+    auto roots = BuildSceneObjects(nlohmann::json::parse(MakeScene(static_cast<int>(state.range(0)))),
+                                   &source, "bench.json", report);
+    if (roots.empty() || !report.ok()) return state.SkipWithError("the source tree did not load");
+    for (auto _ : state) {
+        GameObject* clone = Instantiate(roots.front(), nullptr, false);
+        benchmark::DoNotOptimize(clone);
+        state.PauseTiming();
+        Object::DestroyImmediate(clone);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InstantiateTree)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 void BM_RefCheckAndDeref(benchmark::State& state) {
     test::Harness h;

@@ -53,7 +53,12 @@ public:
     Mode mode() const { return m_Mode; }
     bool reading() const { return m_Mode == Mode::Read; }
     SerializeContext& context() { return m_Ctx; }
-    const std::set<std::string, std::less<>>& visited() const { return m_Visited; }
+    // Reading: whether a field of this name was asked for and found in the node.
+    bool visited(std::string_view key) const {
+        for (std::string_view k : m_Found)
+            if (k == key) return true;
+        return false;
+    }
 
     template <class T>
     void Field(std::string_view name, T& value);
@@ -62,7 +67,8 @@ private:
     Mode m_Mode;
     nlohmann::json& m_Node;
     SerializeContext& m_Ctx;
-    std::set<std::string, std::less<>> m_Visited;
+    // Views of the node's own keys: no copies of field names while a file or clone is read.
+    std::vector<std::string_view> m_Found;
 };
 
 const char* JsonTypeName(const nlohmann::json& j);
@@ -163,8 +169,8 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<HasVisitFields<T> && !std::is_base_of_v<Object, T>>> {
     static bool Read(const nlohmann::json& j, T& v, SerializeContext& ctx, std::string& err) {
         if (!j.is_object()) return err = "expected an object", false;
-        nlohmann::json copy = j;
-        FieldVisitor sub(FieldVisitor::Mode::Read, copy, ctx);
+        // Reading never changes the node.
+        FieldVisitor sub(FieldVisitor::Mode::Read, const_cast<nlohmann::json&>(j), ctx);
         v.VisitFields(sub);
         return true;
     }
@@ -178,13 +184,13 @@ struct FieldCodec<T, std::enable_if_t<HasVisitFields<T> && !std::is_base_of_v<Ob
 
 template <class T>
 void FieldVisitor::Field(std::string_view name, T& value) {
-    m_Visited.emplace(name);
     if (m_Mode == Mode::Write) {
         m_Node[std::string(name)] = FieldCodec<T>::Write(value, m_Ctx);
         return;
     }
     auto it = m_Node.find(name);
     if (it == m_Node.end()) return;
+    m_Found.push_back(it.key());
     std::string err;
     if constexpr (requires { FieldCodec<T>::ReadField(*it, value, m_Ctx, name, err); }) {
         if (!FieldCodec<T>::ReadField(*it, value, m_Ctx, name, err)) m_Ctx.ReportField(name, err);

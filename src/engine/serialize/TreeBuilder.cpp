@@ -11,8 +11,14 @@
 
 namespace engine::detail {
 namespace {
-const std::set<std::string, std::less<>> kObjectKeys = {
-    "name", "active", "layer", "tag", "transform", "components", "children", "template", "overrides"};
+constexpr std::string_view kObjectKeys[] = {"name",       "active",   "layer",    "tag",      "transform",
+                                            "components", "children", "template", "overrides"};
+
+bool IsObjectKey(std::string_view key) {
+    for (std::string_view k : kObjectKeys)
+        if (k == key) return true;
+    return false;
+}
 
 void Attach(Scene* scene, GameObject* go, Transform* parent) {
     if (!parent) return;
@@ -58,15 +64,13 @@ GameObject* TreeBuilder::Build(const nlohmann::json& node, Transform* parent, co
                     m_Ctx.ReportObject("a component must be an object with a \"type\"");
                     continue;
                 }
-                std::string type = cnode["type"].get<std::string>();
+                const std::string& type = cnode["type"].get_ref<const std::string&>();
                 Component* c = reg.Create(type, go);
                 if (!c) {
                     m_Ctx.ReportObject("unknown component '" + type + "'");
                     continue;
                 }
-                nlohmann::json fields = cnode;
-                fields.erase("type");
-                ReadComponentFields(c, std::move(fields), true);
+                ReadComponentFields(c, cnode, "type");
             }
         }
     }
@@ -129,7 +133,7 @@ GameObject* TreeBuilder::BuildInstance(const nlohmann::json& node, Transform* pa
                     continue;
                 }
                 m_Ctx.objectPath = sub.empty() ? path : ChildPath(path, sub);
-                ReadComponentFields(c, o["fields"], true);
+                ReadComponentFields(c, o["fields"]);
             }
         }
     }
@@ -139,7 +143,7 @@ GameObject* TreeBuilder::BuildInstance(const nlohmann::json& node, Transform* pa
 
 void TreeBuilder::ApplyObjectFields(const nlohmann::json& node, GameObject* go, bool isInstance) {
     for (auto& [key, value] : node.items()) {
-        if (!kObjectKeys.contains(key)) m_Ctx.ReportObject("unknown key '" + key + "'");
+        if (!IsObjectKey(key)) m_Ctx.ReportObject("unknown key '" + key + "'");
     }
     if (auto it = node.find("name"); it != node.end()) {
         if (it->is_string())
@@ -174,22 +178,21 @@ void TreeBuilder::ApplyObjectFields(const nlohmann::json& node, GameObject* go, 
         if (!it->is_object()) {
             m_Ctx.ReportField("transform", "expected an object");
         } else {
-            ReadComponentFields(go->transform(), *it, true);
+            ReadComponentFields(go->transform(), *it);
         }
     }
     (void)isInstance;
 }
 
-void TreeBuilder::ReadComponentFields(Component* c, nlohmann::json fields, bool checkUnknown) {
-    std::string saved = m_Ctx.component;
+void TreeBuilder::ReadComponentFields(Component* c, const nlohmann::json& fields, const char* skipKey) {
+    std::string saved = std::move(m_Ctx.component);
     m_Ctx.component = c->TypeName();
-    FieldVisitor v(FieldVisitor::Mode::Read, fields, m_Ctx);
+    // Reading never changes the node.
+    FieldVisitor v(FieldVisitor::Mode::Read, const_cast<nlohmann::json&>(fields), m_Ctx);
     c->VisitFields(v);
-    if (checkUnknown) {
-        for (auto& [key, value] : fields.items())
-            if (!v.visited().contains(key)) m_Ctx.ReportField(key, "unknown field");
-    }
-    m_Ctx.component = saved;
+    for (auto& [key, value] : fields.items())
+        if ((!skipKey || key != skipKey) && !v.visited(key)) m_Ctx.ReportField(key, "unknown field");
+    m_Ctx.component = std::move(saved);
 }
 
 void TreeBuilder::BuildChildren(const nlohmann::json& node, GameObject* go, const std::string& path) {
@@ -258,11 +261,71 @@ nlohmann::json WriteTree(const GameObject* root, TreeContext& ctx) {
     return WriteNode(root, ctx);
 }
 
+namespace {
+// Clone mode spells references inside the tree by preorder index: no paths needed.
+void IndexForClone(const GameObject* go, TreeContext& ctx, int& counter) {
+    ctx.written[go] = {counter++, std::string()};
+    for (Transform* c : go->transform()->children()) IndexForClone(c->gameObject(), ctx, counter);
+}
+
+// Copies one component's fields through the same field declarations a file uses: written from
+// the original, read into the copy, references deferred until the whole clone exists.
+void CopyFields(Component* from, Component* to, TreeContext& writer, TreeBuilder& builder) {
+    nlohmann::json fields = nlohmann::json::object();
+    FieldVisitor v(FieldVisitor::Mode::Write, fields, writer);
+    from->VisitFields(v);
+    builder.ReadClonedFields(to, fields);
+}
+}  // namespace
+
+void TreeBuilder::ReadClonedFields(Component* c, const nlohmann::json& fields) {
+    std::string saved = std::move(m_Ctx.component);
+    m_Ctx.component = c->TypeName();
+    FieldVisitor v(FieldVisitor::Mode::Read, const_cast<nlohmann::json&>(fields), m_Ctx);
+    c->VisitFields(v);
+    m_Ctx.component = std::move(saved);
+}
+
+// The objects of a clone are made straight from the original's: only component fields go
+// through JSON, one component at a time, never a whole tree written out and parsed back.
+GameObject* TreeBuilder::CloneNode(const GameObject* original, Transform* parent, TreeContext& writer) {
+    GameObject* go = m_Scene->CreateObjectInternal(original->name());
+    Attach(m_Scene, go, parent);
+    m_Ctx.preorder.push_back(go);
+    m_Ctx.objectPath = original->name();
+    if (!original->activeSelf()) go->SetActiveSelfRawInternal(false);
+    if (original->layer() != 0) go->SetLayer(original->layer());
+    if (original->tag() != "Untagged") {
+        if (ProjectSettings::Get().HasTag(original->tag()))
+            go->SetTag(original->tag());
+        else
+            m_Ctx.ReportField("tag", "unknown tag " + JsonQuote(nlohmann::json(original->tag())));
+    }
+    CopyFields(original->transform(), go->transform(), writer, *this);
+    auto& reg = ComponentRegistry::Get();
+    const auto& components = original->components();
+    for (size_t i = 1; i < components.size(); ++i) {
+        Component* from = components[i].get();
+        m_Ctx.objectPath = original->name();
+        Component* to = reg.Create(from->TypeName(), go);
+        if (!to) {
+            m_Ctx.ReportObject("unknown component '" + std::string(from->TypeName()) + "'");
+            continue;
+        }
+        CopyFields(from, to, writer, *this);
+    }
+    for (Transform* c : original->transform()->children())
+        CloneNode(c->gameObject(), go->transform(), writer);
+    return go;
+}
+
 GameObject* CloneTree(const GameObject* original, Scene* scene) {
     SuspendLifecycle suspend;
     TreeContext writer;
     writer.mode = SerializeContext::Mode::Clone;
-    nlohmann::json tree = WriteTree(original, writer);
+    writer.writtenRoot = original;
+    int counter = 0;
+    IndexForClone(original, writer, counter);
 
     TreeContext reader;
     reader.mode = SerializeContext::Mode::Clone;
@@ -271,8 +334,7 @@ GameObject* CloneTree(const GameObject* original, Scene* scene) {
     reader.report = &report;
     reader.errorSink = &report.errors;
     TreeBuilder builder(reader, scene);
-    GameObject* clone = builder.Build(tree, nullptr, "");
-    if (!clone) return nullptr;
+    GameObject* clone = builder.CloneNode(original, nullptr, writer);
     reader.ResolveAll();
     clone->RefreshActiveTreeInternal();
     return clone;

@@ -15,11 +15,15 @@ public:
     TreeBuilder(TreeContext& ctx, Scene* scene) : m_Ctx(ctx), m_Scene(scene) {}
     // `parentPath` is the reference path of the parent ("" at the file's root).
     GameObject* Build(const nlohmann::json& node, Transform* parent, const std::string& parentPath);
+    // Clone mode: a copy of `original`'s tree below `parent`; `writer` indexes the original's.
+    GameObject* CloneNode(const GameObject* original, Transform* parent, TreeContext& writer);
+    void ReadClonedFields(Component* c, const nlohmann::json& fields);
 
 private:
     GameObject* BuildInstance(const nlohmann::json& node, Transform* parent, const std::string& path);
     void ApplyObjectFields(const nlohmann::json& node, GameObject* go, bool isInstance);
-    void ReadComponentFields(Component* c, nlohmann::json fields, bool checkUnknown);
+    // Reports every key of `fields` that no field of `c` took (but `skipKey`, when given).
+    void ReadComponentFields(Component* c, const nlohmann::json& fields, const char* skipKey = nullptr);
     void BuildChildren(const nlohmann::json& node, GameObject* go, const std::string& path);
 
     TreeContext& m_Ctx;

@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Probe.h"
 #include "TestPaths.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
+#include "engine/serialize/SceneLoader.h"
 #include "harness/Harness.h"
 
 using namespace engine;
@@ -221,6 +224,67 @@ TEST_F(Scenes, InstantiateClonesTheTreeAndRemapsInnerReferences) {
     Probe* typed = Instantiate(pb, a->transform());
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->transform()->parent(), a->transform());
+}
+
+// Numbers to a tenth of a thousandth: a rotation is stored as angles, which may come back a
+// float's step apart.
+void Round(nlohmann::json& j) {
+    if (j.is_number_float()) j = std::round(j.get<double>() * 1e4) / 1e4 + 0.0;
+    if (j.is_structured())
+        for (auto& e : j) Round(e);
+}
+
+// The original as a file would hold it, its root's name aside (a clone's ends in "(Clone)").
+nlohmann::json Written(const GameObject* go) {
+    nlohmann::json j = WriteObject(go);
+    j.erase("name");
+    Round(j);
+    return j;
+}
+
+GameObject* BuiltInCode() {
+    GameObject* a = GameObject::Create("A");
+    a->SetLayer(LayerMask::NameToLayer("Enemy"));
+    a->SetTag("Player");
+    a->transform()->SetLocalPositionAndRotation({1, 2, 3}, Quaternion::Euler(10, 20, 30));
+    a->transform()->SetLocalScale({2, 1, 0.5f});
+    GameObject* b = GameObject::Create("B");
+    b->transform()->SetParent(a->transform(), false);
+    b->SetActive(false);
+    GameObject* c = GameObject::Create("C");
+    c->transform()->SetParent(b->transform(), false);
+    Probe* pa = a->AddComponent<Probe>();
+    pa->label = "a";
+    pa->value = -4;
+    pa->target = c;
+    Probe* pc = c->AddComponent<Probe>();
+    pc->other = pa;
+    pc->SetEnabled(false);
+    c->AddComponent<Idle>();
+    return a;
+}
+
+TEST_F(Scenes, TemplatesAreReadOnceAndEveryCloneWritesOutAsItsOriginal) {
+    GameObject* unit = Resources::LoadTemplate("Templates/Unit");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(Resources::LoadTemplate("Templates/Unit"), unit);
+
+    const struct {
+        const char* what;
+        GameObject* original;
+    } cases[] = {{"a template", unit}, {"a tree built in code", BuiltInCode()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const nlohmann::json original = Written(c.original);
+        GameObject* first = Instantiate(c.original);
+        GameObject* second = Instantiate(c.original);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(Written(first), original);
+        EXPECT_EQ(Written(second), original);
+        EXPECT_EQ(Written(c.original), original) << "cloning changed the original";
+    }
+    EXPECT_TRUE(h.log().Errors().empty()) << h.log().Errors().front();
 }
 
 TEST_F(Scenes, CloneKeepsTheEnabledFlagAndReparentingTellsTheWholeSubtree) {
