@@ -1,5 +1,6 @@
 // Pair rules and the Enter / Stay / Exit diff of the world.
 #include <algorithm>
+#include <cmath>
 
 #include "WorldFixture.h"
 #include "engine/math/MathTestUtil.h"
@@ -115,15 +116,25 @@ TEST_F(WorldTest, TriggersSeeShapesOverlappingThemAtAnyDepth) {
         const char* name;
         ShapeDesc trigger, mover;
         float reach;
+        Quaternion turn = {};  // of the mover
     };
+    const ShapeDesc box2 = BoxShape({2, 2, 2}), box05 = BoxShape({0.5f, 0.5f, 0.5f});
+    const Quaternion turned = Quaternion::Euler(0, 45, 0);
+    const float turnedReach = 0.25f * std::sqrt(2.0f);
     const Case cases[] = {
-        {"hull in a box", BoxShape({2, 2, 2}), hull(smallCube), 0.25f},
-        {"box in a hull", hull(bigCube), BoxShape({0.5f, 0.5f, 0.5f}), 0.25f},
+        {"hull in a box", box2, hull(smallCube), 0.25f},
+        {"box in a hull", hull(bigCube), box05, 0.25f},
         {"hull in a capsule", capsule(1, 4, 1), hull(smallCube), 0.25f},
-        {"capsule in a box", BoxShape({2, 2, 2}), capsule(0.25f, 1, 0), 0.5f},
+        {"capsule in a box", box2, capsule(0.25f, 1, 0), 0.5f},
         {"hull in a sphere", SphereShape(1), hull(smallCube), 0.25f},
         {"sphere in a hull", hull(bigCube), SphereShape(0.3f), 0.3f},
-        {"box in a box", BoxShape({2, 2, 2}), BoxShape({0.5f, 0.5f, 0.5f}), 0.25f},
+        {"box in a box", box2, box05, 0.25f},
+        {"box turned in a box", box2, box05, turnedReach, turned},
+        {"box turned in a sphere", SphereShape(1), box05, turnedReach, turned},
+        {"sphere in a box", box2, SphereShape(0.3f), 0.3f},
+        {"sphere in a sphere", SphereShape(1), SphereShape(0.3f), 0.3f},
+        {"capsule in a capsule", capsule(1, 4, 1), capsule(0.25f, 1, 0), 0.5f},
+        {"capsule across in a sphere", SphereShape(1), capsule(0.25f, 1, 2), 0.25f},
     };
     struct Spot {
         const char* name;
@@ -151,7 +162,7 @@ TEST_F(WorldTest, TriggersSeeShapesOverlappingThemAtAnyDepth) {
         w.CreateCollider(moving);
         for (const Spot& s : spots) {
             const float x = s.atCentre ? 0.0f : 1 + c.reach + s.gap;
-            w.SetBodyPose(body, {{x, 0, 0}, {}}, true);
+            w.SetBodyPose(body, {{x, 0, 0}, c.turn}, true);
             w.Step(kDt);
             bool inside = false;
             for (const PairEvent& e : w.events())

@@ -13,8 +13,7 @@ public:
                             const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b);
     ~TriggerOverlapAlgorithm() override;
 
-    // Pairs this test takes over: a side without contact response, both shapes convex, and
-    // not a pair of boxes and spheres (Bullet's own tests for those never search for depth).
+    // Pairs this test takes over: a side without contact response, both shapes convex.
     static bool Handles(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b);
 
     void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
