@@ -65,13 +65,25 @@ btDbvtNode* Build(Leaf* first, Leaf* last) {
     return Join(a, b);
 }
 
-struct AddPairs final : btDbvt::ICollide {
+struct Found {
+    btBroadphaseProxy* a;
+    btBroadphaseProxy* b;
+    int first;  // id of the new entry it is found for (the earlier one when both are new)
+    int other;  // id of the other entry
+};
+
+struct CollectPairs final : btDbvt::ICollide {
     using btDbvt::ICollide::Process;
-    btOverlappingPairCache* cache = nullptr;
-    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
-        if (a != b)
-            cache->addOverlappingPair(static_cast<btBroadphaseProxy*>(a->data),
-                                      static_cast<btBroadphaseProxy*>(b->data));
+    int firstNew = 0;
+    std::vector<Found> found;
+    void Process(const btDbvtNode* na, const btDbvtNode* nb) override {
+        if (na == nb) return;
+        auto* a = static_cast<btBroadphaseProxy*>(na->data);
+        auto* b = static_cast<btBroadphaseProxy*>(nb->data);
+        int first = std::min(a->m_uniqueId, b->m_uniqueId);
+        int other = std::max(a->m_uniqueId, b->m_uniqueId);
+        if (first < firstNew) std::swap(first, other);
+        found.push_back({a, b, first, other});
     }
 };
 
@@ -99,6 +111,7 @@ void FileProxies(btDbvtBroadphase& broadphase, std::span<const ProxyRequest> bat
     std::vector<Leaf> leaves;
     leaves.reserve(batch.size());
     btDbvtProxy*& stage = broadphase.m_stageRoots[broadphase.m_stageCurrent];
+    const int firstNew = broadphase.m_gid + 1;
     for (const ProxyRequest& r : batch) {
         if (r.object->getBroadphaseHandle()) continue;  // filed already, or twice in the batch
         btVector3 lo, hi;
@@ -124,13 +137,20 @@ void FileProxies(btDbvtBroadphase& broadphase, std::span<const ProxyRequest> bat
     if (leaves.empty()) return;
     btDbvtNode* root = Build(leaves.data(), leaves.data() + leaves.size());
 
-    AddPairs add;
-    add.cache = broadphase.m_paircache;
+    // The pairs go into the cache in the batch's order, as they would one object at a time:
+    // contact manifolds are made in that order at the next step, and objects made one after
+    // another lie next to each other in memory.
+    CollectPairs collect;
+    collect.firstNew = firstNew;
     btDbvt& moving = broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET];
     btDbvt& fixed = broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
-    moving.collideTT(root, root, add);
-    moving.collideTT(root, moving.m_root, add);
-    fixed.collideTT(root, fixed.m_root, add);
+    moving.collideTT(root, root, collect);
+    moving.collideTT(root, moving.m_root, collect);
+    fixed.collideTT(root, fixed.m_root, collect);
+    std::sort(collect.found.begin(), collect.found.end(), [](const Found& x, const Found& y) {
+        return x.first != y.first ? x.first < y.first : x.other < y.other;
+    });
+    for (const Found& f : collect.found) broadphase.m_paircache->addOverlappingPair(f.a, f.b);
 
     moving.m_root = moving.m_root ? Join(moving.m_root, root) : root;
     moving.m_leaves += static_cast<int>(leaves.size());
