@@ -39,9 +39,18 @@ void EngineDynamicsWorld::CreateProxies(std::span<const ProxyRequest> batch) {
     FileProxies(*static_cast<btDbvtBroadphase*>(getBroadphase()), inWorld);
 }
 
+int* EngineDynamicsWorld::NonStaticAt(const btRigidBody* body) {
+    const int slot = body->getUserIndex2();
+    if (slot < 0) return nullptr;
+    const auto at = static_cast<size_t>(slot);
+    if (at >= m_NonStaticAt.size()) m_NonStaticAt.resize(at + 1, -1);
+    return &m_NonStaticAt[at];
+}
+
 void EngineDynamicsWorld::NoteAdded(btRigidBody* body) {
     const int last = m_nonStaticRigidBodies.size() - 1;
-    if (last >= 0 && m_nonStaticRigidBodies[last] == body) m_NonStaticIndex[body] = last;
+    if (last < 0 || m_nonStaticRigidBodies[last] != body) return;
+    if (int* at = NonStaticAt(body)) *at = last;
 }
 
 void EngineDynamicsWorld::addRigidBody(btRigidBody* body) {
@@ -55,37 +64,62 @@ void EngineDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
 }
 
 void EngineDynamicsWorld::FileAsMoving(btRigidBody* body) {
-    if (body->isStaticObject() || m_NonStaticIndex.count(body)) return;
+    const int* at = NonStaticAt(body);
+    if (body->isStaticObject() || (at && *at >= 0)) return;
     m_nonStaticRigidBodies.push_back(body);
     NoteAdded(body);
 }
 
 void EngineDynamicsWorld::removeRigidBody(btRigidBody* body) {
-    auto it = m_NonStaticIndex.find(body);
-    if (it == m_NonStaticIndex.end()) {
+    int* listed = NonStaticAt(body);
+    const int at = listed ? *listed : -1;
+    if (at < 0 || at >= m_nonStaticRigidBodies.size() || m_nonStaticRigidBodies[at] != body) {
         // Bullet swap-removes it too, if it is there.
-        const int at = m_nonStaticRigidBodies.findLinearSearch(body);
+        const int found = m_nonStaticRigidBodies.findLinearSearch(body);
         btDiscreteDynamicsWorld::removeRigidBody(body);
-        if (at < m_Averaged.size()) {
-            m_Averaged.swap(at, m_Averaged.size() - 1);
+        if (found < m_Averaged.size()) {
+            m_Averaged.swap(found, m_Averaged.size() - 1);
             m_Averaged.pop_back();
         }
         return;
     }
     // Swap-remove, as Bullet does once it has found the body.
-    const int at = it->second;
-    m_NonStaticIndex.erase(it);
+    *listed = -1;
     const int last = m_nonStaticRigidBodies.size() - 1;
     if (at != last) {
         m_nonStaticRigidBodies.swap(at, last);
-        m_NonStaticIndex[m_nonStaticRigidBodies[at]] = at;
+        if (int* moved = NonStaticAt(m_nonStaticRigidBodies[at])) *moved = at;
     }
     m_nonStaticRigidBodies.pop_back();
     if (at < m_Averaged.size()) {
         if (last < m_Averaged.size()) m_Averaged.swap(at, last);
         m_Averaged.pop_back();
     }
-    btCollisionWorld::removeCollisionObject(body);
+    Unlist(body);
+}
+
+void EngineDynamicsWorld::removeCollisionObject(btCollisionObject* object) {
+    if (btRigidBody* body = btRigidBody::upcast(object))
+        removeRigidBody(body);
+    else
+        Unlist(object);
+}
+
+void EngineDynamicsWorld::Unlist(btCollisionObject* object) {
+    if (btBroadphaseProxy* proxy = object->getBroadphaseHandle()) {
+        getBroadphase()->destroyProxy(proxy, m_dispatcher1);
+        object->setBroadphaseHandle(nullptr);
+    }
+    const int at = object->getWorldArrayIndex();
+    if (at >= 0 && at < m_collisionObjects.size() && m_collisionObjects[at] == object) {
+        const int last = m_collisionObjects.size() - 1;
+        m_collisionObjects.swap(at, last);
+        m_collisionObjects.pop_back();
+        if (at < last) m_collisionObjects[at]->setWorldArrayIndex(at);
+    } else {
+        m_collisionObjects.remove(object);
+    }
+    object->setWorldArrayIndex(-1);
 }
 
 void EngineDynamicsWorld::updateActivationState(btScalar timeStep) {

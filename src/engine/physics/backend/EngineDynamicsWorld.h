@@ -7,7 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <span>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/physics/backend/ProxyBatch.h"
 
@@ -23,6 +23,7 @@ public:
     void addRigidBody(btRigidBody* body) override;
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
+    void removeCollisionObject(btCollisionObject* object) override;
     // Bullet files a body as moving or not when it is added: one added kinematic (mass 0, so
     // flagged static) and made dynamic in place later would never move. Files it as moving.
     void FileAsMoving(btRigidBody* body);
@@ -48,8 +49,14 @@ private:
         btVector3 linear{0, 0, 0}, angular{0, 0, 0};
     };
     void NoteAdded(btRigidBody* body);
-    // Where each body sits in the list of moving bodies.
-    std::unordered_map<const btRigidBody*, int> m_NonStaticIndex;
+    // Bullet's removal without its first pass over the object's pairs: taking a pair out of the
+    // cache frees its algorithm anyway.
+    void Unlist(btCollisionObject* object);
+    // Where each body sits in the list of moving bodies (-1: not there), by the slot the world
+    // keeps in its second user index: a flat table, where a hash map cost a cache miss or two
+    // per body added or removed once a scene has thousands.
+    int* NonStaticAt(const btRigidBody* body);
+    std::vector<int> m_NonStaticAt;
     // Beside m_nonStaticRigidBodies, index for index.
     btAlignedObjectArray<Averaged> m_Averaged;
 };
