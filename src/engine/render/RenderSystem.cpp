@@ -46,6 +46,8 @@ RenderSystem* RenderSystem::Get() {
 void RenderSystem::OnShutdown() {
     m_Items.clear();
     m_CanvasDraws.clear();
+    m_VisibleCanvases.clear();
+    m_CameraCanvases.clear();
 }
 
 void RenderSystem::OnLateUpdate() {
@@ -63,6 +65,7 @@ void RenderSystem::RenderFrame() {
     m_CameraOrder.clear();
     m_Pool.Reset();
     m_Device->BeginFrame(Screen::width(), Screen::height());
+    GatherCanvases();
 
     // Cameras that some base camera stacks are drawn only as its overlays.
     std::vector<Camera*> cameras = Camera::allCameras();
@@ -273,18 +276,27 @@ void RenderSystem::CollectItems(Camera& cam, const CameraProjection& proj, const
     m_Items.swap(m_Sorted);
 }
 
+void RenderSystem::GatherCanvases() {
+    // Once a frame: which canvases show is asked of each once, not once per camera.
+    m_VisibleCanvases.clear();
+    for (CanvasSource* c : CanvasSource::AllInternal())
+        if (c->canvasVisible()) m_VisibleCanvases.push_back(c);
+    std::stable_sort(m_VisibleCanvases.begin(), m_VisibleCanvases.end(),
+                     [](const CanvasSource* a, const CanvasSource* b) {
+                         if (a->canvasSortingOrder() != b->canvasSortingOrder())
+                             return a->canvasSortingOrder() < b->canvasSortingOrder();
+                         return a->canvasSerialInternal() < b->canvasSerialInternal();
+                     });
+}
+
 void RenderSystem::DrawCanvases(const Camera* camera, int layerMask, const ViewDesc&) {
-    std::vector<CanvasSource*> canvases;
-    for (CanvasSource* c : CanvasSource::AllInternal()) {
-        if (!c->canvasVisible() || c->canvasCamera() != camera) continue;
+    std::vector<CanvasSource*>& canvases = m_CameraCanvases;
+    canvases.clear();
+    for (CanvasSource* c : m_VisibleCanvases) {
+        if (c->canvasCamera() != camera) continue;
         if (camera && (layerMask & (1 << c->canvasLayer())) == 0) continue;
         canvases.push_back(c);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasSource* a, const CanvasSource* b) {
-        if (a->canvasSortingOrder() != b->canvasSortingOrder())
-            return a->canvasSortingOrder() < b->canvasSortingOrder();
-        return a->canvasSerialInternal() < b->canvasSerialInternal();
-    });
     if (!m_Device->takesDraws()) {
         // Their rects still settle as drawing would leave them.
         for (CanvasSource* c : canvases) c->LayOutForDrawing();
@@ -304,8 +316,8 @@ void RenderSystem::DrawCanvases(const Camera* camera, int layerMask, const ViewD
 
 void RenderSystem::DrawOverlayCanvases() {
     bool any = false;
-    for (CanvasSource* c : CanvasSource::AllInternal())
-        if (c->canvasVisible() && !c->canvasCamera()) any = true;
+    for (CanvasSource* c : m_VisibleCanvases)
+        if (!c->canvasCamera()) any = true;
     if (!any) return;
     ViewDesc view;
     view.label = "ScreenOverlay";

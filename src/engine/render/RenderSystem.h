@@ -14,6 +14,7 @@
 namespace engine {
 
 class Camera;
+class CanvasSource;
 class RenderTexture;
 struct CameraProjection;
 
@@ -62,6 +63,7 @@ private:
     // The renderers the camera sees, culled and sorted into m_Items.
     void CollectItems(Camera& cam, const CameraProjection& proj, const ViewDesc& view);
     static void SetEnvironment(ViewDesc& view);
+    void GatherCanvases();
     void DrawCanvases(const Camera* camera, int layerMask, const ViewDesc& view);
     void DrawOverlayCanvases();
     void WriteScreenshots();
@@ -84,6 +86,8 @@ private:
     std::vector<SortKey> m_SortKeys;
     std::vector<DrawItem> m_Sorted;
     std::vector<DrawCall> m_CanvasDraws;
+    std::vector<CanvasSource*> m_VisibleCanvases;  // this frame's, in drawing order
+    std::vector<CanvasSource*> m_CameraCanvases;   // those of the camera being drawn
     std::vector<std::string> m_Screenshots;
     std::vector<std::string> m_CameraOrder;
     RenderFrameStats m_Stats;

@@ -197,7 +197,9 @@ struct DrawWalk {
     // `alpha` is the product of the canvas groups above (a group ignoring its parents restarts it).
     void Visit(GameObject* go, bool clipped, Rect clip, float alpha) {
         if (!go->activeInHierarchy()) return;
-        graphics.clear();
+        // This object's graphics go on top of the list; its children's visits stack theirs
+        // above them and take them off again.
+        const size_t first = graphics.size();
         for (const auto& c : go->components()) {
             Component* comp = c.get();
             if (auto* g = ComponentCast<Graphic>(comp)) {
@@ -214,12 +216,13 @@ struct DrawWalk {
                 clipped = true;
             }
         }
-        if (alpha <= 0) return;  // nothing below a fully faded group shows
-        Graphic::SetGroupAlphaForDrawInternal(alpha);
-        // Emit may run handlers of nobody, but copy: the children's visits reuse the list.
-        std::vector<Graphic*> own = graphics;
-        for (Graphic* g : own) Emit(*g, clipped, clip);
-        for (Transform* child : go->transform()->children()) Visit(child->gameObject(), clipped, clip, alpha);
+        if (alpha > 0) {  // nothing below a fully faded group shows
+            Graphic::SetGroupAlphaForDrawInternal(alpha);
+            for (size_t i = first; i < graphics.size(); ++i) Emit(*graphics[i], clipped, clip);
+            for (Transform* child : go->transform()->children())
+                Visit(child->gameObject(), clipped, clip, alpha);
+        }
+        graphics.resize(first);
     }
 
     void Emit(Graphic& g, bool clipped, Rect clip) {

@@ -15,13 +15,12 @@ void CanvasGroup::VisitFields(FieldVisitor& v) {
 
 CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject* go) {
     Effect e;
-    std::vector<CanvasGroup*> groups;
+    // Asked for every graphic a pointer or a draw looks at: no list is made on the way up.
     for (const GameObject* g = go; g; g = g->parentObject()) {
-        groups.clear();
-        g->GetComponents(groups);
         bool stop = false;
-        for (CanvasGroup* cg : groups) {
-            if (!cg->isActiveAndEnabled()) continue;
+        for (const auto& c : g->components()) {
+            auto* cg = ComponentCast<CanvasGroup>(c.get());
+            if (!cg || !cg->isActiveAndEnabled()) continue;
             e.alpha *= cg->alpha;
             e.interactable = e.interactable && cg->interactable;
             e.blocksRaycasts = e.blocksRaycasts && cg->blocksRaycasts;
