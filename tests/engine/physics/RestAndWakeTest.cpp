@@ -1,6 +1,7 @@
 // Coming to rest and waking up: piles of boxes and cut-like wedges fall asleep once they lie
 // still, a body at rest sleeps even while another moves close by without touching it, and a
-// sleeping pile wakes when something hits it or when what it lies on goes away.
+// sleeping pile wakes when something hits it or when what it lies on goes away. A kinematic
+// body that stands still sleeps too, and its triggers still see what comes to them.
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ class RestTest : public WorldTest {
 public:
     // The case tables build through these.
     using WorldTest::BoxBody;
+    using WorldTest::Static;
+    using WorldTest::Steps;
     using WorldTest::world;
 
     BodyId ShapeBody(const ShapeDesc& shape, Vector3 position, float mass = 1.0f) {
@@ -185,6 +188,71 @@ INSTANTIATE_TEST_SUITE_P(
                      return p.bottom;
                  },
                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RestTest, AKinematicBodyStandingStillSleepsAndWakesWhenMoved) {
+    ColliderId trigger;
+    BodyId carrier = BoxBody({0, 1, 0}, {1, 1, 1}, BodyType::Kinematic, true, 0, &trigger);
+    Steps(30);
+    EXPECT_FALSE(world.IsSleeping(carrier)) << "too soon";
+    EXPECT_GE(SecondsUntilAllSleep({carrier}, 3.0f), 0.0f);
+    world.SetBodyPose(carrier, {{0.1f, 1, 0}, {}}, false);
+    EXPECT_FALSE(world.IsSleeping(carrier));
+    world.Step(kDt);
+    EXPECT_NEAR(world.GetBodyPose(carrier).position.x, 0.1f, 1e-4f);
+    // Moved every step, it never sleeps.
+    for (int i = 0; i < 200; ++i) {
+        world.SetBodyPose(carrier, {{0.1f + 0.001f * float(i), 1, 0}, {}}, false);
+        world.Step(kDt);
+        ASSERT_FALSE(world.IsSleeping(carrier)) << "step " << i;
+    }
+}
+
+struct IdleTriggerCase {
+    const char* name;
+    // Sets the scene up around a sleeping kinematic trigger carrier at the origin, then acts;
+    // the trigger must report `phase` within a second.
+    std::function<void(RestTest&, BodyId carrier)> act;
+    const char* phase;
+};
+
+class IdleTrigger : public RestTest, public ::testing::WithParamInterface<IdleTriggerCase> {};
+
+TEST_P(IdleTrigger, StillSeesWhatComesToIt) {
+    Ground();
+    ColliderId trigger;
+    const BodyId carrier = BoxBody({0, 1, 0}, {1, 1, 1}, BodyType::Kinematic, true, 0, &trigger);
+    GetParam().act(*this, carrier);
+    bool seen = false;
+    for (int i = 0; i < 60 && !seen; ++i) {
+        world.Step(kDt);
+        for (const std::string& e : EventsOf(trigger)) seen = seen || e == GetParam().phase;
+    }
+    EXPECT_TRUE(seen) << GetParam().phase;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IdleTrigger,
+    ::testing::Values(IdleTriggerCase{"ABodyFallingIntoIt",
+                                      [](RestTest& t, BodyId carrier) {
+                                          ASSERT_GE(t.SecondsUntilAllSleep({carrier}, 3.0f), 0.0f);
+                                          t.BoxBody({0, 3, 0}, {0.4f, 0.4f, 0.4f});
+                                      },
+                                      "TEnter"},
+                      IdleTriggerCase{"MovedOntoASleepingBody",
+                                      [](RestTest& t, BodyId carrier) {
+                                          const BodyId box = t.BoxBody({3, 0.5f, 0});
+                                          ASSERT_GE(t.SecondsUntilAllSleep({carrier, box}, 4.0f), 0.0f);
+                                          t.world.SetBodyPose(carrier, {{3, 1, 0}, {}}, false);
+                                      },
+                                      "TEnter"},
+                      IdleTriggerCase{"RestingInAStaticCollider",
+                                      [](RestTest& t, BodyId carrier) {
+                                          t.Static(BoxShape({1, 1, 1}), {0.5f, 1, 0});
+                                          t.Steps(2);
+                                          ASSERT_GE(t.SecondsUntilAllSleep({carrier}, 3.0f), 0.0f);
+                                      },
+                                      "TStay"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -76,11 +76,9 @@ void EngineDynamicsWorld::removeRigidBody(btRigidBody* body) {
     if (at < 0 || at >= m_nonStaticRigidBodies.size() || m_nonStaticRigidBodies[at] != body) {
         // Bullet swap-removes it too, if it is there.
         const int found = m_nonStaticRigidBodies.findLinearSearch(body);
+        const int last = m_nonStaticRigidBodies.size() - 1;
         btDiscreteDynamicsWorld::removeRigidBody(body);
-        if (found < m_Averaged.size()) {
-            m_Averaged.swap(found, m_Averaged.size() - 1);
-            m_Averaged.pop_back();
-        }
+        if (found <= last) DropAveraged(found, last);
         return;
     }
     // Swap-remove, as Bullet does once it has found the body.
@@ -91,11 +89,19 @@ void EngineDynamicsWorld::removeRigidBody(btRigidBody* body) {
         if (int* moved = NonStaticAt(m_nonStaticRigidBodies[at])) *moved = at;
     }
     m_nonStaticRigidBodies.pop_back();
-    if (at < m_Averaged.size()) {
-        if (last < m_Averaged.size()) m_Averaged.swap(at, last);
-        m_Averaged.pop_back();
-    }
+    DropAveraged(at, last);
     Unlist(body);
+}
+
+void EngineDynamicsWorld::DropAveraged(int at, int last) {
+    // Bodies added since the last step have no entry yet (the list is at most as long).
+    if (at >= m_Averaged.size()) return;
+    if (last < m_Averaged.size()) {
+        m_Averaged.swap(at, last);
+        m_Averaged.pop_back();
+    } else {
+        m_Averaged[at] = Averaged{};  // the body moved into its place is new
+    }
 }
 
 void EngineDynamicsWorld::removeCollisionObject(btCollisionObject* object) {
@@ -130,44 +136,34 @@ void EngineDynamicsWorld::updateActivationState(btScalar timeStep) {
     if (m_Averaged.size() != count) m_Averaged.resize(count, Averaged{});
     for (int i = 0; i < count; ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
-        const int state = body->getActivationState();
         Averaged& avg = m_Averaged[i];
+        const int state = body->getActivationState();
+        // The engine sends a kinematic body to sleep (it knows when it moves).
+        if (body->isStaticOrKinematicObject() || state == DISABLE_DEACTIVATION ||
+            state == DISABLE_SIMULATION) {
+            avg = Averaged{};
+            continue;
+        }
         if (state == ISLAND_SLEEPING) {
             // Fell asleep with its island in this step.
             avg = Averaged{};
-            if (!body->isStaticOrKinematicObject()) {
-                body->setAngularVelocity(btVector3(0, 0, 0));
-                body->setLinearVelocity(btVector3(0, 0, 0));
-            }
+            body->setAngularVelocity(btVector3(0, 0, 0));
+            body->setLinearVelocity(btVector3(0, 0, 0));
             continue;
         }
-        if (state == DISABLE_DEACTIVATION || state == DISABLE_SIMULATION) {
-            avg = Averaged{};
-            if (body->isStaticOrKinematicObject()) continue;
+        avg.linear += (body->getLinearVelocity() - avg.linear) * follow;
+        avg.angular += (body->getAngularVelocity() - avg.angular) * follow;
+        const btScalar lin = body->getLinearSleepingThreshold(), ang = body->getAngularSleepingThreshold();
+        if (avg.linear.length2() < lin * lin && avg.angular.length2() < ang * ang) {
+            body->setDeactivationTime(body->getDeactivationTime() + timeStep);
         } else {
-            avg.linear += (body->getLinearVelocity() - avg.linear) * follow;
-            avg.angular += (body->getAngularVelocity() - avg.angular) * follow;
-            const btScalar lin = body->getLinearSleepingThreshold(),
-                           ang = body->getAngularSleepingThreshold();
-            if (avg.linear.length2() < lin * lin && avg.angular.length2() < ang * ang) {
-                body->setDeactivationTime(body->getDeactivationTime() + timeStep);
-            } else {
-                body->setDeactivationTime(0);
-                body->setActivationState(ACTIVE_TAG);
-            }
+            body->setDeactivationTime(0);
+            body->setActivationState(ACTIVE_TAG);
         }
-        // As Bullet goes on from here.
+        // As Bullet goes on from here: the island falls asleep when all of it wants to.
         if (body->wantsSleeping()) {
-            if (body->isStaticOrKinematicObject()) {
-                body->setActivationState(ISLAND_SLEEPING);
-            } else {
-                if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
-                if (body->getActivationState() == ISLAND_SLEEPING) {
-                    body->setAngularVelocity(btVector3(0, 0, 0));
-                    body->setLinearVelocity(btVector3(0, 0, 0));
-                }
-            }
-        } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+            if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+        } else {
             body->setActivationState(ACTIVE_TAG);
         }
     }

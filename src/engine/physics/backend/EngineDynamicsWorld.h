@@ -57,6 +57,8 @@ private:
     // per body added or removed once a scene has thousands.
     int* NonStaticAt(const btRigidBody* body);
     std::vector<int> m_NonStaticAt;
+    // The entry of the body at `at` goes as the body at `last` takes its place.
+    void DropAveraged(int at, int last);
     // Beside m_nonStaticRigidBodies, index for index.
     btAlignedObjectArray<Averaged> m_Averaged;
 };

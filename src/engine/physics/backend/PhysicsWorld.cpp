@@ -15,6 +15,8 @@ namespace {
 // that are still visibly sliding.
 constexpr btScalar kSleepLinear = btScalar(0.1);
 constexpr btScalar kSleepAngular = btScalar(0.1);
+// How long a body stands still before it sleeps; a dynamic body's is Bullet's (gDeactivationTime).
+constexpr float kStillSeconds = 2.0f;
 constexpr float kMinMass = 1e-6f;
 // Bullet multiplies the frictions of two objects; this gives the engine's default 0.6 for a pair.
 constexpr btScalar kFriction = btScalar(0.7745967);
@@ -150,6 +152,7 @@ void PhysicsWorld::Impl::AddStandalone(ColliderId id, ColliderRec& c) {
     // Static objects rest; objects that follow a body are awake until the body sleeps (matched
     // before each step), so that pairs with resting bodies are checked while the body moves.
     o->forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    if (BodyRec* b = bodies.Get(c.body); b && b->type == BodyType::Kinematic) WakeKinematic(*b);
     const btTransform t = ColliderWorldTransform(c);
     o->setWorldTransform(t);
     o->setInterpolationWorldTransform(t);
@@ -375,12 +378,9 @@ void PhysicsWorld::Impl::ReAddBody(BodyRec& b) {
         world->FileAsMoving(rb);
     }
     rb->setGravity(b.useGravity && b.type == BodyType::Dynamic ? world->getGravity() : btVector3(0, 0, 0));
-    if (b.type == BodyType::Kinematic) {
-        rb->forceActivationState(DISABLE_DEACTIVATION);
-    } else {
-        rb->forceActivationState(ACTIVE_TAG);
-        rb->activate(true);
-    }
+    rb->forceActivationState(ACTIVE_TAG);
+    rb->activate(true);
+    if (b.type == BodyType::Kinematic) WakeKinematic(b);
 }
 
 void PhysicsWorld::Impl::CountTriggers(BodyRec& b) {
@@ -401,6 +401,38 @@ void PhysicsWorld::Impl::SyncBodyTriggers(BodyRec& b, bool boundsNow) {
     if (b.triggerCount == 0) return;
     for (ColliderId cid : b.colliders)
         if (ColliderRec* c = colliders.Get(cid); c && c->trigger) PlaceStandalone(*c, boundsNow);
+}
+
+void PhysicsWorld::Impl::WakeKinematic(BodyRec& b) {
+    b.stillSeconds = 0;
+    if (!b.rb->isActive()) {
+        b.rb->forceActivationState(ACTIVE_TAG);
+        MatchTriggerSleep(b);
+    }
+    if (!b.restWatched) {
+        b.restWatched = true;
+        kinematicAwake.push_back(bodies.IdAtSlot(static_cast<uint32_t>(b.rb->getUserIndex2())));
+    }
+}
+
+void PhysicsWorld::Impl::SleepStillKinematics(float dt) {
+    for (size_t i = 0; i < kinematicAwake.size();) {
+        BodyRec* b = bodies.Get(kinematicAwake[i]);
+        if (b && b->type == BodyType::Kinematic && b->restWatched) {
+            b->stillSeconds += dt;
+            if (b->stillSeconds < kStillSeconds) {
+                ++i;
+                continue;
+            }
+            b->rb->setLinearVelocity(btVector3(0, 0, 0));
+            b->rb->setAngularVelocity(btVector3(0, 0, 0));
+            b->rb->forceActivationState(ISLAND_SLEEPING);
+            MatchTriggerSleep(*b);
+        }
+        if (b) b->restWatched = false;
+        kinematicAwake[i] = kinematicAwake.back();
+        kinematicAwake.pop_back();
+    }
 }
 
 void PhysicsWorld::Impl::MatchTriggerSleep(BodyRec& b) {
@@ -587,6 +619,7 @@ void PhysicsWorld::SetBodyPose(BodyId id, const Pose& pose, bool teleport) {
     BodyRec* b = m->bodies.Get(id);
     if (!b) return;
     const btTransform t = ToBt(pose);
+    if (b->type == BodyType::Kinematic) m->WakeKinematic(*b);
     if (!teleport && b->type == BodyType::Kinematic) {
         b->hasTarget = true;
         b->target = t;
@@ -859,7 +892,7 @@ void PhysicsWorld::AddExplosionForce(BodyId id, float force, const Vector3& posi
 
 bool PhysicsWorld::IsSleeping(BodyId id) const {
     const BodyRec* b = m->bodies.Get(id);
-    return b && b->type == BodyType::Dynamic && b->rb->getActivationState() == ISLAND_SLEEPING;
+    return b && b->rb->getActivationState() == ISLAND_SLEEPING;
 }
 
 void PhysicsWorld::Sleep(BodyId id) {
@@ -976,6 +1009,7 @@ void PhysicsWorld::SetColliderPose(ColliderId id, const Pose& pose) {
     ColliderRec* c = m->colliders.Get(id);
     if (!c) return;
     if (BodyRec* b = m->bodies.Get(c->body)) {
+        if (b->type == BodyType::Kinematic) m->WakeKinematic(*b);
         c->inBody = b->Pose().inverse() * ToBt(pose);
         if (c->trigger)
             m->PlaceStandalone(*c);

@@ -103,6 +103,8 @@ struct BodyRec {
     btTransform target = btTransform::getIdentity();
     bool movedByTarget = false;
     bool wasActive = false;
+    bool restWatched = false;  // kinematic: in Impl::kinematicAwake
+    float stillSeconds = 0;    // kinematic: since it last moved
     btVector3 velocityBeforeStep{0, 0, 0};
     btVector3 pendingAcceleration{0, 0, 0};
     btVector3 pendingAngularAcceleration{0, 0, 0};
@@ -192,6 +194,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyId> dirtyBodies;
     std::vector<BodyId> pendingBodies;  // with a kinematic target or an acceleration for the next step
     std::vector<BodyId> targetMoved;
+    std::vector<BodyId> kinematicAwake;  // kinematic bodies that moved lately
     // Objects in the world still without a broadphase entry (see FlushProxies); an entry may be
     // stale (its object gone or filed since).
     struct Unfiled {
@@ -244,6 +247,11 @@ struct PhysicsWorld::Impl {
     // Triggers that follow a body sleep while it sleeps: awake, each would go on testing every
     // resting neighbour on every step.
     void MatchTriggerSleep(BodyRec& b);
+    // Bullet cannot tell when a kinematic body moves and keeps it awake for ever, with its
+    // triggers, which then test every neighbour on every step. We move them, so one sleeps once
+    // it has stood still as long as a resting dynamic body must, and wakes when it moves again.
+    void WakeKinematic(BodyRec& b);
+    void SleepStillKinematics(float dt);
     void CountTriggers(BodyRec& b);
     void Queue(BodyId id, BodyRec& b);
     void UpdateAabb(btCollisionObject* o);

@@ -165,6 +165,7 @@ void PhysicsWorld::Step(float dt) {
         b->pendingAngularAcceleration.setZero();
     }
     w.pendingBodies.clear();
+    w.SleepStillKinematics(dt);
 
     btAlignedObjectArray<btRigidBody*>& dynamic = w.world->getNonStaticRigidBodies();
     for (int i = 0; i < dynamic.size(); ++i)
