@@ -38,7 +38,7 @@ std::shared_ptr<const PcmBuffer> AudioClip::PcmToPlay(bool heard) const {
         PcmBuffer silence;
         silence.channels = m_Channels;
         silence.sampleRate = m_SampleRate;
-        silence.samples.assign(m_Frames * static_cast<size_t>(m_Channels), 0.0f);
+        silence.silentFrames = m_Frames;
         m_Silence = std::make_shared<const PcmBuffer>(std::move(silence));
     }
     return m_Silence;

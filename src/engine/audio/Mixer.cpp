@@ -154,7 +154,9 @@ void Mixer::RenderVoice(Voice& v, float* out, int frames) {
     const size_t n = v.clip->frames();
     const double total = static_cast<double>(n);
     const bool silentAlready = v.gainL == 0.0f && v.gainR == 0.0f && tl == 0.0f && tr == 0.0f;
-    if (silentAlready) {
+    // A stand-in without samples (nobody hears it) only moves on, like a muted voice.
+    const bool standIn = n > 0 && v.clip->samples.empty();
+    if (silentAlready || standIn) {
         // Held by a pause, or muted: a muted voice still moves on, a paused one does not.
         if (v.state == State::Stopping) {
             v.state = State::Free;

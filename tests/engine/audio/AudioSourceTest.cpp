@@ -327,7 +327,7 @@ TEST_F(AudioResources, ARecipePlayedHeadlessKeepsItsLengthAndIsSynthesisedOnlyWh
     source->Play();
     const auto played = blip->PcmToPlay(/*heard=*/false);
     EXPECT_EQ(played->frames(), size_t(blip->samples()));
-    EXPECT_TRUE(std::all_of(played->samples.begin(), played->samples.end(), [](float v) { return v == 0; }));
+    EXPECT_TRUE(played->samples.empty()) << "a stand-in holds no zeros for its length";
     h->StepSeconds(0.2);
     EXPECT_TRUE(source->isPlaying());
     h->StepSeconds(0.1);

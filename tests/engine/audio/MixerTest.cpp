@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,25 @@ TEST_F(MixerFixture, AVoiceEndsWithItsClipAtItsPitch) {
         Render(8);
         EXPECT_FALSE(mixer.Status(0).alive) << pitch;
         EXPECT_EQ(L(1), 0.0f) << pitch;
+    }
+}
+
+// Where nobody hears a clip it is played from a stand-in that has a length and no samples.
+TEST_F(MixerFixture, AStandInWithoutSamplesIsSilentForItsLength) {
+    PcmBuffer standIn;
+    standIn.sampleRate = kRate;
+    standIn.silentFrames = 4800;
+    for (bool loop : {false, true}) {
+        Mixer fresh;
+        mixer = fresh;
+        Start(standIn, {.loop = loop});
+        Render(4799);
+        EXPECT_TRUE(mixer.Status(0).alive) << loop;
+        EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.0f) << loop;
+        EXPECT_EQ(*std::min_element(out.begin(), out.end()), 0.0f) << loop;
+        Render(8);
+        EXPECT_EQ(mixer.Status(0).alive, loop) << "ends with its length unless it loops";
+        EXPECT_DOUBLE_EQ(mixer.Status(0).position, loop ? 7.0 : 4800.0) << loop;
     }
 }
 
