@@ -75,6 +75,78 @@ TEST_F(WorldTest, ABodyFallsAndComesToRestOnAStaticBox) {
     EXPECT_TRUE(world.movedBodies().empty()) << "a sleeping body is not written back";
 }
 
+TEST_F(WorldTest, ShapesComeToRestOnStaticBoxesAndFallOffTheirEdges) {
+    // Ground 20 x 20 with its top at y = 0 (turned about y in one case), a wall along x = 2 in
+    // another; the movers start above the ground. Hulls keep a thin margin outside their points.
+    std::vector<Vector3> cube;
+    for (float x : {-0.25f, 0.25f})
+        for (float y : {-0.25f, 0.25f})
+            for (float z : {-0.25f, 0.25f}) cube.push_back({x, y, z});
+    ShapeDesc hull;
+    hull.type = ShapeType::ConvexHull;
+    hull.vertices = cube;
+    ShapeDesc capsule;
+    capsule.type = ShapeType::Capsule;
+    capsule.radius = 0.2f;
+    capsule.height = 1;
+    capsule.direction = 0;
+    const float fell = -100;
+    struct Case {
+        const char* name;
+        ShapeDesc shape;
+        Vector3 start, push;
+        Quaternion groundTurn;
+        bool wall;
+        Vector3 rest;  // y = fell: dropped off the ground
+        float restEps;
+    };
+    const Case cases[] = {
+        {"a hull in the middle", hull, {0, 1, 0}, {}, {}, false, {0, 0.26f, 0}, 0.02f},
+        {"a hull on a turned ground",
+         hull,
+         {3, 1, 2},
+         {},
+         Quaternion::Euler(0, 30, 0),
+         false,
+         {3, 0.26f, 2},
+         0.02f},
+        {"a hull near the edge", hull, {9.7f, 1, 0}, {}, {}, false, {9.7f, 0.26f, 0}, 0.02f},
+        {"a hull mostly off the edge", hull, {10.2f, 1, 0}, {}, {}, false, {0, fell, 0}, 0},
+        {"a capsule lying", capsule, {0, 1, 0}, {}, {}, false, {0, 0.2f, 0}, 0.05f},
+        {"a hull pushed against a wall", hull, {0, 0.3f, 0}, {4, 0, 0}, {}, true, {1.24f, 0.26f, 0}, 0.03f},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        ColliderDesc ground;
+        ground.shape = BoxShape({20, 1, 20});
+        ground.pose = {c.groundTurn * Vector3{0, -0.5f, 0}, c.groundTurn};
+        w.CreateCollider(ground);
+        if (c.wall) {
+            ColliderDesc wall;
+            wall.shape = BoxShape({1, 4, 4});
+            wall.pose.position = {2, 2, 0};
+            w.CreateCollider(wall);
+        }
+        BodyDesc bd;
+        bd.pose.position = c.start;
+        const BodyId b = w.CreateBody(bd);
+        ColliderDesc d;
+        d.shape = c.shape;
+        d.body = b;
+        d.pose = bd.pose;
+        w.CreateCollider(d);
+        w.SetVelocity(b, c.push);
+        for (int i = 0; i < 240; ++i) w.Step(kDt);
+        const Vector3 at = w.GetBodyPose(b).position;
+        if (c.rest.y == fell) {
+            EXPECT_LT(at.y, -1.0f) << c.name << ": " << at;
+        } else {
+            EXPECT_TRUE(Near(at, c.rest, c.restEps)) << c.name << ": " << at;
+            EXPECT_LT(w.GetVelocity(b).magnitude(), 0.05f) << c.name;
+        }
+    }
+}
+
 TEST_F(WorldTest, MovedBodiesReportTheTransformPoseNotTheCentreOfMass) {
     world.SetGravity({0, 0, 0});
     BodyId b = Body({1, 2, 3});

@@ -4,6 +4,7 @@
 #include <LinearMath/btPoolAllocator.h>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/backend/BoxFaceAlgorithm.h"
 #include "engine/physics/backend/BulletConvert.h"
 #include "engine/physics/backend/TriggerOverlapAlgorithm.h"
 #include "engine/physics/backend/WorldImpl.h"
@@ -109,6 +110,11 @@ btCollisionAlgorithm* EventDispatcher::findAlgorithm(const btCollisionObjectWrap
         btCollisionAlgorithmConstructionInfo info(this, -1);
         return new (allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm)))
             TriggerOverlapAlgorithm(info, a, b);
+    }
+    bool boxFirst = false;
+    if (query == BT_CONTACT_POINT_ALGORITHMS && !shared && BoxFaceAlgorithm::Handles(a, b, boxFirst)) {
+        btCollisionAlgorithmConstructionInfo info(this, -1);
+        return new (allocateCollisionAlgorithm(sizeof(BoxFaceAlgorithm))) BoxFaceAlgorithm(info, boxFirst);
     }
     return btCollisionDispatcher::findAlgorithm(a, b, shared, query);
 }
