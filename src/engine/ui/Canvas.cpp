@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -193,6 +194,10 @@ struct DrawWalk {
     std::vector<DrawCall>* out;
     UIMeshBuilder builder;
     std::vector<Graphic*> graphics;
+    // Without draws: the rect transforms from the canvas down to the object visited, and how
+    // many of them (from the top) this walk has laid out already.
+    std::vector<const RectTransform*> path;
+    size_t laidOut = 0;
 
     // `alpha` is the product of the canvas groups above (a group ignoring its parents restarts it).
     void Visit(GameObject* go, bool clipped, Rect clip, float alpha) {
@@ -200,11 +205,16 @@ struct DrawWalk {
         // This object's graphics go on top of the list; its children's visits stack theirs
         // above them and take them off again.
         const size_t first = graphics.size();
+        const RectTransform* rect = nullptr;
         for (const auto& c : go->components()) {
             Component* comp = c.get();
-            if (auto* g = ComponentCast<Graphic>(comp)) {
-                graphics.push_back(g);
-            } else if (auto* cg = ComponentCast<CanvasGroup>(comp)) {
+            const ComponentType& type = comp->componentType();
+            if (type.Is(Graphic::kComponentType)) {
+                graphics.push_back(static_cast<Graphic*>(comp));
+            } else if (type.Is(RectTransform::kComponentType)) {
+                if (!rect) rect = static_cast<const RectTransform*>(comp);
+            } else if (type.Is(CanvasGroup::kComponentType)) {
+                auto* cg = static_cast<CanvasGroup*>(comp);
                 if (cg->isActiveAndEnabled()) alpha = (cg->ignoreParentGroups ? 1.0f : alpha) * cg->alpha;
             } else if (auto* mask = ComponentCast<RectMask2D>(comp); mask && mask->isActiveAndEnabled()) {
                 Rect r = ScreenRectOf(RectTransform::Of(go), camera);
@@ -217,12 +227,34 @@ struct DrawWalk {
             }
         }
         if (alpha > 0) {  // nothing below a fully faded group shows
+            if (!out) path.push_back(rect);
             Graphic::SetGroupAlphaForDrawInternal(alpha);
             for (size_t i = first; i < graphics.size(); ++i) Emit(*graphics[i], clipped, clip);
             for (Transform* child : go->transform()->children())
                 Visit(child->gameObject(), clipped, clip, alpha);
+            if (!out) {
+                path.pop_back();
+                laidOut = std::min(laidOut, path.size());
+            }
         }
         graphics.resize(first);
+    }
+
+    // What reading the rect of a graphic of the object visited does: it and every rect above
+    // it are laid out. Each is laid out once a walk, from the top down.
+    void LayOutPath(Graphic& g) {
+        if (path.back() != g.rectTransform()) {
+            g.rectTransform()->rect();
+            return;
+        }
+        for (size_t i = laidOut; i < path.size(); ++i) {
+            if (!path[i]) continue;
+            if (i == 0)
+                path[i]->rect();  // the canvas, and whatever lies above it
+            else
+                path[i]->ApplyLayoutInLaidOutParentInternal();
+        }
+        laidOut = path.size();
     }
 
     void Emit(Graphic& g, bool clipped, Rect clip) {
@@ -230,7 +262,7 @@ struct DrawWalk {
         if (clipped && (clip.width <= 0 || clip.height <= 0)) return;
         if (g.drawColor().a <= 0) return;
         if (!out) {
-            g.rectTransform()->rect();
+            LayOutPath(g);
             return;
         }
         const int parts = g.drawPartCount();

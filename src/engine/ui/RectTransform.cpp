@@ -105,7 +105,16 @@ RectTransform* RectTransform::parentRect() const {
 
 void RectTransform::ApplyLayout() const {
     RectTransform* p = parentRect();
-    Rect pr = p ? p->rect() : Rect{};
+    if (p) p->ApplyLayout();
+    PlaceIn(p);
+}
+
+void RectTransform::ApplyLayoutInLaidOutParentInternal() const {
+    PlaceIn(parentRect());
+}
+
+void RectTransform::PlaceIn(const RectTransform* p) const {
+    const Rect pr = p ? p->m_Rect : Rect{};
     Vector2 aMin = pr.min() + Vector2::Scale(m_AnchorMin, pr.size());
     Vector2 aMax = pr.min() + Vector2::Scale(m_AnchorMax, pr.size());
     Vector2 size = aMax - aMin + m_SizeDelta;

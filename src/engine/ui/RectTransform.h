@@ -45,6 +45,9 @@ public:
     RectTransform* parentRect() const;
     // Recomputes this rect and the Transform it drives from the parent's rect.
     void ApplyLayout() const;
+    // The same where the parent was just laid out (walks down a tree): the parents are not
+    // asked again.
+    void ApplyLayoutInLaidOutParentInternal() const;
     // Counts every change of the layout inputs below a root; cheap check for "anything moved".
     uint64_t layoutVersion() const { return m_Version; }
     // Changes of any rect transform since start-up: a layout pass is due when it moves.
@@ -55,6 +58,7 @@ public:
 
 private:
     void Changed();
+    void PlaceIn(const RectTransform* parent) const;
 
     Vector2 m_AnchorMin{0.5f, 0.5f};
     Vector2 m_AnchorMax{0.5f, 0.5f};

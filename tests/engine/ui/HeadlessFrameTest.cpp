@@ -33,16 +33,23 @@ RenderSystem& Renderer(Harness& h) {
     return *h.engine().GetSystem<RenderSystem>();
 }
 
-// A canvas made in code, with a badge anchored to its top right corner: the badge is placed
-// only once the canvas has its size, by whatever reads its rect next.
+// A canvas made in code, with a badge in a corner box anchored to its top right: box and badge
+// are placed only once the canvas has its size, by whatever reads their rects next. The box
+// draws nothing itself.
 Canvas* MakeBadgeCanvas() {
     Screen::SetSize(540, 960);
     GameObject* root = GameObject::Create("Canvas");
     RectTransform::Of(root);
     Canvas* canvas = root->AddComponent<Canvas>();
     root->AddComponent<CanvasScaler>();
+    GameObject* corner = GameObject::Create("Corner");
+    corner->transform()->SetParent(root->transform(), false);
+    RectTransform* box = RectTransform::Of(corner);
+    box->SetAnchors({0.5f, 1}, {1, 1});
+    box->SetSizeDelta({0, 300});
+    box->SetAnchoredPosition({0, -150});
     GameObject* badge = GameObject::Create("Badge");
-    badge->transform()->SetParent(root->transform(), false);
+    badge->transform()->SetParent(corner->transform(), false);
     RectTransform* rt = RectTransform::Of(badge);
     rt->SetAnchors({1, 1}, {1, 1});
     rt->SetSizeDelta({200, 80});
