@@ -285,6 +285,8 @@ public:
     size_t pairCount() const;
     // Collision objects in Bullet's world, each with its broadphase entry (tests).
     size_t objectCount() const;
+    // Broadphase entries: one per collision object, none left behind by one that went (tests).
+    size_t proxyCount() const;
 
     struct Impl;
 

@@ -377,6 +377,25 @@ TEST_F(WorldTest, ObjectsMadeInOneGoAreFiledAsTheyAreAtTheNextStep) {
         EXPECT_EQ(w.pairCount(), size_t(onGround))
             << "each box on the ground's layer meets it, and only those";
         EXPECT_EQ(w.objectCount(), size_t(1 + count));
+        EXPECT_EQ(w.proxyCount(), w.objectCount()) << "one entry each, whatever happened before filing";
+    }
+}
+
+// A change of the layer matrix puts every collider in again, filed or not: one still waiting for
+// its entry then waits twice over, and must still get one entry, alone or in a batch.
+TEST_F(WorldTest, CollidersPutInAgainBeforeTheyWereFiledGetOneEntryEach) {
+    for (int count : {10, 100}) {
+        SCOPED_TRACE(count);
+        PhysicsWorld w;
+        for (int i = 0; i < count; ++i) {
+            ColliderDesc c;
+            c.shape = BoxShape({1, 1, 1});
+            c.pose.position = RestingSpot(i);
+            w.CreateCollider(c);
+        }
+        w.SetLayersCollide(0, 1, false);
+        EXPECT_EQ(w.objectCount(), size_t(count));
+        EXPECT_EQ(w.proxyCount(), size_t(count));
     }
 }
 
@@ -407,6 +426,7 @@ TEST_F(WorldTest, ABatchFindsItsPairsWithItselfAndWithWhatWasThere) {
                 if (c.oneByOne) (void)w.pairCount();  // files what is new
             }
         EXPECT_EQ(w.pairCount(), size_t(3 * kSpots)) << "old on the ground, new on old, new on new";
+        EXPECT_EQ(w.proxyCount(), w.objectCount());
         w.Step(kDt);
         EXPECT_EQ(w.pairCount(), size_t(3 * kSpots));
     }
@@ -460,6 +480,7 @@ TEST_F(WorldTest, ObjectsLeavingInAnyOrderTakeExactlyTheirPairs) {
                 w.DestroyBody(bodies[i]);
             }
             EXPECT_EQ(w.objectCount(), 0u);
+            EXPECT_EQ(w.proxyCount(), 0u);
         }
     }
 }

@@ -45,6 +45,7 @@ TEST_F(PhysicsScene, ManyRestingBodiesGoWithTheirSceneAndLeaveAWorkingWorld) {
     EXPECT_EQ(world.colliderCount(), 1u) << "the ground";
     EXPECT_EQ(world.pairCount(), 0u) << "no pair outlives its bodies";
     EXPECT_EQ(world.objectCount(), 1u) << "nor a collision object";
+    EXPECT_EQ(world.proxyCount(), 1u) << "nor a broadphase entry";
     // The ground still holds what falls on it.
     GameObject* box = Make("Box", {0, 2, 0});
     Box(box);

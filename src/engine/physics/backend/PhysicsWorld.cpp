@@ -551,6 +551,10 @@ size_t PhysicsWorld::objectCount() const {
     m->FlushAll();
     return static_cast<size_t>(m->world->getNumCollisionObjects());
 }
+size_t PhysicsWorld::proxyCount() const {
+    m->FlushAll();
+    return static_cast<size_t>(m->broadphase.m_sets[0].m_leaves + m->broadphase.m_sets[1].m_leaves);
+}
 size_t PhysicsWorld::pairCount() const {
     m->FlushAll();
     return static_cast<size_t>(m->pairCache.getNumOverlappingPairs());
