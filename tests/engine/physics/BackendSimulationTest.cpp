@@ -111,6 +111,7 @@ TEST_F(WorldTest, ShapesComeToRestOnStaticBoxesAndFallOffTheirEdges) {
          {3, 0.26f, 2},
          0.02f},
         {"a hull near the edge", hull, {9.7f, 1, 0}, {}, {}, false, {9.7f, 0.26f, 0}, 0.02f},
+        {"a hull mostly on, over the edge", hull, {9.85f, 1, 0}, {}, {}, false, {9.85f, 0.26f, 0}, 0.02f},
         {"a hull mostly off the edge", hull, {10.2f, 1, 0}, {}, {}, false, {0, fell, 0}, 0},
         {"a capsule lying", capsule, {0, 1, 0}, {}, {}, false, {0, 0.2f, 0}, 0.05f},
         {"a hull pushed against a wall", hull, {0, 0.3f, 0}, {4, 0, 0}, {}, true, {1.24f, 0.26f, 0}, 0.03f},

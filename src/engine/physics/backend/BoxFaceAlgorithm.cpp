@@ -1,6 +1,8 @@
 #include "engine/physics/backend/BoxFaceAlgorithm.h"
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexPlaneCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 
 namespace engine::physics {
 namespace {
@@ -85,10 +87,12 @@ void BoxFaceAlgorithm::processCollision(const btCollisionObjectWrapper* a, const
         if (m_Face >= 0) Clear(m_OnPlane);
         m_Face = -1;
         if (!m_General) {
-            // Bullet's own choice for the pair (the dispatcher's override would pick this one).
-            m_General =
-                static_cast<btCollisionDispatcher*>(m_dispatcher)
-                    ->btCollisionDispatcher::findAlgorithm(a, b, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+            // Bullet's convex test, with tilted tries while the manifold has few points: a
+            // piece landing flat across the box's edge is held by both sides of its face.
+            static btGjkEpaPenetrationDepthSolver depthSolver;
+            btCollisionAlgorithmConstructionInfo ci(m_dispatcher, -1);
+            m_General = new (m_dispatcher->allocateCollisionAlgorithm(sizeof(btConvexConvexAlgorithm)))
+                btConvexConvexAlgorithm(nullptr, ci, a, b, &depthSolver, kPerturbations, kPerturbBelowPoints);
         }
         m_General->processCollision(a, b, info, result);
         return;

@@ -3,7 +3,7 @@
 // over one face, well inside the box's other faces, touching the box is touching that face's
 // plane: Bullet's plane test (one support point, a few tilted ones for a full set of contacts)
 // takes the place of a GJK search against the box. Elsewhere (over an edge, at a corner) the
-// general convex test runs.
+// general convex test runs, with tilted tries so that a piece across an edge is held on both sides.
 #include <btBulletCollisionCommon.h>
 
 namespace engine::physics {
