@@ -128,6 +128,15 @@ void EngineDynamicsWorld::Unlist(btCollisionObject* object) {
     object->setWorldArrayIndex(-1);
 }
 
+void EngineDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 void EngineDynamicsWorld::updateActivationState(btScalar timeStep) {
     // About a sixth of a second of history: a step-to-step flip averages out to a few per cent.
     constexpr btScalar kAveragingSeconds = btScalar(0.15);
@@ -145,12 +154,16 @@ void EngineDynamicsWorld::updateActivationState(btScalar timeStep) {
             continue;
         }
         if (state == ISLAND_SLEEPING) {
-            // Fell asleep with its island in this step.
-            avg = Averaged{};
-            body->setAngularVelocity(btVector3(0, 0, 0));
-            body->setLinearVelocity(btVector3(0, 0, 0));
+            if (!avg.asleep) {
+                // Fell asleep with its island in this step.
+                avg = Averaged{};
+                avg.asleep = true;
+                body->setAngularVelocity(btVector3(0, 0, 0));
+                body->setLinearVelocity(btVector3(0, 0, 0));
+            }
             continue;
         }
+        avg.asleep = false;
         avg.linear += (body->getLinearVelocity() - avg.linear) * follow;
         avg.angular += (body->getAngularVelocity() - avg.angular) * follow;
         const btScalar lin = body->getLinearSleepingThreshold(), ang = body->getAngularSleepingThreshold();

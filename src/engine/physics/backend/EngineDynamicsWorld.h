@@ -43,10 +43,14 @@ protected:
     // sleep of a piece that lies still, while a body that really slides, rolls or rocks keeps
     // its average up.
     void updateActivationState(btScalar timeStep) override;
+    // Bullet's, without the sleeping bodies: it damps and integrates them too, every step,
+    // though they lie still (their velocities are zero).
+    void predictUnconstraintMotion(btScalar timeStep) override;
 
 private:
     struct Averaged {
         btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+        bool asleep = false;  // its velocities were zeroed when it fell asleep
     };
     void NoteAdded(btRigidBody* body);
     // Bullet's removal without its first pass over the object's pairs: taking a pair out of the
