@@ -80,6 +80,7 @@ struct DeviceStats {
     int meshUploads = 0;
     int textureUploads = 0;
     int glowPasses = 0;
+    int programsLinked = 0;  // GL programs built: each on its first draw, once
 };
 
 class RenderDevice {
@@ -125,8 +126,9 @@ std::unique_ptr<RenderDevice> CreateNullDevice();
 // The null device that takes every draw and keeps the frame's draw calls (tests of what a
 // camera would draw).
 std::unique_ptr<RenderDevice> CreateRecordingDevice();
-// Needs a current GL ES 3.0 (or desktop GL 3.3) context; null with *error set when there is none
-// or the shaders do not build.
+// Needs a current GL ES 3.0 (or desktop GL 3.3) context; null with *error set when there is none.
+// A shader is built on its first draw; one that does not build is reported then, and its draws
+// are skipped.
 std::unique_ptr<RenderDevice> CreateGlesDevice(std::string* error);
 // How many times a GL device was made or asked to do anything since start-up (tests: a headless
 // run leaves it at zero). All GL calls of the renderer go through that device.

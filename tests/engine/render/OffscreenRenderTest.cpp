@@ -151,6 +151,53 @@ TEST_F(OffscreenRenderTest, MeshesUploadOnlyWhenTheyChange) {
     EXPECT_EQ(Renderer(h).device().stats().meshUploads, uploads + 1);
 }
 
+// A shader is built on its first draw and only once. Draws in a row with one shader and
+// different colours each keep their own colour: the colour goes with the draw.
+TEST_F(OffscreenRenderTest, ShadersAreBuiltOnFirstDrawAndEachDrawKeepsItsColour) {
+    Harness& h = *m_Harness;
+    Camera* cam = MakeCamera("Cam", 0, {0, 0, -12});
+    cam->SetClearFlags(CameraClearFlags::SolidColor);
+    cam->SetBackgroundColor(Color::black);
+    h.Step(2);
+    const DeviceStats& stats = Renderer(h).device().stats();
+    EXPECT_EQ(stats.programsLinked, 0) << "a clear alone builds no shader";
+
+    struct Case {
+        const char* name;
+        const char* shader;
+        Color color;
+        float x;
+        int linkedAfter;
+    };
+    const Case cases[] = {{"first lit cube", "Lit", Color::red, -3, 1},
+                          {"second lit cube", "Lit", Color::blue, 0, 1},
+                          {"unlit cube", "Unlit", Color::green, 3, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Material* m = h.engine().CreateAsset<Material>(Shader::Find(c.shader));
+        m->SetColor(c.color);
+        MakeCube(c.name, {c.x, 0, 0}, m);
+        h.Step(2);
+        EXPECT_EQ(stats.programsLinked, c.linkedAfter);
+    }
+    EXPECT_TRUE(h.log().Errors().empty()) << h.log().Errors().front();
+
+    const Picture pic = Grab();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Color32 got = pic.At(cam->WorldToScreenPoint({c.x, 0, 0}));
+        const Color32 want = c.color.ToColor32();
+        const int channels[3] = {got.r, got.g, got.b};
+        const int wanted[3] = {want.r, want.g, want.b};
+        for (int i = 0; i < 3; ++i) {
+            if (wanted[i] == 255)
+                EXPECT_GT(channels[i], 60) << got;
+            else
+                EXPECT_LT(channels[i], 20) << got;
+        }
+    }
+}
+
 TEST_F(OffscreenRenderTest, SolidColourClearAndViewportRectangle) {
     Harness& h = *m_Harness;
     Camera* full = MakeCamera("Full", 0);

@@ -55,8 +55,34 @@ struct Program {
     GLint color = -1, emission = -1, params = -1, additive = -1;
     GLint lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, cameraPos = -1;
     GLint invViewProj = -1, skyTop = -1, skyHorizon = -1, skyGround = -1, skyOrtho = -1;
+    GLint blurStep = -1, glow = -1;
     uint64_t viewSerial = 0;  // the view whose uniforms are loaded
+    bool failed = false;      // did not build: its draws are skipped, reported once
 };
+
+// The first six are the material shaders, by ShaderKind; then the device's own passes.
+enum ProgramSlot { kSkyProgram = 6, kBlurProgram, kGlowAddProgram, kProgramCount };
+
+struct ProgramSource {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+
+const ProgramSource& SourceOf(int slot) {
+    static const ProgramSource sources[kProgramCount] = {
+        {"Lit", gles::kCommonVertexShader, gles::kLitFragmentShader},
+        {"Unlit", gles::kCommonVertexShader, gles::kUnlitFragmentShader},
+        {"Glow", gles::kCommonVertexShader, gles::kGlowFragmentShader},
+        {"Particle", gles::kCommonVertexShader, gles::kParticleFragmentShader},
+        {"UI", gles::kCommonVertexShader, gles::kUIFragmentShader},
+        {"Text", gles::kCommonVertexShader, gles::kTextFragmentShader},
+        {"Sky", gles::kSkyVertexShader, gles::kSkyFragmentShader},
+        {"Blur", gles::kFullscreenVertexShader, gles::kBlurFragmentShader},
+        {"GlowAdd", gles::kFullscreenVertexShader, gles::kGlowAddFragmentShader},
+    };
+    return sources[slot];
+}
 
 GLuint Compile(GLenum type, const char* src, std::string* error) {
     GLuint s = glCreateShader(type);
@@ -122,6 +148,8 @@ bool Link(Program& p, const char* vs, const char* fs, std::string* error) {
     p.skyHorizon = loc("u_SkyHorizon");
     p.skyGround = loc("u_SkyGround");
     p.skyOrtho = loc("u_Ortho");
+    p.blurStep = loc("u_Step");
+    p.glow = loc("u_Glow");
     glUseProgram(p.id);
     if (p.mainTex >= 0) glUniform1i(p.mainTex, 0);
     return true;
@@ -182,11 +210,12 @@ private:
     // One triangle over the viewport into a framebuffer, sampling a texture.
     void FullscreenPass(GLuint intoFb, GLuint fromTex);
     void Scissor(bool on, const ScissorRect& r);
+    // The program of a slot in use, linked now if this is its first draw; null if it does not
+    // build. A software driver keeps each linked program's compiled code for good, so a scene
+    // pays only for the kinds it draws (a menu links no lit or glow programs).
+    Program* UseProgram(int slot);
 
-    std::array<Program, 6> m_Programs;  // by ShaderKind
-    Program m_Sky;
-    Program m_Blur, m_GlowAdd;
-    GLint m_BlurStep = -1, m_GlowIntensity = -1;
+    std::array<Program, kProgramCount> m_Programs;
     // The blur's second target, the size of the glow target.
     std::unique_ptr<RenderTexture> m_GlowScratch;
     GLuint m_EmptyVao = 0;
@@ -222,17 +251,6 @@ bool GlesDevice::Init(std::string* error) {
         if (error) *error = "no current GL context with version 3.0 or later";
         return false;
     }
-    const char* fragments[6] = {gles::kLitFragmentShader,  gles::kUnlitFragmentShader,
-                                gles::kGlowFragmentShader, gles::kParticleFragmentShader,
-                                gles::kUIFragmentShader,   gles::kTextFragmentShader};
-    for (int k = 0; k < 6; ++k) {
-        if (!Link(m_Programs[size_t(k)], gles::kCommonVertexShader, fragments[k], error)) return false;
-    }
-    if (!Link(m_Sky, gles::kSkyVertexShader, gles::kSkyFragmentShader, error)) return false;
-    if (!Link(m_Blur, gles::kFullscreenVertexShader, gles::kBlurFragmentShader, error)) return false;
-    if (!Link(m_GlowAdd, gles::kFullscreenVertexShader, gles::kGlowAddFragmentShader, error)) return false;
-    m_BlurStep = glGetUniformLocation(m_Blur.id, "u_Step");
-    m_GlowIntensity = glGetUniformLocation(m_GlowAdd.id, "u_Glow");
     glGenVertexArrays(1, &m_EmptyVao);
     glFrontFace(GL_CW);  // clockwise front faces, as the meshes are wound
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -267,9 +285,6 @@ GlesDevice::~GlesDevice() {
     }
     for (auto& p : m_Programs)
         if (p.id) glDeleteProgram(p.id);
-    if (m_Sky.id) glDeleteProgram(m_Sky.id);
-    if (m_Blur.id) glDeleteProgram(m_Blur.id);
-    if (m_GlowAdd.id) glDeleteProgram(m_GlowAdd.id);
     if (m_EmptyVao) glDeleteVertexArrays(1, &m_EmptyVao);
     if (m_FrameFence) glDeleteSync(m_FrameFence);
 }
@@ -369,20 +384,39 @@ void GlesDevice::BeginView(const ViewDesc& view) {
     if (mask) glClear(mask);
     if (view.drawSky) {
         ApplyState(BlendMode::Opaque, CullMode::Off, false, false);
-        if (m_Program != m_Sky.id) {
-            glUseProgram(m_Sky.id);
-            m_Program = m_Sky.id;
+        if (Program* sky = UseProgram(kSkyProgram)) {
+            glUniformMatrix4fv(sky->invViewProj, 1, GL_FALSE, view.inverseViewProjection.data());
+            SetColor(sky->skyTop, view.sky.top);
+            SetColor(sky->skyHorizon, view.sky.horizon);
+            SetColor(sky->skyGround, view.sky.ground);
+            if (sky->skyOrtho >= 0) glUniform1f(sky->skyOrtho, view.orthographic ? 1.0f : 0.0f);
+            glBindVertexArray(m_EmptyVao);
+            m_Vao = m_EmptyVao;
+            glDrawArrays(GL_TRIANGLES, 0, 3);
         }
-        glUniformMatrix4fv(m_Sky.invViewProj, 1, GL_FALSE, view.inverseViewProjection.data());
-        SetColor(m_Sky.skyTop, view.sky.top);
-        SetColor(m_Sky.skyHorizon, view.sky.horizon);
-        SetColor(m_Sky.skyGround, view.sky.ground);
-        if (m_Sky.skyOrtho >= 0) glUniform1f(m_Sky.skyOrtho, view.orthographic ? 1.0f : 0.0f);
-        glBindVertexArray(m_EmptyVao);
-        m_Vao = m_EmptyVao;
-        glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     Scissor(false, {});
+}
+
+Program* GlesDevice::UseProgram(int slot) {
+    Program& p = m_Programs[size_t(slot)];
+    if (p.id == 0) {
+        if (p.failed) return nullptr;
+        ++m_Stats.programsLinked;
+        std::string error;
+        const ProgramSource& src = SourceOf(slot);
+        if (!Link(p, src.vertex, src.fragment, &error)) {
+            p.failed = true;
+            Debug::LogErrorFormat("The {} shader cannot be drawn with: {}", src.name, error);
+            return nullptr;
+        }
+        m_Program = p.id;  // linking leaves it in use
+    }
+    if (m_Program != p.id) {
+        glUseProgram(p.id);
+        m_Program = p.id;
+    }
+    return &p;
 }
 
 void GlesDevice::ApplyState(BlendMode blend, CullMode cull, bool depthTest, bool depthWrite) {
@@ -625,13 +659,11 @@ void GlesDevice::Draw(const DrawCall& call) {
     ++m_Stats.draws;
     const Material& mat = *call.material;
     const Shader& shader = *mat.shader();
-    Program& p = m_Programs[size_t(shader.kind)];
+    Program* program = UseProgram(int(shader.kind));
+    if (!program) return;
+    Program& p = *program;
     ApplyState(shader.blend, shader.cull, call.depthTest, shader.depthWrite && call.depthTest);
     Scissor(call.scissor, call.scissorRect);
-    if (m_Program != p.id) {
-        glUseProgram(p.id);
-        m_Program = p.id;
-    }
     LoadViewUniforms(p);
     const Texture* tex = call.texture ? call.texture : mat.mainTexture();
     PrepareTexture(tex);
@@ -684,18 +716,18 @@ void GlesDevice::BlurGlow(RenderTexture& target, float spread, int passes) {
     if (GpuTexture* t = RenderTarget(target)) srcFb = t->framebuffer, srcTex = t->texture;
     if (GpuTexture* t = RenderTarget(*m_GlowScratch)) tmpFb = t->framebuffer, tmpTex = t->texture;
     if (!srcFb || !tmpFb) return;
+    Program* blur = UseProgram(kBlurProgram);
+    if (!blur) return;
     ++m_Stats.glowPasses;
     ApplyState(BlendMode::Opaque, CullMode::Off, false, false);
     Scissor(false, {});
-    glUseProgram(m_Blur.id);
-    m_Program = m_Blur.id;
     glViewport(0, 0, w, h);
     for (int i = 0; i < std::max(passes, 1); ++i) {
         // Each round reaches further, so a few rounds make a wide, smooth halo.
         const float s = spread * float(i + 1);
-        glUniform2f(m_BlurStep, s / float(w), 0);
+        glUniform2f(blur->blurStep, s / float(w), 0);
         FullscreenPass(tmpFb, srcTex);
-        glUniform2f(m_BlurStep, 0, s / float(h));
+        glUniform2f(blur->blurStep, 0, s / float(h));
         FullscreenPass(srcFb, tmpTex);
     }
 }
@@ -712,11 +744,11 @@ void GlesDevice::AddGlow(const GlowDesc& d) {
     const uint32_t h = d.source->gpuHandle();
     if (h == 0 || h > m_Textures.size() || m_Textures[h - 1].ownerId != d.source->GetInstanceID()) return;
     srcTex = m_Textures[h - 1].texture;
+    Program* add = UseProgram(kGlowAddProgram);
+    if (!add) return;
     ApplyState(BlendMode::Additive, CullMode::Off, false, false);
     Scissor(false, {});
-    glUseProgram(m_GlowAdd.id);
-    m_Program = m_GlowAdd.id;
-    glUniform2f(m_GlowIntensity, d.intensity, d.veil);
+    glUniform2f(add->glow, d.intensity, d.veil);
     glViewport(d.x, d.y, d.width, d.height);
     FullscreenPass(targetFb, srcTex);
 }

@@ -11,16 +11,22 @@ uniform mat4 u_Model;
 uniform mat4 u_ViewProj;
 uniform mat3 u_NormalMatrix;
 uniform vec4 u_MainTexST;
+// The draw's colour is applied here rather than per fragment: colours change from one draw to
+// the next, and a software rasteriser keeps a copy of the fragment stage's whole state, its
+// uniforms and texture table, for every draw that changes them.
+uniform vec4 u_Color;
 out vec3 v_WorldPos;
 out vec3 v_Normal;
 out vec2 v_UV;
-out vec4 v_Color;
+out vec4 v_Color;      // the vertex colour
+out vec4 v_DrawColor;  // the vertex colour times the draw's
 void main() {
     vec4 world = u_Model * vec4(a_Position, 1.0);
     v_WorldPos = world.xyz;
     v_Normal = u_NormalMatrix * a_Normal;
     v_UV = a_UV * u_MainTexST.xy + u_MainTexST.zw;
     v_Color = a_Color;
+    v_DrawColor = a_Color * u_Color;
     gl_Position = u_ViewProj * world;
 }
 )";
@@ -32,9 +38,8 @@ precision highp float;
 in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV;
-in vec4 v_Color;
+in vec4 v_DrawColor;
 uniform sampler2D u_MainTex;
-uniform vec4 u_Color;
 uniform vec4 u_Emission;
 uniform vec4 u_Params;          // x: rim strength, y: light wrap
 uniform vec3 u_LightDir;        // towards the light
@@ -44,7 +49,7 @@ uniform vec4 u_AmbientGround;
 uniform vec3 u_CameraPos;
 out vec4 o_Color;
 void main() {
-    vec4 albedo = u_Color * v_Color * texture(u_MainTex, v_UV);
+    vec4 albedo = v_DrawColor * texture(u_MainTex, v_UV);
     vec3 n = v_Normal;
     float len = length(n);
     vec3 lit;
@@ -67,14 +72,13 @@ void main() {
 const char* const kUnlitFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 v_UV;
-in vec4 v_Color;
+in vec4 v_DrawColor;
 uniform sampler2D u_MainTex;
-uniform vec4 u_Color;
 uniform vec4 u_Emission;
 uniform float u_Additive;
 out vec4 o_Color;
 void main() {
-    vec4 c = u_Color * v_Color * texture(u_MainTex, v_UV);
+    vec4 c = v_DrawColor * texture(u_MainTex, v_UV);
     c.rgb += u_Emission.rgb;
     // Additive output is premultiplied light that hides nothing behind it.
     o_Color = u_Additive > 0.5 ? vec4(c.rgb * c.a, 0.0) : c;
@@ -89,7 +93,7 @@ precision mediump float;
 in vec2 v_UV;
 in vec4 v_Color;
 uniform sampler2D u_MainTex;
-uniform vec4 u_Color;       // glow
+uniform highp vec4 u_Color; // glow (highp: the vertex stage declares it too)
 uniform vec4 u_Emission;    // core
 uniform vec4 u_Params;      // x: core width (0..1 of the half strip), y: intensity, z: veil
 out vec4 o_Color;
@@ -108,14 +112,13 @@ void main() {
 const char* const kParticleFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 v_UV;
-in vec4 v_Color;
+in vec4 v_DrawColor;
 uniform sampler2D u_MainTex;
-uniform vec4 u_Color;
 uniform vec4 u_Params;   // x: 1 = round soft sprite, 0 = use the texture as is
 uniform float u_Additive;
 out vec4 o_Color;
 void main() {
-    vec4 c = u_Color * v_Color;
+    vec4 c = v_DrawColor;
     if (u_Params.x > 0.5) {
         float r = length(v_UV * 2.0 - 1.0);
         float a = 1.0 - smoothstep(0.35, 1.0, r);
@@ -130,12 +133,11 @@ void main() {
 const char* const kUIFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 v_UV;
-in vec4 v_Color;
+in vec4 v_DrawColor;
 uniform sampler2D u_MainTex;
-uniform vec4 u_Color;
 out vec4 o_Color;
 void main() {
-    o_Color = u_Color * v_Color * texture(u_MainTex, v_UV);
+    o_Color = v_DrawColor * texture(u_MainTex, v_UV);
 }
 )";
 
@@ -145,8 +147,8 @@ const char* const kTextFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 v_UV;
 in vec4 v_Color;
+in vec4 v_DrawColor;
 uniform sampler2D u_MainTex;
-uniform vec4 u_Color;
 uniform vec4 u_Emission;
 uniform vec4 u_Params;
 out vec4 o_Color;
@@ -154,7 +156,7 @@ void main() {
     float d = texture(u_MainTex, v_UV).r;
     float w = max(fwidth(d) * 0.75, 1e-3);
     float fill = smoothstep(0.5 - w, 0.5 + w, d);
-    vec4 fillColor = u_Color * v_Color;
+    vec4 fillColor = v_DrawColor;
     if (u_Params.x > 0.0) {
         float edge = smoothstep(0.5 - u_Params.x - w, 0.5 - u_Params.x + w, d);
         vec4 outline = vec4(u_Emission.rgb, u_Emission.a * v_Color.a);
