@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -291,6 +292,24 @@ void ContentSizeFitter::Apply() {
 }
 
 namespace {
+// Every group and fitter alive. Most frames of a game have none active, and a pass that would
+// find none need not walk the rects to learn it.
+std::vector<const Behaviour*>& Participants() {
+    static auto* all = new std::vector<const Behaviour*>();  // outlives every component
+    return *all;
+}
+
+void StopParticipating(const Behaviour* b) {
+    auto& all = Participants();
+    all.erase(std::remove(all.begin(), all.end(), b), all.end());
+}
+
+bool AnyParticipating() {
+    for (const Behaviour* b : Participants())
+        if (b->isActiveAndEnabled()) return true;
+    return false;
+}
+
 void Collect(RectTransform* rt, std::vector<RectTransform*>& out) {
     if (!rt || !rt->gameObject()->activeInHierarchy()) return;
     out.push_back(rt);
@@ -299,7 +318,24 @@ void Collect(RectTransform* rt, std::vector<RectTransform*>& out) {
 }
 }  // namespace
 
+LayoutGroup::LayoutGroup() {
+    Participants().push_back(this);
+}
+
+LayoutGroup::~LayoutGroup() {
+    StopParticipating(this);
+}
+
+ContentSizeFitter::ContentSizeFitter() {
+    Participants().push_back(this);
+}
+
+ContentSizeFitter::~ContentSizeFitter() {
+    StopParticipating(this);
+}
+
 void LayoutRebuilder::RebuildBelow(RectTransform* root) {
+    if (!AnyParticipating()) return;
     std::vector<RectTransform*> all;
     Collect(root, all);
     // One look at each object's components for the whole pass.

@@ -21,6 +21,9 @@ struct RectOffset {
 class LayoutGroup : public Behaviour, public ILayoutElement {
     LS_COMPONENT(LayoutGroup, Behaviour)
 
+    LayoutGroup();
+    ~LayoutGroup() override;
+
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -105,6 +108,9 @@ class ContentSizeFitter final : public Behaviour {
     LS_COMPONENT(ContentSizeFitter, Behaviour)
 public:
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
+    ContentSizeFitter();
+    ~ContentSizeFitter() override;
+
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 

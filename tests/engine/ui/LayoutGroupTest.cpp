@@ -61,6 +61,39 @@ TEST_F(LayoutGroups, VerticalListWithAFitterGrowsWithItsItems) {
     EXPECT_EQ(TopLeft(rows[2]), (Vector2{10, 125}));
 }
 
+// A group left out of the passes while it is off lays its list out again as soon as it is back,
+// whichever way it was switched off.
+TEST_F(LayoutGroups, AGroupSwitchedOffIsLeftAloneAndArrangesAgainWhenBack) {
+    const struct {
+        const char* how;
+        std::function<void(VerticalLayoutGroup&, bool)> set;
+    } ways[] = {
+        {"disabled", [](VerticalLayoutGroup& g, bool on) { g.SetEnabled(on); }},
+        {"its object inactive", [](VerticalLayoutGroup& g, bool on) { g.gameObject()->SetActive(on); }},
+        {"a parent inactive",
+         [](VerticalLayoutGroup& g, bool on) { g.transform()->parent()->gameObject()->SetActive(on); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        RectTransform* holder = MakeRect("Holder", canvas, {0, 0}, {600, 400});
+        RectTransform* list = MakeRect("List", holder, {0, 0}, {600, 400});
+        auto* group = list->gameObject()->AddComponent<VerticalLayoutGroup>();
+        group->childForceExpandHeight = false;
+        RectTransform* first = Item("First", list, -1, 100);
+        RectTransform* second = Item("Second", list, -1, 100);
+        way.set(*group, false);
+        h.Step(2);
+        second->SetAnchoredPosition({0, -300});
+        h.Step(1);
+        EXPECT_EQ(second->anchoredPosition(), (Vector2{0, -300})) << "an idle group moved its rows";
+        way.set(*group, true);
+        h.Step(1);
+        EXPECT_EQ(TopLeft(first), (Vector2{0, 0}));
+        EXPECT_EQ(TopLeft(second), (Vector2{0, 100}));
+        Object::DestroyImmediate(holder->gameObject());
+    }
+}
+
 // Adds a row to a list in its Update, after the event system's hit tests of the frame.
 struct RowAdder : Behaviour {
     LS_COMPONENT(RowAdder, Behaviour)
