@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/serialize/FieldTape.h"
 
 namespace engine {
 
@@ -48,7 +49,10 @@ public:
     enum class Mode { Read, Write };
 
     FieldVisitor(Mode mode, nlohmann::json& node, SerializeContext& ctx)
-        : m_Mode(mode), m_Node(node), m_Ctx(ctx) {}
+        : m_Mode(mode), m_Node(&node), m_Ctx(ctx) {}
+    // A clone's visits: writing puts the fields on the tape, reading takes them back in order.
+    FieldVisitor(Mode mode, FieldTape& tape, SerializeContext& ctx)
+        : m_Mode(mode), m_Tape(&tape), m_Ctx(ctx) {}
 
     Mode mode() const { return m_Mode; }
     bool reading() const { return m_Mode == Mode::Read; }
@@ -64,8 +68,14 @@ public:
     void Field(std::string_view name, T& value);
 
 private:
+    template <class T>
+    void TapeField(std::string_view name, T& value);
+    template <class T>
+    void ReadValue(std::string_view name, const nlohmann::json& j, T& value);
+
     Mode m_Mode;
-    nlohmann::json& m_Node;
+    nlohmann::json* m_Node = nullptr;
+    FieldTape* m_Tape = nullptr;
     SerializeContext& m_Ctx;
     // Views of the node's own keys: no copies of field names while a file or clone is read.
     std::vector<std::string_view> m_Found;
@@ -184,19 +194,45 @@ struct FieldCodec<T, std::enable_if_t<HasVisitFields<T> && !std::is_base_of_v<Ob
 
 template <class T>
 void FieldVisitor::Field(std::string_view name, T& value) {
+    if (m_Tape) return TapeField(name, value);
     if (m_Mode == Mode::Write) {
-        m_Node[std::string(name)] = FieldCodec<T>::Write(value, m_Ctx);
+        (*m_Node)[std::string(name)] = FieldCodec<T>::Write(value, m_Ctx);
         return;
     }
-    auto it = m_Node.find(name);
-    if (it == m_Node.end()) return;
+    auto it = m_Node->find(name);
+    if (it == m_Node->end()) return;
     m_Found.push_back(it.key());
+    ReadValue(name, *it, value);
+}
+
+template <class T>
+void FieldVisitor::ReadValue(std::string_view name, const nlohmann::json& j, T& value) {
     std::string err;
-    if constexpr (requires { FieldCodec<T>::ReadField(*it, value, m_Ctx, name, err); }) {
-        if (!FieldCodec<T>::ReadField(*it, value, m_Ctx, name, err)) m_Ctx.ReportField(name, err);
+    if constexpr (requires { FieldCodec<T>::ReadField(j, value, m_Ctx, name, err); }) {
+        if (!FieldCodec<T>::ReadField(j, value, m_Ctx, name, err)) m_Ctx.ReportField(name, err);
     } else {
-        if (!FieldCodec<T>::Read(*it, value, m_Ctx, err))
-            m_Ctx.ReportField(name, err + ", got " + JsonTypeName(*it));
+        if (!FieldCodec<T>::Read(j, value, m_Ctx, err))
+            m_Ctx.ReportField(name, err + ", got " + JsonTypeName(j));
+    }
+}
+
+template <class T>
+void FieldVisitor::TapeField(std::string_view name, T& value) {
+    if (m_Mode == Mode::Write) {
+        if constexpr (kTapeKeepsExactly<T>)
+            m_Tape->PutExact(name, value);
+        else if constexpr (std::is_same_v<T, std::string>)
+            m_Tape->PutString(name, value);
+        else
+            m_Tape->PutJson(name, typeid(T), FieldCodec<T>::Write(value, m_Ctx));
+        return;
+    }
+    if constexpr (kTapeKeepsExactly<T>) {
+        m_Tape->TakeExact(name, value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        m_Tape->TakeString(name, value);
+    } else if (const nlohmann::json* j = m_Tape->TakeJson(name, typeid(T))) {
+        ReadValue(name, *j, value);
     }
 }
 

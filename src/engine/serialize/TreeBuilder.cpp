@@ -268,21 +268,36 @@ void IndexForClone(const GameObject* go, TreeContext& ctx, int& counter) {
     for (Transform* c : go->transform()->children()) IndexForClone(c->gameObject(), ctx, counter);
 }
 
-// Copies one component's fields through the same field declarations a file uses: written from
-// the original, read into the copy, references deferred until the whole clone exists.
-void CopyFields(Component* from, Component* to, TreeContext& writer, TreeBuilder& builder) {
-    nlohmann::json fields = nlohmann::json::object();
-    FieldVisitor v(FieldVisitor::Mode::Write, fields, writer);
-    from->VisitFields(v);
-    builder.ReadClonedFields(to, fields);
-}
 }  // namespace
 
-void TreeBuilder::ReadClonedFields(Component* c, const nlohmann::json& fields) {
+// Copies one component's fields through the same field declarations a file uses: written from
+// the original, read into the copy, references deferred until the whole clone exists. A tape
+// keeps the values in visiting order; a component whose reading asks for other fields than its
+// writing gave (or names one twice) is copied through its file form instead, as a file would be.
+void TreeBuilder::CopyFields(Component* from, Component* to, TreeContext& writer) {
     std::string saved = std::move(m_Ctx.component);
-    m_Ctx.component = c->TypeName();
-    FieldVisitor v(FieldVisitor::Mode::Read, const_cast<nlohmann::json&>(fields), m_Ctx);
-    c->VisitFields(v);
+    m_Ctx.component = to->TypeName();
+    FieldTape tape;
+    {
+        FieldVisitor w(FieldVisitor::Mode::Write, tape, writer);
+        from->VisitFields(w);
+    }
+    bool copied = false;
+    if (!tape.hasRepeats()) {
+        const size_t pending = m_Ctx.pendingCount();
+        FieldVisitor r(FieldVisitor::Mode::Read, tape, m_Ctx);
+        to->VisitFields(r);
+        copied = tape.readWhole();
+        // What the broken-off reading deferred would point into fields about to be read again.
+        if (!copied) m_Ctx.DropPendingFrom(pending);
+    }
+    if (!copied) {
+        nlohmann::json fields = nlohmann::json::object();
+        FieldVisitor w(FieldVisitor::Mode::Write, fields, writer);
+        from->VisitFields(w);
+        FieldVisitor r(FieldVisitor::Mode::Read, fields, m_Ctx);
+        to->VisitFields(r);
+    }
     m_Ctx.component = std::move(saved);
 }
 
@@ -301,7 +316,7 @@ GameObject* TreeBuilder::CloneNode(const GameObject* original, Transform* parent
         else
             m_Ctx.ReportField("tag", "unknown tag " + JsonQuote(nlohmann::json(original->tag())));
     }
-    CopyFields(original->transform(), go->transform(), writer, *this);
+    CopyFields(original->transform(), go->transform(), writer);
     auto& reg = ComponentRegistry::Get();
     const auto& components = original->components();
     for (size_t i = 1; i < components.size(); ++i) {
@@ -312,7 +327,7 @@ GameObject* TreeBuilder::CloneNode(const GameObject* original, Transform* parent
             m_Ctx.ReportObject("unknown component '" + std::string(from->TypeName()) + "'");
             continue;
         }
-        CopyFields(from, to, writer, *this);
+        CopyFields(from, to, writer);
     }
     for (Transform* c : original->transform()->children())
         CloneNode(c->gameObject(), go->transform(), writer);

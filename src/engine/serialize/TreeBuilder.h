@@ -17,7 +17,6 @@ public:
     GameObject* Build(const nlohmann::json& node, Transform* parent, const std::string& parentPath);
     // Clone mode: a copy of `original`'s tree below `parent`; `writer` indexes the original's.
     GameObject* CloneNode(const GameObject* original, Transform* parent, TreeContext& writer);
-    void ReadClonedFields(Component* c, const nlohmann::json& fields);
 
 private:
     GameObject* BuildInstance(const nlohmann::json& node, Transform* parent, const std::string& path);
@@ -25,6 +24,7 @@ private:
     // Reports every key of `fields` that no field of `c` took (but `skipKey`, when given).
     void ReadComponentFields(Component* c, const nlohmann::json& fields, const char* skipKey = nullptr);
     void BuildChildren(const nlohmann::json& node, GameObject* go, const std::string& path);
+    void CopyFields(Component* from, Component* to, TreeContext& writer);
 
     TreeContext& m_Ctx;
     Scene* m_Scene;

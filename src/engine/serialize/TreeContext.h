@@ -1,6 +1,7 @@
 #pragma once
 // The serialize context used while reading or writing one tree of objects: it knows the
 // objects of the file (for reference paths) and resolves deferred references at the end.
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,9 @@ public:
 
     GameObject* FindByPath(const std::string& path) const;
     void ResolveAll();
+    size_t pendingCount() const { return m_Pending.size(); }
+    // Forgets the references deferred since there were `count`.
+    void DropPendingFrom(size_t count) { m_Pending.resize(std::min(count, m_Pending.size())); }
     void Error(const std::string& message);
 
 private:

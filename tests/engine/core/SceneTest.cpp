@@ -287,6 +287,57 @@ TEST_F(Scenes, TemplatesAreReadOnceAndEveryCloneWritesOutAsItsOriginal) {
     EXPECT_TRUE(h.log().Errors().empty()) << h.log().Errors().front();
 }
 
+// Writes a field that it never reads back, after references in a list.
+struct WritesMore : Behaviour {
+    LS_COMPONENT(WritesMore, Behaviour)
+    std::vector<Ref<GameObject>> targets;
+    int value = 0;
+    void VisitFields(FieldVisitor& v) override {
+        v.Field("targets", targets);
+        if (!v.reading()) {
+            int shown = value * 2;
+            v.Field("shown", shown);
+        }
+        v.Field("value", value);
+    }
+};
+
+// Names one field twice: a file keeps the last value written, and both read it.
+struct NamesTwice : Behaviour {
+    LS_COMPONENT(NamesTwice, Behaviour)
+    int first = 0, second = 0;
+    void VisitFields(FieldVisitor& v) override {
+        v.Field("value", first);
+        v.Field("value", second);
+    }
+};
+
+TEST_F(Scenes, ComponentsWhoseReadingDiffersFromTheirWritingCloneAsTheirFileFormReads) {
+    ComponentRegistry::Get().Register<WritesMore>();
+    ComponentRegistry::Get().Register<NamesTwice>();
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    b->transform()->SetParent(a->transform(), false);
+    auto* more = a->AddComponent<WritesMore>();
+    more->targets = {b, a};
+    more->value = 5;
+    auto* twice = a->AddComponent<NamesTwice>();
+    twice->first = 1;
+    twice->second = 2;
+
+    GameObject* clone = Instantiate(a);
+    ASSERT_NE(clone, nullptr);
+    auto* cm = clone->GetComponent<WritesMore>();
+    ASSERT_EQ(cm->targets.size(), 2u);
+    EXPECT_EQ(cm->targets[0].get(), clone->transform()->Find("B")->gameObject());
+    EXPECT_EQ(cm->targets[1].get(), clone);
+    EXPECT_EQ(cm->value, 5);
+    auto* ct = clone->GetComponent<NamesTwice>();
+    EXPECT_EQ(ct->first, 2);
+    EXPECT_EQ(ct->second, 2);
+    EXPECT_TRUE(h.log().Errors().empty()) << h.log().Errors().front();
+}
+
 TEST_F(Scenes, CloneKeepsTheEnabledFlagAndReparentingTellsTheWholeSubtree) {
     GameObject* a = GameObject::Create("A");
     Probe* p = a->AddComponent<Probe>();
