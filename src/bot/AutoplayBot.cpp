@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/ObjectBounds.h"
 #include "battle/Block.h"
@@ -45,18 +46,24 @@ namespace {
 // Before the bot looks for a battle again when there is none (scene loads, splash).
 constexpr int LookInterval = 15;
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
+// Whether `text` holds `word` (lower case) in any case; looked at for every button every frame,
+// so without a lower-cased copy of each name.
+bool ContainsWord(std::string_view text, std::string_view word) {
+    if (word.size() > text.size()) return false;
+    for (size_t at = 0; at + word.size() <= text.size(); ++at) {
+        size_t k = 0;
+        while (k < word.size() && std::tolower(static_cast<unsigned char>(text[at + k])) == word[k]) ++k;
+        if (k == word.size()) return true;
+    }
+    return false;
 }
 
 // The result screen's ways on: after a win "next" once paid and the button that gives up the
 // multiplier and goes on; after a loss, playing the level again.
 bool IsGoOnButton(const engine::GameObject& go, bool lost) {
-    const std::string n = Lower(go.name());
-    if (lost) return n.find("again") != std::string::npos;
-    return n.find("next") != std::string::npos || n.find("loseit") != std::string::npos;
+    const std::string& n = go.name();
+    if (lost) return ContainsWord(n, "again");
+    return ContainsWord(n, "next") || ContainsWord(n, "loseit");
 }
 
 bool ResultShowsALoss() {
