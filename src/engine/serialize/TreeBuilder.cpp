@@ -267,7 +267,6 @@ void IndexForClone(const GameObject* go, TreeContext& ctx, int& counter) {
     ctx.written[go] = {counter++, std::string()};
     for (Transform* c : go->transform()->children()) IndexForClone(c->gameObject(), ctx, counter);
 }
-
 }  // namespace
 
 // Copies one component's fields through the same field declarations a file uses: written from
@@ -301,8 +300,8 @@ void TreeBuilder::CopyFields(Component* from, Component* to, TreeContext& writer
     m_Ctx.component = std::move(saved);
 }
 
-// The objects of a clone are made straight from the original's: only component fields go
-// through JSON, one component at a time, never a whole tree written out and parsed back.
+// The objects of a clone are made straight from the original's and their fields copied one
+// component at a time: no tree is written out and parsed back.
 GameObject* TreeBuilder::CloneNode(const GameObject* original, Transform* parent, TreeContext& writer) {
     GameObject* go = m_Scene->CreateObjectInternal(original->name());
     Attach(m_Scene, go, parent);
