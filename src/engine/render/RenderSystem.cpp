@@ -48,6 +48,10 @@ void RenderSystem::OnShutdown() {
     m_CanvasDraws.clear();
     m_VisibleCanvases.clear();
     m_CameraCanvases.clear();
+    m_Cameras.clear();
+    m_Stacked.clear();
+    m_Bases.clear();
+    m_Overlays.clear();
 }
 
 void RenderSystem::OnLateUpdate() {
@@ -68,19 +72,23 @@ void RenderSystem::RenderFrame() {
     GatherCanvases();
 
     // Cameras that some base camera stacks are drawn only as its overlays.
-    std::vector<Camera*> cameras = Camera::allCameras();
-    std::vector<Camera*> stacked;
+    // The lists are kept from frame to frame, so that a frame allocates none.
+    std::vector<Camera*>& cameras = m_Cameras;
+    cameras = Camera::allCameras();
+    std::vector<Camera*>& stacked = m_Stacked;
+    stacked.clear();
     for (Camera* c : cameras)
         for (const Ref<Camera>& o : c->cameraStack())
             if (Camera* oc = o.get(); oc && oc != c) stacked.push_back(oc);
-    std::vector<Camera*> bases;
+    std::vector<Camera*>& bases = m_Bases;
+    bases.clear();
     for (Camera* c : cameras) {
         if (!CameraDrawable(c) || c->renderType() == CameraRenderType::Overlay) continue;
         if (std::find(stacked.begin(), stacked.end(), c) != stacked.end()) continue;
         bases.push_back(c);
     }
     std::stable_sort(bases.begin(), bases.end(), DepthOrder);
-    std::vector<Camera*> overlays;
+    std::vector<Camera*>& overlays = m_Overlays;
     for (Camera* base : bases) {
         overlays.clear();
         for (const Ref<Camera>& o : base->cameraStack())
@@ -109,9 +117,7 @@ void RenderSystem::RenderCamera(Camera& cam, Camera* base, bool overlay) {
     m_CameraOrder.push_back(cam.gameObject()->name());
 
     // An overlay draws into its base camera's picture: same target, same rectangle.
-    CameraProjection proj = cam.projectionInfo();
     const Rect pixels = base->pixelRect();
-    proj.pixelRect = pixels;
     ViewDesc view;
     view.label = cam.gameObject()->name();
     view.target = base->targetTexture();
@@ -119,6 +125,16 @@ void RenderSystem::RenderCamera(Camera& cam, Camera* base, bool overlay) {
     view.y = int(pixels.y + 0.5f);
     view.width = int(pixels.width + 0.5f);
     view.height = int(pixels.height + 0.5f);
+    if (view.width <= 0 || view.height <= 0) return;
+    // A device that takes no draws is given none, only the view's name: culling, gathering,
+    // sorting and the view's matrices and lights are skipped.
+    if (!m_Device->takesDraws()) {
+        m_Device->BeginView(view);
+        DrawCanvases(&cam, cam.cullingMask(), view);
+        return;
+    }
+    CameraProjection proj = cam.projectionInfo();
+    proj.pixelRect = pixels;
     view.viewProjection = proj.viewProjection();
     view.inverseViewProjection = view.viewProjection.inverse();
     view.cameraPosition = proj.position;
@@ -133,15 +149,11 @@ void RenderSystem::RenderCamera(Camera& cam, Camera* base, bool overlay) {
     }
     view.background = cam.backgroundColor();
     SetEnvironment(view);
-    if (view.width <= 0 || view.height <= 0) return;
     m_Device->BeginView(view);
-    // A device that takes no draws is given none: culling, gathering and sorting are skipped.
-    if (m_Device->takesDraws()) {
-        CollectItems(cam, proj, view);
-        for (const DrawItem& item : m_Items) {
-            m_Device->Draw(item.call);
-            ++m_Stats.draws;
-        }
+    CollectItems(cam, proj, view);
+    for (const DrawItem& item : m_Items) {
+        m_Device->Draw(item.call);
+        ++m_Stats.draws;
     }
     DrawCanvases(&cam, cam.cullingMask(), view);
 }

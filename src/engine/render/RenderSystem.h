@@ -86,8 +86,9 @@ private:
     std::vector<SortKey> m_SortKeys;
     std::vector<DrawItem> m_Sorted;
     std::vector<DrawCall> m_CanvasDraws;
-    std::vector<CanvasSource*> m_VisibleCanvases;  // this frame's, in drawing order
-    std::vector<CanvasSource*> m_CameraCanvases;   // those of the camera being drawn
+    std::vector<Camera*> m_Cameras, m_Stacked, m_Bases, m_Overlays;  // the frame's camera order
+    std::vector<CanvasSource*> m_VisibleCanvases;                    // this frame's, in drawing order
+    std::vector<CanvasSource*> m_CameraCanvases;                     // those of the camera being drawn
     std::vector<std::string> m_Screenshots;
     std::vector<std::string> m_CameraOrder;
     RenderFrameStats m_Stats;
