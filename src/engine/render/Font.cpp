@@ -61,6 +61,14 @@ const Texture2D* Font::PageTexture(int page) {
     while (m_Pages.size() < atlas.pageCount()) {
         const int size = m_Cache->atlas().pageSize();
         auto t = std::make_unique<Texture2D>(size, size, TextureFormat::Alpha8);
+        // The texture reads its page from the atlas when uploaded: no second copy of it.
+        const GlyphCache* cache = m_Cache.get();
+        const size_t index = m_Pages.size();
+        t->SetPixelSource([cache, index]() -> std::span<const uint8_t> {
+            const auto& pages = cache->atlas().pages();
+            if (index >= pages.size()) return {};
+            return pages[index].pixels;
+        });
         t->SetName(name() + " atlas " + std::to_string(m_Pages.size()));
         m_Pages.push_back(std::move(t));
         m_PageVersions.push_back(0);
@@ -70,7 +78,6 @@ const Texture2D* Font::PageTexture(int page) {
     if (render && !render->device().drawsPixels()) return &tex;
     const auto& pages = atlas.pages();
     if (m_PageVersions[size_t(page)] != pages[size_t(page)].version) {
-        tex.MutablePixels() = pages[size_t(page)].pixels;
         tex.Apply();
         m_PageVersions[size_t(page)] = pages[size_t(page)].version;
     }

@@ -27,13 +27,28 @@ void Texture2D::Resize(int width, int height, TextureFormat format) {
     m_Width = std::max(width, 0);
     m_Height = std::max(height, 0);
     m_Format = format;
+    m_Source = nullptr;
     const size_t bpp = format == TextureFormat::RGBA32 ? 4 : 1;
     m_Pixels.assign(size_t(m_Width) * size_t(m_Height) * bpp, 0);
     ++m_Version;
 }
 
+std::span<const uint8_t> Texture2D::PixelsForUpload() const {
+    if (!m_Source) return m_Pixels;
+    const std::span<const uint8_t> pixels = m_Source();
+    const size_t bpp = m_Format == TextureFormat::RGBA32 ? 4 : 1;
+    if (pixels.size() != size_t(m_Width) * size_t(m_Height) * bpp) return {};
+    return pixels;
+}
+
+void Texture2D::SetPixelSource(PixelSource source) {
+    m_Source = std::move(source);
+    if (m_Source) std::vector<uint8_t>().swap(m_Pixels);
+    ++m_Version;
+}
+
 void Texture2D::SetPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
+    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height || m_Pixels.empty()) return;
     const Color32 b = c.ToColor32();
     if (m_Format == TextureFormat::Alpha8) {
         m_Pixels[size_t(y) * size_t(m_Width) + size_t(x)] = b.a;
@@ -46,11 +61,12 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, std::max(m_Width - 1, 0));
     y = std::clamp(y, 0, std::max(m_Height - 1, 0));
-    if (m_Pixels.empty()) return Color::clear;
+    const std::span<const uint8_t> pixels = PixelsForUpload();
+    if (pixels.empty()) return Color::clear;
     if (m_Format == TextureFormat::Alpha8) {
-        return Color{1, 1, 1, float(m_Pixels[size_t(y) * size_t(m_Width) + size_t(x)]) / 255.0f};
+        return Color{1, 1, 1, float(pixels[size_t(y) * size_t(m_Width) + size_t(x)]) / 255.0f};
     }
-    const uint8_t* p = &m_Pixels[(size_t(y) * size_t(m_Width) + size_t(x)) * 4];
+    const uint8_t* p = &pixels[(size_t(y) * size_t(m_Width) + size_t(x)) * 4];
     return Color32{p[0], p[1], p[2], p[3]}.ToColor();
 }
 

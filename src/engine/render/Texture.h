@@ -3,6 +3,8 @@
 // run time, or a glyph atlas page) and is uploaded when its version moves; a RenderTexture is
 // drawn into by a camera and lives on the GPU only.
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,15 @@ public:
     Color GetPixel(int x, int y) const;
     void Fill(Color c);
 
+    // Pixels that live elsewhere (a glyph page in its atlas) are read from there when the
+    // renderer uploads the texture, which then keeps no copy of its own. Call Apply() when
+    // they change.
+    using PixelSource = std::function<std::span<const uint8_t>()>;
+    void SetPixelSource(PixelSource source);
+    // What the renderer uploads: the source's pixels, or the texture's own (none when the
+    // source does not hold width x height of the format).
+    std::span<const uint8_t> PixelsForUpload() const;
+
     // PNG (or any format stb_image reads) from memory; false with a message on bad data.
     bool LoadImage(const uint8_t* data, size_t size, std::string* error);
 
@@ -72,6 +83,7 @@ public:
 private:
     TextureFormat m_Format = TextureFormat::RGBA32;
     std::vector<uint8_t> m_Pixels;
+    PixelSource m_Source;
 };
 
 class RenderTexture : public Texture {

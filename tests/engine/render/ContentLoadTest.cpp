@@ -146,6 +146,30 @@ TEST_F(ResourceFilesTest, MaterialsTexturesAndSpritesLoadByPath) {
     EXPECT_TRUE(m_Harness->log().Errors().empty());
 }
 
+// A texture whose pixels live elsewhere uploads them from there, and only when they fit it.
+TEST(TextureSourceTest, PixelsFromASourceAreUsedOnlyWhenTheyFitTheTexture) {
+    const struct {
+        TextureFormat format;
+        size_t sourceBytes;
+        bool used;
+    } cases[] = {
+        {TextureFormat::Alpha8, 4 * 2, true},
+        {TextureFormat::RGBA32, 4 * 2 * 4, true},
+        {TextureFormat::Alpha8, 4 * 2 - 1, false},
+        {TextureFormat::RGBA32, 4 * 2, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> elsewhere(c.sourceBytes, 200);
+        Texture2D t(4, 2, c.format);
+        t.SetPixelSource([&elsewhere] { return std::span<const uint8_t>(elsewhere); });
+        EXPECT_TRUE(t.pixels().empty()) << "no copy of its own";
+        EXPECT_EQ(t.PixelsForUpload().size(), c.used ? c.sourceBytes : 0u) << c.sourceBytes;
+        EXPECT_NEAR(t.GetPixel(3, 1).a, c.used ? 200 / 255.0f : 0.0f, 1e-6f) << c.sourceBytes;
+        t.Resize(4, 2, c.format);
+        EXPECT_EQ(t.PixelsForUpload().data(), t.pixels().data()) << "new pixels of its own end the source";
+    }
+}
+
 TEST_F(ResourceFilesTest, BrokenFilesAreReportedWithTheirPath) {
     EXPECT_EQ(Resources::Load<Texture2D>("UI/Broken"), nullptr);
     EXPECT_TRUE(m_Harness->log().Contains(LogLevel::Error, "Broken.png: not a readable PNG image"));

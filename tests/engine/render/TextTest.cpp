@@ -1,5 +1,6 @@
 // Fonts, the glyph atlas and text layout, with the distribution's fonts (skipped, saying so,
 // when they are not installed).
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -86,7 +87,7 @@ TEST_F(TextTest, GlyphsAreRasterisedOnceIntoTheAtlas) {
         int inside = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
-                inside += page->pixels()[size_t(y) * size_t(page->width()) + size_t(x)] > 128;
+                inside += page->PixelsForUpload()[size_t(y) * size_t(page->width()) + size_t(x)] > 128;
         EXPECT_GT(inside, 4);
         EXPECT_GT(gl.x1, gl.x0);
         EXPECT_GT(gl.y1, gl.y0);
@@ -107,7 +108,10 @@ TEST_F(TextTest, GlyphsAreDrawnOnlyWhenTheirPagesAreRead) {
     const Texture2D* page = m_Font->PageTexture(0);
     EXPECT_EQ(atlas.pendingGlyphs(), 0u);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->pixels(), atlas.pages()[0].pixels);
+    const std::span<const uint8_t> uploaded = page->PixelsForUpload();
+    EXPECT_TRUE(std::equal(uploaded.begin(), uploaded.end(), atlas.pages()[0].pixels.begin(),
+                           atlas.pages()[0].pixels.end()));
+    EXPECT_TRUE(page->pixels().empty()) << "the page is uploaded from the atlas, not from a copy";
     // Drawing moved nothing the layout had placed.
     const TextLayoutResult again = Layout("Cut 刀");
     ASSERT_EQ(again.glyphs.size(), r.glyphs.size());

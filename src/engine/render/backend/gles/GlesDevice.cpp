@@ -608,7 +608,8 @@ GLuint GlesDevice::PrepareTexture(const Texture* tex) {
             const bool alpha = t2->format() == TextureFormat::Alpha8;
             const GLenum internal = alpha ? GL_R8 : GL_RGBA8;
             const GLenum format = alpha ? GL_RED : GL_RGBA;
-            const void* data = t2->pixels().empty() ? nullptr : t2->pixels().data();
+            const std::span<const uint8_t> pixels = t2->PixelsForUpload();
+            const void* data = pixels.empty() ? nullptr : pixels.data();
             if (sizeChanged || gt.version == 0) {
                 glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), t2->width(), t2->height(), 0, format,
                              GL_UNSIGNED_BYTE, data);
