@@ -2,7 +2,7 @@
 // through the engine's components and through a bare Bullet loop of the same scene, so that
 // the layer's overhead reads off the two medians; 10,000 raycasts against 500 colliders; the
 // blade's 60-point strip mesh collider rebuilt every step; loading and unloading a scene of
-// 1,000 to 10,000 resting bodies, which should grow with their number, not its square; a step
+// 1,000 to 20,000 resting bodies, which should grow with their number, not its square; a step
 // of a world of sleeping bodies.
 #include <benchmark/benchmark.h>
 
@@ -479,6 +479,7 @@ BENCHMARK(BM_LoadUnloadBodies)
     ->Arg(2000)
     ->Arg(5000)
     ->Arg(10000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
