@@ -406,18 +406,29 @@ void BM_StripMeshCollider_RebuildAndStep(benchmark::State& state) {
 BENCHMARK(BM_StripMeshCollider_RebuildAndStep)->Unit(benchmark::kMicrosecond);
 
 // A scene of n bodies (a box and a rigidbody each, resting on one ground, so that each has a
-// pair): made, stepped once so that Bullet pairs them, and torn down again.
-void BM_LoadUnloadBodies(benchmark::State& state) {
+// pair): made, stepped once so that Bullet pairs them, and torn down again. With `cold`, the
+// caches are emptied before each round (not timed): a scene of a few thousand bodies stays in
+// the cache from one round to the next, a larger one does not, so the cold rounds show what a
+// body costs when its data has to come from memory, as it does past the cache.
+void LoadUnloadBodies(benchmark::State& state, bool cold) {
     const int n = static_cast<int>(state.range(0));
     test::Harness h{PhysicsOptions()};
     GameObject* ground = GameObject::Create("Ground");
     ground->transform()->SetPosition({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
     PhysicsSystem* physics = PhysicsSystem::Instance();
+    // Larger than any cache here; written so that no line of the scene survives.
+    std::vector<unsigned char> sweep(cold ? size_t(64) << 20 : 0);
     // Where the time goes, per phase (CPU time of the whole loop is the benchmark's figure).
     using Clock = std::chrono::steady_clock;
     Clock::duration load{}, step{}, unload{};
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            for (size_t i = 0; i < sweep.size(); i += 64) sweep[i] = static_cast<unsigned char>(sweep[i] + 1);
+            benchmark::DoNotOptimize(sweep.data());
+            state.ResumeTiming();
+        }
         const auto t0 = Clock::now();
         GameObject* root = GameObject::Create("Scene");
         for (int i = 0; i < n; ++i) {
@@ -444,6 +455,12 @@ void BM_LoadUnloadBodies(benchmark::State& state) {
     state.counters["step_ms"] = ms(step);
     state.counters["unload_ms"] = ms(unload);
     state.SetComplexityN(n);
+}
+void BM_LoadUnloadBodies(benchmark::State& state) {
+    LoadUnloadBodies(state, false);
+}
+void BM_LoadUnloadBodiesCold(benchmark::State& state) {
+    LoadUnloadBodies(state, true);
 }
 // A step of a world where n bodies lie asleep (the same scene, settled): what the engine
 // spends per step on bodies that do not move.
@@ -480,6 +497,11 @@ BENCHMARK(BM_LoadUnloadBodies)
     ->Arg(5000)
     ->Arg(10000)
     ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadUnloadBodiesCold)
+    ->Arg(1000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

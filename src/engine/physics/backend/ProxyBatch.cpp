@@ -9,7 +9,7 @@
 namespace engine::physics {
 namespace {
 
-// `proxy`: the bounds the step's update would give the object; `leaf`: the tree's volume for it.
+// `lo`, `hi`: the bounds the step's update would give the object; `leaf`: the tree's volume for it.
 void FilingBounds(const btCollisionObject& object, btVector3& lo, btVector3& hi, btDbvtVolume& leaf) {
     object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
     if (!object.isActive()) {
