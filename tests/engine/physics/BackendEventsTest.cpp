@@ -90,28 +90,7 @@ TEST_F(WorldTest, TriggersSeeShapesOverlappingThemAtAnyDepth) {
     // A mover slides along x into a static trigger at the origin; each shape reaches `reach`
     // from its centre towards the trigger, which reaches 1 from its own. Hulls carry a thin
     // margin outside their points, so a gap of 0.05 still counts as apart.
-    auto cube = [](float half) {
-        std::vector<Vector3> points;
-        for (float x : {-half, half})
-            for (float y : {-half, half})
-                for (float z : {-half, half}) points.push_back({x, y, z});
-        return points;
-    };
-    const std::vector<Vector3> smallCube = cube(0.25f), bigCube = cube(1);
-    auto hull = [](const std::vector<Vector3>& points) {
-        ShapeDesc s;
-        s.type = ShapeType::ConvexHull;
-        s.vertices = points;
-        return s;
-    };
-    auto capsule = [](float radius, float height, int direction) {
-        ShapeDesc s;
-        s.type = ShapeType::Capsule;
-        s.radius = radius;
-        s.height = height;
-        s.direction = direction;
-        return s;
-    };
+    const std::vector<Vector3> smallCube = CubePoints({}, 0.25f), bigCube = CubePoints({}, 1);
     struct Case {
         const char* name;
         ShapeDesc trigger, mover;
@@ -122,19 +101,19 @@ TEST_F(WorldTest, TriggersSeeShapesOverlappingThemAtAnyDepth) {
     const Quaternion turned = Quaternion::Euler(0, 45, 0);
     const float turnedReach = 0.25f * std::sqrt(2.0f);
     const Case cases[] = {
-        {"hull in a box", box2, hull(smallCube), 0.25f},
-        {"box in a hull", hull(bigCube), box05, 0.25f},
-        {"hull in a capsule", capsule(1, 4, 1), hull(smallCube), 0.25f},
-        {"capsule in a box", box2, capsule(0.25f, 1, 0), 0.5f},
-        {"hull in a sphere", SphereShape(1), hull(smallCube), 0.25f},
-        {"sphere in a hull", hull(bigCube), SphereShape(0.3f), 0.3f},
+        {"hull in a box", box2, HullShape(smallCube), 0.25f},
+        {"box in a hull", HullShape(bigCube), box05, 0.25f},
+        {"hull in a capsule", CapsuleShape(1, 4, 1), HullShape(smallCube), 0.25f},
+        {"capsule in a box", box2, CapsuleShape(0.25f, 1, 0), 0.5f},
+        {"hull in a sphere", SphereShape(1), HullShape(smallCube), 0.25f},
+        {"sphere in a hull", HullShape(bigCube), SphereShape(0.3f), 0.3f},
         {"box in a box", box2, box05, 0.25f},
         {"box turned in a box", box2, box05, turnedReach, turned},
         {"box turned in a sphere", SphereShape(1), box05, turnedReach, turned},
         {"sphere in a box", box2, SphereShape(0.3f), 0.3f},
         {"sphere in a sphere", SphereShape(1), SphereShape(0.3f), 0.3f},
-        {"capsule in a capsule", capsule(1, 4, 1), capsule(0.25f, 1, 0), 0.5f},
-        {"capsule across in a sphere", SphereShape(1), capsule(0.25f, 1, 2), 0.25f},
+        {"capsule in a capsule", CapsuleShape(1, 4, 1), CapsuleShape(0.25f, 1, 0), 0.5f},
+        {"capsule across in a sphere", SphereShape(1), CapsuleShape(0.25f, 1, 2), 0.25f},
     };
     struct Spot {
         const char* name;
@@ -151,15 +130,7 @@ TEST_F(WorldTest, TriggersSeeShapesOverlappingThemAtAnyDepth) {
         standing.shape = c.trigger;
         standing.isTrigger = true;
         const ColliderId trigger = w.CreateCollider(standing);
-        BodyDesc bd;
-        bd.type = BodyType::Kinematic;
-        bd.pose.position = {10, 0, 0};
-        const BodyId body = w.CreateBody(bd);
-        ColliderDesc moving;
-        moving.shape = c.mover;
-        moving.body = body;
-        moving.pose = bd.pose;
-        w.CreateCollider(moving);
+        const BodyId body = BodyWithShape(w, c.mover, {{10, 0, 0}, {}}, BodyType::Kinematic);
         for (const Spot& s : spots) {
             const float x = s.atCentre ? 0.0f : 1 + c.reach + s.gap;
             w.SetBodyPose(body, {{x, 0, 0}, c.turn}, true);

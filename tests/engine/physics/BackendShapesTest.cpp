@@ -23,13 +23,6 @@ std::vector<Vector3> StripPoints(int points, float offsetX, float halfWidth = 0.
     return out;
 }
 
-ShapeDesc Hull(const std::vector<Vector3>& points) {
-    ShapeDesc s;
-    s.type = ShapeType::ConvexHull;
-    s.vertices = points;
-    return s;
-}
-
 TEST_F(WorldTest, MasksAndTriggerOptionFilterRays) {
     ColliderId nearTrigger = Static(BoxShape({1, 1, 1}), {0, 0, 2}, 0, true);
     ColliderId onLayer3 = Static(BoxShape({1, 1, 1}), {0, 0, 4}, 3);
@@ -181,7 +174,7 @@ TEST_F(WorldTest, ARaycastHitsAHullRebuiltThisFrame) {
     BodyId blade = Body({0, 0, 0}, BodyType::Kinematic);
     std::vector<Vector3> points = StripPoints(60, -10);
     ColliderDesc d;
-    d.shape = Hull(points);
+    d.shape = HullShape(points);
     d.body = blade;
     d.isTrigger = true;
     ColliderId mesh = world.CreateCollider(d);
@@ -190,12 +183,12 @@ TEST_F(WorldTest, ARaycastHitsAHullRebuiltThisFrame) {
     EXPECT_FALSE(world.Raycast({0.5f, 0, -5}, Vector3::forward, 100, {}, &hit));
     // Rebuild in place (the same buffer, moved over the ray), then ask at once.
     points = StripPoints(60, 0);
-    world.SetColliderShape(mesh, Hull(points), Vector3::one);
+    world.SetColliderShape(mesh, HullShape(points), Vector3::one);
     ASSERT_TRUE(world.Raycast({0.5f, 0, -5}, Vector3::forward, 100, {}, &hit));
     EXPECT_EQ(hit.collider, mesh);
     EXPECT_NEAR(hit.point.z, -0.2f, 0.02f);
     // Scale is baked in: twice as deep.
-    world.SetColliderShape(mesh, Hull(points), {1, 1, 2});
+    world.SetColliderShape(mesh, HullShape(points), {1, 1, 2});
     ASSERT_TRUE(world.Raycast({0.5f, 0, -5}, Vector3::forward, 100, {}, &hit));
     EXPECT_NEAR(hit.point.z, -0.4f, 0.02f);
 }
@@ -205,7 +198,7 @@ TEST_F(WorldTest, RebuildingAHullKeepsItsPairs) {
     BodyId blade = Body({0, 0, 0}, BodyType::Kinematic);
     std::vector<Vector3> points = StripPoints(30, 0);
     ColliderDesc d;
-    d.shape = Hull(points);
+    d.shape = HullShape(points);
     d.body = blade;
     d.isTrigger = true;
     ColliderId mesh = world.CreateCollider(d);
@@ -213,19 +206,19 @@ TEST_F(WorldTest, RebuildingAHullKeepsItsPairs) {
     ASSERT_EQ(EventsOf(mesh), (std::vector<std::string>{"TEnter"}));
     for (int i = 0; i < 5; ++i) {
         points = StripPoints(30, 0.01f * i);
-        world.SetColliderShape(mesh, Hull(points), Vector3::one);
+        world.SetColliderShape(mesh, HullShape(points), Vector3::one);
         world.Step(kDt);
         EXPECT_EQ(EventsOf(mesh), (std::vector<std::string>{"TStay"}));
     }
     // Fewer than two points: the collider has no shape and leaves (its pairs end).
     points.clear();
-    world.SetColliderShape(mesh, Hull(points), Vector3::one);
+    world.SetColliderShape(mesh, HullShape(points), Vector3::one);
     world.Step(kDt);
     EXPECT_EQ(EventsOf(mesh), (std::vector<std::string>{"TExit"}));
     RayHit hit;
     EXPECT_FALSE(world.Raycast({0.3f, 0, -5}, Vector3::forward, 4.5f, {}, &hit));
     points = StripPoints(30, 0);
-    world.SetColliderShape(mesh, Hull(points), Vector3::one);
+    world.SetColliderShape(mesh, HullShape(points), Vector3::one);
     world.Step(kDt);
     EXPECT_EQ(EventsOf(mesh), (std::vector<std::string>{"TEnter"}));
     (void)target;
@@ -334,15 +327,6 @@ TEST_F(WorldTest, HullBodiesWeighWhereTheirVolumeIs) {
     }
 }
 
-// A cube of hull points around `centre`.
-std::vector<Vector3> CubePoints(Vector3 centre, float half) {
-    std::vector<Vector3> out;
-    for (float x : {-half, half})
-        for (float y : {-half, half})
-            for (float z : {-half, half}) out.push_back(centre + Vector3{x, y, z});
-    return out;
-}
-
 TEST_F(WorldTest, AHullAwayFromItsBodysOriginStaysWhereItsPointsAre) {
     // A cut piece's hull lies off its object's origin; the body spins about the hull's centre.
     BodyDesc bd;
@@ -351,7 +335,7 @@ TEST_F(WorldTest, AHullAwayFromItsBodysOriginStaysWhereItsPointsAre) {
     const BodyId body = world.CreateBody(bd);
     ColliderDesc d;
     const std::vector<Vector3> first = CubePoints({2, 0, 0}, 0.5f), second = CubePoints({0, 0, 3}, 0.5f);
-    d.shape = Hull(first);
+    d.shape = HullShape(first);
     d.body = body;
     d.pose = bd.pose;
     const ColliderId hull = world.CreateCollider(d);
@@ -376,7 +360,7 @@ TEST_F(WorldTest, AHullAwayFromItsBodysOriginStaysWhereItsPointsAre) {
     EXPECT_TRUE(Near(world.GetCenterOfMass(body), Vector3{2, 0, 0}, 1e-4f));
     check({"as made", {1, 2, -2}, true});
     // New points in place: the centre of mass follows them.
-    world.SetColliderShape(hull, Hull(second), Vector3::one);
+    world.SetColliderShape(hull, HullShape(second), Vector3::one);
     EXPECT_TRUE(Near(world.GetCenterOfMass(body), Vector3{0, 0, 3}, 1e-4f));
     check({"rebuilt", {4, 2, 0}, true});
     world.SetAngularVelocity(body, {0, 3, 0});
@@ -448,8 +432,8 @@ TEST_F(WorldTest, ClosestPointOnEachShape) {
         {SphereShape(1), {0, 4, 0}, {0, 1, 0}, 1e-4f},
         {capsule, {3, 5, 0}, {0.3f, 1.4f, 0}, 1e-4f},  // towards the top cap's centre
         {capsule, {0, -0.5f, 0.2f}, {0, -0.5f, 0.2f}, 1e-6f},
-        {Hull(cube), {4, 0, 0}, {1, 0, 0}, 2e-2f},  // hulls carry a thin margin
-        {Hull(cube), {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, 1e-6f},
+        {HullShape(cube), {4, 0, 0}, {1, 0, 0}, 2e-2f},  // hulls carry a thin margin
+        {HullShape(cube), {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, 1e-6f},
     };
     for (const Case& c : cases) {
         ColliderDesc d;

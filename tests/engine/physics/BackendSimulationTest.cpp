@@ -78,18 +78,8 @@ TEST_F(WorldTest, ABodyFallsAndComesToRestOnAStaticBox) {
 TEST_F(WorldTest, ShapesComeToRestOnStaticBoxesAndFallOffTheirEdges) {
     // Ground 20 x 20 with its top at y = 0 (turned about y in one case), a wall along x = 2 in
     // another; the movers start above the ground. Hulls keep a thin margin outside their points.
-    std::vector<Vector3> cube;
-    for (float x : {-0.25f, 0.25f})
-        for (float y : {-0.25f, 0.25f})
-            for (float z : {-0.25f, 0.25f}) cube.push_back({x, y, z});
-    ShapeDesc hull;
-    hull.type = ShapeType::ConvexHull;
-    hull.vertices = cube;
-    ShapeDesc capsule;
-    capsule.type = ShapeType::Capsule;
-    capsule.radius = 0.2f;
-    capsule.height = 1;
-    capsule.direction = 0;
+    const std::vector<Vector3> cube = CubePoints({}, 0.25f);
+    const ShapeDesc hull = HullShape(cube), capsule = CapsuleShape(0.2f, 1, 0);
     const float fell = -100;
     struct Case {
         const char* name;
@@ -128,14 +118,7 @@ TEST_F(WorldTest, ShapesComeToRestOnStaticBoxesAndFallOffTheirEdges) {
             wall.pose.position = {2, 2, 0};
             w.CreateCollider(wall);
         }
-        BodyDesc bd;
-        bd.pose.position = c.start;
-        const BodyId b = w.CreateBody(bd);
-        ColliderDesc d;
-        d.shape = c.shape;
-        d.body = b;
-        d.pose = bd.pose;
-        w.CreateCollider(d);
+        const BodyId b = BodyWithShape(w, c.shape, {c.start, {}});
         w.SetVelocity(b, c.push);
         for (int i = 0; i < 240; ++i) w.Step(kDt);
         const Vector3 at = w.GetBodyPose(b).position;

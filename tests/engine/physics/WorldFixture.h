@@ -26,6 +26,47 @@ inline ShapeDesc SphereShape(float radius) {
     return s;
 }
 
+inline ShapeDesc CapsuleShape(float radius, float height, int direction = 1) {
+    ShapeDesc s;
+    s.type = ShapeType::Capsule;
+    s.radius = radius;
+    s.height = height;
+    s.direction = direction;
+    return s;
+}
+
+// The shape only points at the vertices: keep them alive.
+inline ShapeDesc HullShape(const std::vector<Vector3>& points) {
+    ShapeDesc s;
+    s.type = ShapeType::ConvexHull;
+    s.vertices = points;
+    return s;
+}
+
+// The corners of a cube around `centre`.
+inline std::vector<Vector3> CubePoints(Vector3 centre, float half) {
+    std::vector<Vector3> out;
+    for (float x : {-half, half})
+        for (float y : {-half, half})
+            for (float z : {-half, half}) out.push_back(centre + Vector3{x, y, z});
+    return out;
+}
+
+// A body in `w` with one collider on its own object.
+inline BodyId BodyWithShape(PhysicsWorld& w, const ShapeDesc& shape, const Pose& pose,
+                            BodyType type = BodyType::Dynamic) {
+    BodyDesc bd;
+    bd.pose = pose;
+    bd.type = type;
+    const BodyId body = w.CreateBody(bd);
+    ColliderDesc d;
+    d.shape = shape;
+    d.body = body;
+    d.pose = pose;
+    w.CreateCollider(d);
+    return body;
+}
+
 class WorldTest : public ::testing::Test {
 protected:
     PhysicsWorld world;
