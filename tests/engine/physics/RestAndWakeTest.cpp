@@ -33,11 +33,7 @@ public:
 
     BodyId ShapeBody(const ShapeDesc& shape, Vector3 position, float mass = 1.0f) {
         BodyId b = Body(position, BodyType::Dynamic, mass);
-        ColliderDesc d;
-        d.shape = shape;
-        d.body = b;
-        d.pose = {position, {}};
-        world.CreateCollider(d);
+        Attach(b, shape, position);
         return b;
     }
 
