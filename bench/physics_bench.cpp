@@ -408,8 +408,9 @@ BENCHMARK(BM_StripMeshCollider_RebuildAndStep)->Unit(benchmark::kMicrosecond);
 // A scene of n bodies (a box and a rigidbody each, resting on one ground, so that each has a
 // pair): made, stepped once so that Bullet pairs them, and torn down again. With `cold`, the
 // caches are emptied before each round (not timed): a scene of a few thousand bodies stays in
-// the cache from one round to the next, a larger one does not, so the cold rounds show what a
-// body costs when its data has to come from memory, as it does past the cache.
+// the cache from one round to the next, a larger one does not, so a cold round makes a small
+// scene from memory as a large one always does (its step and unload still find what the load
+// just touched).
 void LoadUnloadBodies(benchmark::State& state, bool cold) {
     const int n = static_cast<int>(state.range(0));
     test::Harness h{PhysicsOptions()};
