@@ -49,6 +49,16 @@ public:
     bool SetUVs(int channel, std::span<const Vector2> uvs);
     bool SetColors(std::span<const Color> colors);
 
+    // The same vertices moved in place (a new pose): no resizing, the version moves.
+    std::span<Vector3> EditVertices() {
+        ++m_ChangeVersion;
+        return m_Vertices;
+    }
+    std::span<Vector3> EditNormals() {
+        ++m_ChangeVersion;
+        return m_Normals;
+    }
+
     // Skinning data: one weight per vertex (or none), and per bone the matrix taking the mesh
     // into that bone's space in the rest pose.
     const std::vector<BoneWeight>& boneWeights() const { return m_BoneWeights; }

@@ -67,16 +67,16 @@ void SkinnedMeshRenderer::PoseMatrices(std::vector<Matrix4x4>& out) const {
     }
 }
 
-bool SkinnedMeshRenderer::Skin(const std::vector<Matrix4x4>& pose, std::vector<Vector3>& positions,
-                               std::vector<Vector3>& normals, Bounds& box) const {
+bool SkinnedMeshRenderer::Skin(const std::vector<Matrix4x4>& pose, std::span<Vector3> positions,
+                               std::span<Vector3> normals, Bounds& box) const {
     const Mesh* mesh = m_Mesh.get();
     if (!mesh || mesh->vertexCount() == 0) return false;
     const std::vector<Vector3>& src = mesh->vertices();
     const std::vector<Vector3>& srcNormals = mesh->normals();
     const std::vector<BoneWeight>& weights = mesh->boneWeights();
     const size_t n = src.size();
-    positions.resize(n);
-    normals.resize(srcNormals.size() == n ? n : 0);
+    if (positions.size() != n) return false;
+    if (srcNormals.size() != n || normals.size() != n) normals = {};
 
     const int boneCount = int(pose.size());
     const bool weighted = weights.size() == n && boneCount > 0;
@@ -165,13 +165,15 @@ bool SkinnedMeshRenderer::UpdateSkinnedMesh() const {
             m_PoseScratch.begin(), m_PoseScratch.end(), m_Pose.begin(),
             [](const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }))
         return out.vertexCount() > 0;
+    // Skinned straight into the drawn mesh: it already has the rest mesh's vertex count.
+    if (out.vertexCount() != m_Mesh->vertexCount()) return false;
+    const bool normals = out.normals().size() == out.vertices().size();
     Bounds box;
-    if (!Skin(m_PoseScratch, m_Positions, m_Normals, box)) return false;
+    if (!Skin(m_PoseScratch, out.EditVertices(), normals ? out.EditNormals() : std::span<Vector3>{}, box))
+        return false;
     std::swap(m_Pose, m_PoseScratch);
     m_SkinnedPosed = true;
     ++m_SkinCount;
-    out.SetVertices(m_Positions);
-    if (!m_Normals.empty()) out.SetNormals(m_Normals);
     out.SetBounds(box);
     return true;
 }
@@ -181,7 +183,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& mesh) {
     const Mesh* src = m_Mesh.get();
     if (!src) return;
     std::vector<Matrix4x4> pose;
-    std::vector<Vector3> positions, normals;
+    const size_t n = size_t(src->vertexCount());
+    std::vector<Vector3> positions(n), normals(src->normals().size() == n ? n : 0);
     Bounds box;
     PoseMatrices(pose);
     if (!Skin(pose, positions, normals, box)) return;

@@ -5,6 +5,7 @@
 // renders never skin. BakeMesh always hands out the exact current pose as an ordinary mesh,
 // which is what slicing and snapshots work on.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -57,8 +58,8 @@ private:
     // Per bone: rest mesh space to this object's space in the current pose.
     void PoseMatrices(std::vector<Matrix4x4>& out) const;
     // Writes posed positions and normals (and their box); false without a usable mesh.
-    bool Skin(const std::vector<Matrix4x4>& pose, std::vector<Vector3>& positions,
-              std::vector<Vector3>& normals, Bounds& box) const;
+    bool Skin(const std::vector<Matrix4x4>& pose, std::span<Vector3> positions, std::span<Vector3> normals,
+              Bounds& box) const;
     // The drawn mesh with the rest mesh's triangles, uvs and colours; false without a mesh.
     bool PrepareSkinnedMesh() const;
     // Skins into the drawn mesh, at most once per frame and only when the pose moved.
@@ -74,7 +75,6 @@ private:
     mutable std::unique_ptr<Mesh> m_Skinned;
     mutable std::vector<Matrix4x4> m_Pose;  // the pose m_Skinned holds
     mutable std::vector<Matrix4x4> m_PoseScratch;
-    mutable std::vector<Vector3> m_Positions, m_Normals;
     mutable bool m_SkinnedPosed = false;  // m_Skinned holds m_Pose (not the rest mesh)
     mutable int m_SkinCount = 0;
     mutable int m_SkinnedFrame = -1;
