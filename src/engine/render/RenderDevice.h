@@ -121,6 +121,13 @@ protected:
     std::vector<DrawCall> m_FrameDraws;
 };
 
+// How far the GL device lets the GPU fall behind. A window keeps one frame queued behind the
+// one being recorded, so the two work side by side. Offscreen nothing is shown and the GL is
+// mostly a software rasteriser, which stores a whole frame's triangles until it has drawn
+// them: there a frame is finished before the next one is recorded (the game's update between
+// them still runs beside the drawing), so only one frame's triangles are held at a time.
+enum class FramePacing { OneQueued, FinishBeforeNext };
+
 // Headless: counts frames and views, takes no draws, touches no GPU.
 std::unique_ptr<RenderDevice> CreateNullDevice();
 // The null device that takes every draw and keeps the frame's draw calls (tests of what a
@@ -129,7 +136,8 @@ std::unique_ptr<RenderDevice> CreateRecordingDevice();
 // Needs a current GL ES 3.0 (or desktop GL 3.3) context; null with *error set when there is none.
 // A shader is built on its first draw; one that does not build is reported then, and its draws
 // are skipped.
-std::unique_ptr<RenderDevice> CreateGlesDevice(std::string* error);
+std::unique_ptr<RenderDevice> CreateGlesDevice(std::string* error,
+                                               FramePacing pacing = FramePacing::OneQueued);
 // How many times a GL device was made or asked to do anything since start-up (tests: a headless
 // run leaves it at zero). All GL calls of the renderer go through that device.
 uint64_t GlesDeviceActivity();

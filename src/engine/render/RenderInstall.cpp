@@ -59,7 +59,8 @@ bool InstallRender(Engine& engine, RenderMode mode) {
         device = CreateRecordingDevice();
     } else if (mode != RenderMode::Headless) {
         std::string err;
-        device = CreateGlesDevice(&err);
+        device = CreateGlesDevice(
+            &err, mode == RenderMode::Offscreen ? FramePacing::FinishBeforeNext : FramePacing::OneQueued);
         if (!device) {
             Debug::LogErrorFormat("Renderer: no GL device ({}); nothing will be drawn", err);
             ok = false;

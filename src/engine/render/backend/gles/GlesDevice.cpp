@@ -177,6 +177,7 @@ void NormalMatrix(const Matrix4x4& m, float out[9]) {
 
 class GlesDevice final : public RenderDevice {
 public:
+    explicit GlesDevice(FramePacing pacing) : m_Pacing(pacing) {}
     bool Init(std::string* error);
     ~GlesDevice() override;
 
@@ -237,10 +238,13 @@ private:
     ScissorRect m_ScissorRect{-1, -1, -1, -1};
     GLuint m_Vao = 0, m_BoundTexture = 0;
 
-    // The end of the previous frame's commands. An offscreen surface is never really swapped,
-    // so without this wait a software driver queues frame after frame, each holding the
-    // buffer contents its draws read.
+    // Waits for the frame's end before the next frame (or the one after it) is recorded. An
+    // offscreen surface is never really swapped, so without a wait a software driver queues
+    // frame after frame, each holding the buffer contents its draws read.
+    void WaitForLastFrame();
+    // The end of the last frame's commands.
     GLsync m_FrameFence = nullptr;
+    FramePacing m_Pacing;
 };
 
 GlesDevice* GlesDevice::s_Current = nullptr;
@@ -318,6 +322,8 @@ void GlesDevice::ReleaseTexture(const Texture* texture, uint32_t handle) {
 void GlesDevice::BeginFrame(int width, int height) {
     ++g_Activity;
     ++m_Stats.frames;
+    // The game's update since the last frame's end gave the driver its time to draw that frame.
+    if (m_Pacing == FramePacing::FinishBeforeNext) WaitForLastFrame();
     m_FrameViews.clear();
     m_FrameWidth = width;
     m_FrameHeight = height;
@@ -761,14 +767,18 @@ void GlesDevice::EndFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         m_BoundFramebuffer = 0;
     }
-    // At most one frame in flight behind the one just recorded: wait for the one before it,
-    // then mark this one (the flush hands it to the GPU now rather than at the next swap).
-    if (m_FrameFence) {
-        glClientWaitSync(m_FrameFence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
-        glDeleteSync(m_FrameFence);
-    }
+    // One queued: at most one frame in flight behind the one just recorded. Then mark this one
+    // (the flush hands it to the GPU now rather than at the next swap).
+    if (m_Pacing == FramePacing::OneQueued) WaitForLastFrame();
     m_FrameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
+}
+
+void GlesDevice::WaitForLastFrame() {
+    if (!m_FrameFence) return;
+    glClientWaitSync(m_FrameFence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
+    glDeleteSync(m_FrameFence);
+    m_FrameFence = nullptr;
 }
 
 bool GlesDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -792,8 +802,8 @@ bool GlesDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
 
 }  // namespace
 
-std::unique_ptr<RenderDevice> CreateGlesDevice(std::string* error) {
-    auto device = std::make_unique<GlesDevice>();
+std::unique_ptr<RenderDevice> CreateGlesDevice(std::string* error, FramePacing pacing) {
+    auto device = std::make_unique<GlesDevice>(pacing);
     if (!device->Init(error)) return nullptr;
     return device;
 }
