@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "StepCycle.h"
 #include "engine/physics/PhysicsWorld.h"
 
 using namespace engine;
@@ -229,32 +230,17 @@ struct BareScene {
     }
 };
 
-template <class Scene>
-void RunCycle(benchmark::State& state) {
-    Scene scene;
-    int k = 0;
-    for (auto _ : state) {
-        if (k == kCycle) {
-            state.PauseTiming();
-            scene.Reset();
-            k = 0;
-            state.ResumeTiming();
-        }
-        scene.Step(k++);
-    }
-}
-
 // One fixed step of the cut-up scene: the engine's world (hull bodies without compounds,
 // plane contacts on the ground, overlap-only trigger pairs, the pair diff on top).
 void BM_CutPiecesStep_Engine(benchmark::State& state) {
-    RunCycle<EngineScene>(state);
+    RunStepCycle<EngineScene>(state, kCycle);
 }
 // Whole cycles only, so that both time the same mix of falling, piling and resting.
 BENCHMARK(BM_CutPiecesStep_Engine)->Iterations(kCycle * 6)->Unit(benchmark::kMicrosecond);
 
 // The same scene stepped by Bullet alone, set up the plain way.
 void BM_CutPiecesStep_BareBullet(benchmark::State& state) {
-    RunCycle<BareScene>(state);
+    RunStepCycle<BareScene>(state, kCycle);
 }
 BENCHMARK(BM_CutPiecesStep_BareBullet)->Iterations(kCycle * 6)->Unit(benchmark::kMicrosecond);
 

@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "StepCycle.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -203,35 +204,17 @@ struct BareScene {
     double Pairs() { return double(world.getPairCache()->getNumOverlappingPairs()); }
 };
 
-template <class Scene>
-void RunCycle(benchmark::State& state) {
-    Scene scene;
-    int k = 0;
-    double pairs = 0;
-    for (auto _ : state) {
-        if (k == kCycle) {
-            state.PauseTiming();
-            scene.Reset();
-            k = 0;
-            state.ResumeTiming();
-        }
-        scene.Step(k++);
-        pairs += scene.Pairs();
-    }
-    state.counters["pairs"] = pairs / double(state.iterations());
-}
-
 // One fixed step with 300 dynamic boxes and 50 kinematic triggers: transform sync, the step,
 // the write-back to 300 transforms and the trigger/collision diff.
 void BM_FixedStep_300Boxes_50Triggers_Engine(benchmark::State& state) {
-    RunCycle<EngineScene>(state);
+    RunStepCycle<EngineScene>(state, kCycle);
 }
 // Whole cycles only, so that both variants time the same mix of falling, piling and resting.
 BENCHMARK(BM_FixedStep_300Boxes_50Triggers_Engine)->Iterations(kCycle * 6)->Unit(benchmark::kMicrosecond);
 
 // The same scene stepped by Bullet alone (the 50 triggers moved, 300 poses copied out).
 void BM_FixedStep_300Boxes_50Triggers_BareBullet(benchmark::State& state) {
-    RunCycle<BareScene>(state);
+    RunStepCycle<BareScene>(state, kCycle);
 }
 BENCHMARK(BM_FixedStep_300Boxes_50Triggers_BareBullet)->Iterations(kCycle * 6)->Unit(benchmark::kMicrosecond);
 
