@@ -1,6 +1,7 @@
 // Physics: a fixed step of a busy scene (300 dynamic boxes, 50 moving kinematic triggers)
 // through the engine's components and through a bare Bullet loop of the same scene, so that
-// the layer's overhead reads off the two medians; 10,000 raycasts against 500 colliders; the
+// the layer's overhead reads off the two medians; 120 convex pieces among 50 moving box, capsule
+// and sphere triggers; 10,000 raycasts against 500 colliders; the
 // blade's 60-point strip mesh collider rebuilt every step; loading and unloading a scene of
 // 1,000 to 20,000 resting bodies, which should grow with their number, not its square; a step
 // of a world of sleeping bodies.
@@ -118,6 +119,84 @@ struct EngineScene {
     double Pairs() { return double(physics->world().pairCount()); }
 };
 
+// --- cut pieces in triggers ------------------------------------------------------------------
+
+// What a battle's step holds: convex pieces (hulls of 8 to 24 points) tumbling through moving
+// kinematic triggers of every kind (boxes, long capsules, spheres), many of them deep inside one.
+constexpr int kPieces = 120;
+
+struct PiecesScene {
+    test::Harness h{PhysicsOptions()};
+    std::vector<Rigidbody*> pieces;
+    std::vector<Transform*> triggers;
+    PhysicsSystem* physics = nullptr;
+
+    PiecesScene() {
+        Time::SetFixedDeltaTime(kDt);
+        GameObject* ground = GameObject::Create("Ground");
+        ground->transform()->SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+        for (int i = 0; i < kPieces; ++i) {
+            Mesh* mesh = h.engine().CreateAsset<Mesh>();
+            std::vector<Vector3> points(static_cast<size_t>(8 + i % 17));
+            for (Vector3& p : points) p = Vector3{u(rng), u(rng), u(rng)} * kBoxHalf;
+            mesh->SetVertices(points);
+            GameObject* go = GameObject::Create("Piece");
+            go->transform()->SetPosition(BoxStart(i));
+            auto* collider = go->AddComponent<MeshCollider>();
+            collider->SetConvex(true);
+            collider->SetSharedMesh(mesh);
+            pieces.push_back(go->AddComponent<Rigidbody>());
+        }
+        for (int j = 0; j < kTriggers; ++j) {
+            GameObject* go = GameObject::Create("Trigger");
+            go->transform()->SetPosition(TriggerAt(j, 0));
+            Collider* c = nullptr;
+            switch (j % 3) {
+                case 0: {
+                    auto* box = go->AddComponent<BoxCollider>();
+                    box->SetSize({4 * kTriggerHalf, 2 * kTriggerHalf, 2 * kTriggerHalf});
+                    c = box;
+                    break;
+                }
+                case 1: {
+                    auto* capsule = go->AddComponent<CapsuleCollider>();
+                    capsule->SetRadius(kTriggerHalf);
+                    capsule->SetHeight(6 * kTriggerHalf);
+                    capsule->SetDirection(j % 2 == 0 ? 0 : 2);
+                    c = capsule;
+                    break;
+                }
+                default: {
+                    auto* sphere = go->AddComponent<SphereCollider>();
+                    sphere->SetRadius(1.5f * kTriggerHalf);
+                    c = sphere;
+                    break;
+                }
+            }
+            c->SetIsTrigger(true);
+            go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            go->AddComponent<TriggerCounter>();
+            triggers.push_back(go->transform());
+        }
+        physics = PhysicsSystem::Instance();
+    }
+    void Reset() {
+        for (int i = 0; i < kPieces; ++i) {
+            pieces[i]->transform()->SetPositionAndRotation(BoxStart(i), Quaternion::identity);
+            pieces[i]->SetVelocity({});
+            pieces[i]->SetAngularVelocity({});
+        }
+    }
+    void Step(int k) {
+        for (int j = 0; j < kTriggers; ++j) triggers[j]->SetPosition(TriggerAt(j, k));
+        physics->Simulate(kDt);
+    }
+    double Pairs() { return double(physics->world().pairCount()); }
+};
+
 // --- the same scene in plain Bullet ----------------------------------------------------------
 
 struct BareScene {
@@ -211,6 +290,13 @@ void BM_FixedStep_300Boxes_50Triggers_Engine(benchmark::State& state) {
 }
 // Whole cycles only, so that both variants time the same mix of falling, piling and resting.
 BENCHMARK(BM_FixedStep_300Boxes_50Triggers_Engine)->Iterations(kCycle * 6)->Unit(benchmark::kMicrosecond);
+
+// 120 tumbling convex pieces among 50 moving box, capsule and sphere triggers: the trigger
+// pairs' narrow phase is much of it.
+void BM_FixedStep_120Pieces_50Triggers(benchmark::State& state) {
+    RunStepCycle<PiecesScene>(state, kCycle);
+}
+BENCHMARK(BM_FixedStep_120Pieces_50Triggers)->Iterations(kCycle * 6)->Unit(benchmark::kMicrosecond);
 
 // The same scene stepped by Bullet alone (the 50 triggers moved, 300 poses copied out).
 void BM_FixedStep_300Boxes_50Triggers_BareBullet(benchmark::State& state) {

@@ -98,13 +98,19 @@ TEST_F(WorldTest, TriggersSeeShapesOverlappingThemAtAnyDepth) {
         Quaternion turn = {};  // of the mover
     };
     const ShapeDesc box2 = BoxShape({2, 2, 2}), box05 = BoxShape({0.5f, 0.5f, 0.5f});
-    const Quaternion turned = Quaternion::Euler(0, 45, 0);
+    const Quaternion turned = Quaternion::Euler(0, 45, 0), tilted = Quaternion::Euler(0, 0, 45);
     const float turnedReach = 0.25f * std::sqrt(2.0f);
+    // An upright capsule of radius 0.25 and segment 0.5 tilted by 45 degrees.
+    const float tiltedReach = 0.25f + 0.25f * std::sqrt(0.5f);
     const Case cases[] = {
         {"hull in a box", box2, HullShape(smallCube), 0.25f},
         {"box in a hull", HullShape(bigCube), box05, 0.25f},
         {"hull in a capsule", CapsuleShape(1, 4, 1), HullShape(smallCube), 0.25f},
         {"capsule in a box", box2, CapsuleShape(0.25f, 1, 0), 0.5f},
+        {"long capsule side-on in a box", box2, CapsuleShape(0.25f, 4, 1), 0.25f},
+        {"capsule tilted in a box", box2, CapsuleShape(0.25f, 1, 1), tiltedReach, tilted},
+        {"hull in a hull", HullShape(bigCube), HullShape(smallCube), 0.25f},
+        {"hull turned in a box", box2, HullShape(smallCube), turnedReach, turned},
         {"hull in a sphere", SphereShape(1), HullShape(smallCube), 0.25f},
         {"sphere in a hull", HullShape(bigCube), SphereShape(0.3f), 0.3f},
         {"box in a box", box2, box05, 0.25f},

@@ -1,5 +1,7 @@
 #include "engine/physics/backend/TriggerOverlapAlgorithm.h"
 
+#include <utility>
+
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 namespace engine::physics {
@@ -54,12 +56,55 @@ btScalar SegmentDistance2(const btVector3& p, const btVector3& q, const btVector
     return ((p + d1 * u) - (r + d2 * v)).length2();
 }
 
-btScalar PointBoxDistance2(const btVector3& point, const btTransform& box, const btVector3& half) {
-    const btVector3 local = box.invXform(point);
+btScalar LocalPointBoxDistance2(const btVector3& local, const btVector3& half) {
     btVector3 inside = local;
     inside.setMax(-half);
     inside.setMin(half);
     return (local - inside).length2();
+}
+
+// Squared distance between segment ab and a box of half extents `half`, all in the box's frame.
+// The distance along the segment is convex and quadratic between the points where the segment
+// crosses a face plane, so the least of each piece's minimum is exact.
+btScalar SegmentBoxDistance2(const btVector3& a, const btVector3& b, const btVector3& half) {
+    const btVector3 d = b - a;
+    btScalar cuts[8];
+    int n = 0;
+    cuts[n++] = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) <= btScalar(1e-12)) continue;
+        for (const btScalar plane : {-half[i], half[i]}) {
+            const btScalar t = (plane - a[i]) / d[i];
+            if (t > 0 && t < 1) cuts[n++] = t;
+        }
+    }
+    cuts[n++] = 1;
+    for (int i = 1; i < n; ++i)  // at most eight
+        for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j) std::swap(cuts[j - 1], cuts[j]);
+    btScalar best = LocalPointBoxDistance2(a, half);
+    for (int k = 0; k + 1 < n && best > 0; ++k) {
+        const btScalar t0 = cuts[k], t1 = cuts[k + 1];
+        const btVector3 mid = a + d * ((t0 + t1) * btScalar(0.5));
+        // Inside this piece the same coordinates stay clamped, to the same faces.
+        btScalar num = 0, den = 0;
+        for (int i = 0; i < 3; ++i) {
+            btScalar face;
+            if (mid[i] > half[i])
+                face = half[i];
+            else if (mid[i] < -half[i])
+                face = -half[i];
+            else
+                continue;
+            num += d[i] * (a[i] - face);
+            den += d[i] * d[i];
+        }
+        if (den <= 0) {
+            best = btMin(best, LocalPointBoxDistance2(mid, half));
+            continue;
+        }
+        best = btMin(best, LocalPointBoxDistance2(a + d * btClamped(-num / den, t0, t1), half));
+    }
+    return best;
 }
 
 // Separating axes of two boxes (faces of each, and the crossings of their edges).
@@ -115,17 +160,74 @@ Answer PrimitivesOverlap(const btCollisionShape* sa, const btTransform& ta, cons
                             static_cast<const btBoxShape*>(sb)->getHalfExtentsWithMargin())
                    ? Answer::Overlap
                    : Answer::Apart;
-    // A sphere and a box.
-    const Rounded* ball = roundA && ra.p == ra.q ? &ra : (roundB && rb.p == rb.q ? &rb : nullptr);
-    if (ball && (boxA || boxB)) {
+    // A sphere or a capsule and a box.
+    const Rounded* round = roundA ? &ra : (roundB ? &rb : nullptr);
+    if (round && (boxA || boxB)) {
         const auto* box = static_cast<const btBoxShape*>(boxA ? sa : sb);
-        return PointBoxDistance2(ball->p, boxA ? ta : tb, box->getHalfExtentsWithMargin()) <=
-                       ball->radius * ball->radius
-                   ? Answer::Overlap
-                   : Answer::Apart;
+        const btTransform& tbox = boxA ? ta : tb;
+        const btVector3 half = box->getHalfExtentsWithMargin();
+        const btVector3 p = tbox.invXform(round->p);
+        const btScalar d2 = round->p == round->q ? LocalPointBoxDistance2(p, half)
+                                                 : SegmentBoxDistance2(p, tbox.invXform(round->q), half);
+        return d2 <= round->radius * round->radius ? Answer::Overlap : Answer::Apart;
     }
     return Answer::Unknown;
 }
+
+// A point of a hull's core (the mean of its vertices), or false for other shapes.
+bool HullCorePoint(const btCollisionShape* shape, const btTransform& t, btVector3& out) {
+    if (shape->getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE) return false;
+    const auto* hull = static_cast<const btConvexHullShape*>(shape);
+    const int n = hull->getNumPoints();
+    if (n == 0) return false;
+    const btVector3* points = hull->getUnscaledPoints();
+    btVector3 sum(0, 0, 0);
+    for (int i = 0; i < n; ++i) sum += points[i];
+    out = t * (sum / btScalar(n) * hull->getLocalScaling());
+    return true;
+}
+
+// Squared distance of a point from a sphere's, capsule's or box's core (the margin wraps it),
+// or false for other shapes.
+bool CoreDistance2(const btCollisionShape* shape, const btTransform& t, const btVector3& point,
+                   btScalar& out) {
+    Rounded r;
+    if (AsRounded(shape, t, r)) {
+        out = SegmentDistance2(point, point, r.p, r.q);
+        return true;
+    }
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    out = LocalPointBoxDistance2(t.invXform(point),
+                                 static_cast<const btBoxShape*>(shape)->getHalfExtentsWithoutMargin());
+    return true;
+}
+
+// A point of one shape's core within the margins of the other's: their cores are that close.
+bool CoresOverlap(const btConvexShape* sa, const btTransform& ta, const btConvexShape* sb,
+                  const btTransform& tb, btScalar margins) {
+    btVector3 point;
+    btScalar d2;
+    if (HullCorePoint(sa, ta, point) && CoreDistance2(sb, tb, point, d2)) return d2 <= margins * margins;
+    if (HullCorePoint(sb, tb, point) && CoreDistance2(sa, ta, point, d2)) return d2 <= margins * margins;
+    return false;
+}
+
+// The cores lie more than the margins apart along `axis` (unit; A on its positive side).
+bool SeparatedAlong(const btConvexShape* sa, const btTransform& ta, const btConvexShape* sb,
+                    const btTransform& tb, const btVector3& axis, btScalar margins) {
+    const btVector3 lowA = ta * sa->localGetSupportVertexWithoutMarginNonVirtual(-axis * ta.getBasis());
+    const btVector3 highB = tb * sb->localGetSupportVertexWithoutMarginNonVirtual(axis * tb.getBasis());
+    return axis.dot(lowA) - axis.dot(highB) > margins;
+}
+
+// btManifoldResult keeps which parts of compounds it is working on to itself.
+struct ResultParts : btManifoldResult {
+    static int Get(const btManifoldResult& r, int btManifoldResult::*field) { return r.*field; }
+    static constexpr int btManifoldResult::*kPart0 = &ResultParts::m_partId0;
+    static constexpr int btManifoldResult::*kPart1 = &ResultParts::m_partId1;
+    static constexpr int btManifoldResult::*kIndex0 = &ResultParts::m_index0;
+    static constexpr int btManifoldResult::*kIndex1 = &ResultParts::m_index1;
+};
 
 }  // namespace
 
@@ -146,6 +248,31 @@ bool TriggerOverlapAlgorithm::Handles(const btCollisionObjectWrapper* a, const b
     return sa->isConvex() && sb->isConvex();
 }
 
+void TriggerOverlapAlgorithm::AddPoint(const btManifoldResult& result, const btVector3& normalOnB,
+                                       const btVector3& pointOnB, btScalar depth) {
+    // What btManifoldResult::addContactPoint stores, without its search for a point to replace
+    // (the manifold was just emptied) or the friction and restitution mixing no one reads. The
+    // result's sides are not always the pair's: a compound's child comes first in the pair.
+    const btCollisionObject* oa = result.getBody0Internal();
+    const btCollisionObject* ob = result.getBody1Internal();
+    const bool swapped = m_Manifold->getBody0() != oa;
+    if (swapped) std::swap(oa, ob);
+    const btVector3 pointOnA = pointOnB + normalOnB * depth;
+    btManifoldPoint point(oa->getWorldTransform().invXform(pointOnA),
+                          ob->getWorldTransform().invXform(pointOnB), normalOnB, depth);
+    point.m_positionWorldOnA = pointOnA;
+    point.m_positionWorldOnB = pointOnB;
+    const int part0 = ResultParts::Get(result, ResultParts::kPart0);
+    const int part1 = ResultParts::Get(result, ResultParts::kPart1);
+    const int index0 = ResultParts::Get(result, ResultParts::kIndex0);
+    const int index1 = ResultParts::Get(result, ResultParts::kIndex1);
+    point.m_partId0 = swapped ? part1 : part0;
+    point.m_partId1 = swapped ? part0 : part1;
+    point.m_index0 = swapped ? index1 : index0;
+    point.m_index1 = swapped ? index0 : index1;
+    m_Manifold->addManifoldPoint(point);
+}
+
 void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* a,
                                                const btCollisionObjectWrapper* b, const btDispatcherInfo&,
                                                btManifoldResult* result) {
@@ -158,26 +285,52 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* a
     const auto* shapeB = static_cast<const btConvexShape*>(b->getCollisionShape());
     const btTransform& ta = a->getWorldTransform();
     const btTransform& tb = b->getWorldTransform();
+    const btVector3 between = (ta.getOrigin() + tb.getOrigin()) * btScalar(0.5);
     const Answer quick = PrimitivesOverlap(shapeA, ta, shapeB, tb);
     if (quick == Answer::Apart) return;
     if (quick == Answer::Overlap) {
-        result->addContactPoint(btVector3(0, 1, 0), (ta.getOrigin() + tb.getOrigin()) * btScalar(0.5), 0);
+        AddPoint(*result, btVector3(0, 1, 0), between, 0);
         return;
     }
     const btScalar margins = shapeA->getMargin() + shapeB->getMargin();
+
+    // Before a search, the cheap answers, in the order the last step suggests: a point of one
+    // core close enough to the other, or the axis that separated them last time.
+    if (m_Overlapped && CoresOverlap(shapeA, ta, shapeB, tb, margins)) {
+        AddPoint(*result, btVector3(0, 1, 0), between, -margins);
+        return;
+    }
+    btVector3 axis = m_HasAxis ? m_Axis : ta.getOrigin() - tb.getOrigin();
+    if (axis.length2() > SIMD_EPSILON) {
+        axis.normalize();
+        if (SeparatedAlong(shapeA, ta, shapeB, tb, axis, margins)) {
+            m_Axis = axis;
+            m_HasAxis = true;
+            m_Overlapped = false;
+            return;
+        }
+    }
+    if (!m_Overlapped && CoresOverlap(shapeA, ta, shapeB, tb, margins)) {
+        m_Overlapped = true;
+        AddPoint(*result, btVector3(0, 1, 0), between, -margins);
+        return;
+    }
 
     // The distance of the shapes' cores; the margins wrap them all round.
     btGjkEpaSolver2::sResults r;
     if (btGjkEpaSolver2::Distance(shapeA, ta, shapeB, tb, m_Guess, r)) {
         if (r.distance > margins) {
-            m_Guess = r.normal;
+            m_Guess = m_Axis = r.normal;
+            m_HasAxis = true;
+            m_Overlapped = false;
             return;
         }
+        m_Overlapped = true;
         if (r.distance > SIMD_EPSILON) {
             m_Guess = r.normal;
             // Bullet's normal points from B to A; r.normal from B's witness to A's.
-            result->addContactPoint(r.normal, r.witnesses[1] + r.normal * shapeB->getMargin(),
-                                    r.distance - margins);
+            AddPoint(*result, r.normal, r.witnesses[1] + r.normal * shapeB->getMargin(),
+                     r.distance - margins);
             return;
         }
     } else if (r.status != btGjkEpaSolver2::sResults::Penetrating) {
@@ -185,7 +338,8 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* a
         if (!btGjkEpaSolver2::Penetration(shapeA, ta, shapeB, tb, m_Guess, r, true)) return;
     }
     // The cores overlap: how deep does not matter.
-    result->addContactPoint(btVector3(0, 1, 0), (ta.getOrigin() + tb.getOrigin()) * btScalar(0.5), -margins);
+    m_Overlapped = true;
+    AddPoint(*result, btVector3(0, 1, 0), between, -margins);
 }
 
 }  // namespace engine::physics

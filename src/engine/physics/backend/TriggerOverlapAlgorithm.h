@@ -3,6 +3,8 @@
 // (nothing resolves the contact, and no one reads its points). A shape deep inside a trigger
 // is the common case, and the full convex test would work out the penetration depth there on
 // every step; this one stops at "they overlap" and leaves at most one point in its manifold.
+// Most steps are decided without a search: by the axis that parted the pair last time, or by
+// a point of one shape's core inside the other.
 #include <btBulletCollisionCommon.h>
 
 namespace engine::physics {
@@ -27,8 +29,15 @@ public:
     }
 
 private:
+    // One point into the emptied manifold, as Bullet would add it.
+    void AddPoint(const btManifoldResult& result, const btVector3& normalOnB, const btVector3& pointOnB,
+                  btScalar depth);
+
     btPersistentManifold* m_Manifold = nullptr;
-    btVector3 m_Guess{0, 1, 0};
+    btVector3 m_Guess{0, 1, 0};  // the search's first direction
+    btVector3 m_Axis{0, 1, 0};   // the last axis found to separate the pair
+    bool m_HasAxis = false;
+    bool m_Overlapped = false;  // at the last test
 };
 
 }  // namespace engine::physics
