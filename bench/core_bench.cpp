@@ -3,6 +3,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/Scene.h"
 #include "engine/serialize/FieldVisitor.h"
 #include "engine/serialize/SceneLoader.h"
@@ -85,6 +86,24 @@ void BM_LoadSceneFromJson(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadSceneFromJson)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A level's load reads its scene and each new template's file: the engine's reader against the
+// library's own parser on the same text.
+void BM_ParseSceneText(benchmark::State& state) {
+    const std::string text = MakeScene(2000);
+    const bool library = state.range(0) != 0;
+    for (auto _ : state) {
+        nlohmann::json doc;
+        if (library)
+            doc = nlohmann::json::parse(text);
+        else if (!ParseJsonText(text, doc))
+            state.SkipWithError("the scene text did not parse");
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetLabel(library ? "library parser" : "ParseJsonText");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseSceneText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A level's blocks and a cut's pieces are clones of loaded objects.
 void BM_InstantiateTree(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include "engine/core/JsonInput.h"
 
+#include "engine/core/JsonReader.h"
+
 #include <exception>
 
 #include <fmt/format.h>
@@ -74,6 +76,9 @@ std::string JsonError::Describe() const {
 }
 
 bool ParseJsonText(std::string_view text, nlohmann::json& out, JsonError* error) {
+    // The game's own files take the quick way; anything it declines the library reads, for the
+    // same answer and its messages.
+    if (detail::ReadJsonQuickly(text, out, kMaxJsonDepth)) return true;
     JsonError local;
     JsonError& e = error ? *error : local;
     bool isNul = false;
