@@ -66,8 +66,11 @@ bool IsGoOnButton(const engine::GameObject& go, bool lost) {
     return ContainsWord(n, "next") || ContainsWord(n, "loseit");
 }
 
-bool ResultShowsALoss() {
-    const ResultSceneUI* panel = engine::FindObjectOfType<ResultSceneUI>();
+// Asked of the result panel the button is on, without a search of the scenes; a button on no
+// panel asks the one on screen.
+bool ResultShowsALoss(const engine::Button& button) {
+    const ResultSceneUI* panel = button.gameObject()->GetComponentInParent<ResultSceneUI>();
+    if (!panel) panel = engine::FindObjectOfType<ResultSceneUI>();
     return panel && panel->data() && !panel->data()->win;
 }
 
@@ -151,7 +154,7 @@ bool AutoplayBot::PressGoOnButton() {
             if (IsGoOnButton(*b->gameObject(), false) || IsGoOnButton(*b->gameObject(), true))
                 buttons.push_back(b);
     if (buttons.empty()) return false;
-    const bool lost = ResultShowsALoss();
+    const bool lost = ResultShowsALoss(*buttons.front());
     std::erase_if(buttons, [lost](const engine::Button* b) { return !IsGoOnButton(*b->gameObject(), lost); });
     if (buttons.size() > 1) {
         buttons.clear();
