@@ -204,16 +204,25 @@ void KnifeLightPlayer::AddLineMesh(const std::vector<engine::Vector3>& points) {
         m_Mesh = mesh;
     }
     engine::Mesh& mesh = *m_Mesh;
-    strip::BuildClosedStrip(points, transform()->position(), transform()->forward() * colZSize, 0.002f,
-                            strip::VerDir::Knife, vers, tris);
-    mesh.Clear();
+    strip::ClosedStripVertices(points, transform()->position(), transform()->forward() * colZSize, 0.002f,
+                               strip::VerDir::Knife, vers);
     if (vers.empty()) {
         // Too few points left on the fly plane: the blade flies on without a collider mesh.
+        mesh.Clear();
         m_MeshCol->SetSharedMesh(nullptr);
         return;
     }
-    mesh.SetVertices(vers);
-    mesh.SetTriangles(std::span<const int>(tris));
+    // In flight the stroke keeps its point count: only the vertices move.
+    if (size_t(mesh.vertexCount()) == vers.size() &&
+        mesh.indexCount() == strip::ClosedStripIndexCount(points.size())) {
+        mesh.SetVertices(vers);
+        mesh.RecalculateBounds();
+    } else {
+        strip::ClosedStripIndices(points.size(), tris);
+        mesh.Clear();
+        mesh.SetVertices(vers);
+        mesh.SetTriangles(std::span<const int>(tris));
+    }
     // Only the physics reads this mesh: it needs no normals.
     m_MeshCol->SetSharedMesh(&mesh);
     if (auto* filter = m_MeshCol->GetComponent<engine::MeshFilter>()) filter->SetSharedMesh(&mesh);

@@ -52,11 +52,11 @@ Vector3 KnifeVerDir(Vector3 d) {
     return UnitAcross(n.x, n.y);
 }
 
-void BuildClosedStrip(std::span<const Vector3> points, Vector3 origin, Vector3 zAxis, float halfWidth,
-                      VerDir verDir, std::vector<Vector3>& vertices, std::vector<int>& indices) {
+void ClosedStripVertices(std::span<const Vector3> points, Vector3 origin, Vector3 zAxis, float halfWidth,
+                         VerDir verDir, std::vector<Vector3>& vertices) {
     vertices.clear();
-    indices.clear();
     if (points.size() < 2) return;
+    vertices.reserve(4 * points.size());
     for (size_t i = 0; i < points.size(); ++i) {
         const Vector3 p = points[i] - origin;
         Vector3 g;
@@ -69,11 +69,20 @@ void BuildClosedStrip(std::span<const Vector3> points, Vector3 origin, Vector3 z
         }
         g = g * halfWidth;
         vertices.insert(vertices.end(), {p + g - zAxis, p + g + zAxis, p - g + zAxis, p - g - zAxis});
+    }
+}
+
+size_t ClosedStripIndexCount(size_t pointCount) {
+    return pointCount < 2 ? 0 : 6 + 36 * (pointCount - 1);
+}
+
+void ClosedStripIndices(size_t pointCount, std::vector<int>& indices) {
+    indices.clear();
+    if (pointCount < 2) return;
+    indices.reserve(ClosedStripIndexCount(pointCount));
+    AddQuad(indices, 0, 3, 2, 1);
+    for (size_t i = 1; i < pointCount; ++i) {
         const int k = int(4 * i);
-        if (i == 0) {
-            AddQuad(indices, 0, 3, 2, 1);
-            continue;
-        }
         const int j = k - 4;
         AddQuad(indices, j, j + 3, j + 2, j + 1);      // the previous cap again
         AddQuad(indices, j + 1, j + 2, k + 2, k + 1);  // +z side
@@ -84,13 +93,20 @@ void BuildClosedStrip(std::span<const Vector3> points, Vector3 origin, Vector3 z
     }
 }
 
-void BuildFlatStrip(std::span<const Vector3> points, Vector3 origin, float width,
-                    const engine::AnimationCurve& widthCurve, std::vector<Vector3>& vertices,
-                    std::vector<int>& indices, std::vector<Vector2>& uvs) {
+void BuildClosedStrip(std::span<const Vector3> points, Vector3 origin, Vector3 zAxis, float halfWidth,
+                      VerDir verDir, std::vector<Vector3>& vertices, std::vector<int>& indices) {
+    ClosedStripVertices(points, origin, zAxis, halfWidth, verDir, vertices);
+    ClosedStripIndices(points.size(), indices);
+}
+
+void FlatStripVertices(std::span<const Vector3> points, Vector3 origin, float width,
+                       const engine::AnimationCurve& widthCurve, std::vector<Vector3>& vertices,
+                       std::vector<Vector2>& uvs) {
     vertices.clear();
-    indices.clear();
     uvs.clear();
     if (points.size() < 2) return;
+    vertices.reserve(2 * points.size());
+    uvs.reserve(2 * points.size());
     auto widthAt = [&](float t) {
         return (widthCurve.length() == 0 ? 1.0f : widthCurve.Evaluate(t)) * width;
     };
@@ -111,11 +127,29 @@ void BuildFlatStrip(std::span<const Vector3> points, Vector3 origin, float width
         if (TurnsOver(d)) g = -g;
         g = g * widthAt(t);
         const Vector3 p = points[i] - origin;
-        const int k = int(vertices.size());
         vertices.insert(vertices.end(), {p + g, p - g});
         uvs.insert(uvs.end(), {Vector2{t, 1}, Vector2{t, 0}});
+    }
+}
+
+size_t FlatStripIndexCount(size_t pointCount) {
+    return pointCount < 2 ? 0 : 6 * (pointCount - 1);
+}
+
+void FlatStripIndices(size_t pointCount, std::vector<int>& indices) {
+    indices.clear();
+    indices.reserve(FlatStripIndexCount(pointCount));
+    for (size_t i = 1; i < pointCount; ++i) {
+        const int k = int(2 * i);
         indices.insert(indices.end(), {k - 1, k - 2, k, k - 1, k, k + 1});
     }
+}
+
+void BuildFlatStrip(std::span<const Vector3> points, Vector3 origin, float width,
+                    const engine::AnimationCurve& widthCurve, std::vector<Vector3>& vertices,
+                    std::vector<int>& indices, std::vector<Vector2>& uvs) {
+    FlatStripVertices(points, origin, width, widthCurve, vertices, uvs);
+    FlatStripIndices(points.size(), indices);
 }
 
 bool LayoutKnifeBoxes(std::span<const Vector3> points, float sliceColX, float sliceColY,

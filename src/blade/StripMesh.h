@@ -8,6 +8,7 @@
 // camera, so depth never decides the width direction. Output buffers are cleared, not freed, so
 // a blade rebuilding its meshes every frame allocates nothing once warm.
 #include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -37,6 +38,13 @@ enum class VerDir { Knife, Line };
 void BuildClosedStrip(std::span<const engine::Vector3> points, engine::Vector3 origin, engine::Vector3 zAxis,
                       float halfWidth, VerDir verDir, std::vector<engine::Vector3>& vertices,
                       std::vector<int>& indices);
+// Its two halves: the indices depend on the point count alone, so a blade that rebuilds its
+// strip every frame with as many points keeps them.
+void ClosedStripVertices(std::span<const engine::Vector3> points, engine::Vector3 origin,
+                         engine::Vector3 zAxis, float halfWidth, VerDir verDir,
+                         std::vector<engine::Vector3>& vertices);
+void ClosedStripIndices(size_t pointCount, std::vector<int>& indices);
+size_t ClosedStripIndexCount(size_t pointCount);
 
 // The visible strip: per point two vertices at p ± g, g the width direction scaled to
 // width × widthCurve(s / length), uvs (s / length, 1) and (s / length, 0); one quad per segment.
@@ -45,6 +53,12 @@ void BuildClosedStrip(std::span<const engine::Vector3> points, engine::Vector3 o
 void BuildFlatStrip(std::span<const engine::Vector3> points, engine::Vector3 origin, float width,
                     const engine::AnimationCurve& widthCurve, std::vector<engine::Vector3>& vertices,
                     std::vector<int>& indices, std::vector<engine::Vector2>& uvs);
+// Its two halves, as for the closed strip.
+void FlatStripVertices(std::span<const engine::Vector3> points, engine::Vector3 origin, float width,
+                       const engine::AnimationCurve& widthCurve, std::vector<engine::Vector3>& vertices,
+                       std::vector<engine::Vector2>& uvs);
+void FlatStripIndices(size_t pointCount, std::vector<int>& indices);
+size_t FlatStripIndexCount(size_t pointCount);
 
 // One box knife of the low-precision collider, in world space.
 struct KnifeBox {

@@ -79,15 +79,24 @@ void ZLineRenderer::GenLineMesh(const std::vector<engine::Vector3>& poses, float
         m_Mesh = created;
     }
     engine::Mesh& mesh = *m_Mesh;
-    strip::BuildFlatStrip(poses, transform()->position(), renderWidth, widthCurve, m_Vertices, m_Indices,
-                          m_UVs);
-    mesh.Clear();
-    mesh.SetVertices(m_Vertices);
-    mesh.SetTriangles(std::span<const int>(m_Indices));
-    mesh.SetUVs(0, m_UVs);
-    // The strip lies across the stroke in the x-y plane: one normal, towards the viewer.
-    m_Normals.assign(m_Vertices.size(), engine::Vector3::back);
-    mesh.SetNormals(m_Normals);
+    strip::FlatStripVertices(poses, transform()->position(), renderWidth, widthCurve, m_Vertices, m_UVs);
+    // A blade in flight redraws as many points every frame: its triangles and normals stay.
+    if (size_t(mesh.vertexCount()) == m_Vertices.size() &&
+        mesh.indexCount() == strip::FlatStripIndexCount(poses.size()) &&
+        mesh.normals().size() == m_Vertices.size()) {
+        mesh.SetVertices(m_Vertices);
+        mesh.SetUVs(0, m_UVs);
+        mesh.RecalculateBounds();
+    } else {
+        strip::FlatStripIndices(poses.size(), m_Indices);
+        mesh.Clear();
+        mesh.SetVertices(m_Vertices);
+        mesh.SetTriangles(std::span<const int>(m_Indices));
+        mesh.SetUVs(0, m_UVs);
+        // The strip lies across the stroke in the x-y plane: one normal, towards the viewer.
+        m_Normals.assign(m_Vertices.size(), engine::Vector3::back);
+        mesh.SetNormals(m_Normals);
+    }
     if (filter && filter->sharedMesh() != &mesh) filter->SetSharedMesh(&mesh);
 }
 

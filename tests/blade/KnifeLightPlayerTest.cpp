@@ -2,6 +2,7 @@
 
 #include "base/DoActionDelay.h"
 #include "blade/BladeFixture.h"
+#include "blade/StripMesh.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"
 
@@ -85,6 +86,31 @@ TEST_F(Blades, BuildTheAccurateColliderOnlyWhenTheRoundAsksForIt) {
     ASSERT_NE(blade->colliderMesh(), nullptr);
     EXPECT_EQ(blade->colliderMesh()->vertexCount(), 4 * 6);
     EXPECT_FALSE(blade->knifesParent->gameObject()->activeSelf());
+}
+
+// In flight the collider is moved on in place; it must stay the strip around the latest points.
+TEST_F(Blades, TheAccurateColliderFollowsTheFlight) {
+    round->useAccurateLineMesh = true;
+    Stroke(Line({150, 500, 0}, {390, 520, 0}, 6));
+    KnifeLightPlayer* blade = player->knifeLight();
+    for (int frame = 0; frame < 3; ++frame) {
+        h.Step();
+        const engine::Mesh* mesh = blade->colliderMesh();
+        ASSERT_NE(mesh, nullptr);
+        std::vector<Vector3> vertices;
+        std::vector<int> triangles;
+        const engine::Transform* t = blade->transform();
+        game::strip::BuildClosedStrip(blade->lastPoses, t->position(), t->forward() * blade->colZSize, 0.002f,
+                                      game::strip::VerDir::Knife, vertices, triangles);
+        EXPECT_EQ(mesh->vertices(), vertices) << "frame " << frame;
+        EXPECT_EQ(mesh->triangles(), triangles) << "frame " << frame;
+        ASSERT_FALSE(vertices.empty());
+        Vector3 lo = vertices[0], hi = vertices[0];
+        for (const Vector3& v : vertices) lo = Vector3::Min(lo, v), hi = Vector3::Max(hi, v);
+        const engine::Bounds want = engine::Bounds::FromMinMax(lo, hi);
+        EXPECT_EQ(mesh->bounds().center, want.center) << "frame " << frame;
+        EXPECT_EQ(mesh->bounds().extents, want.extents) << "frame " << frame;
+    }
 }
 
 TEST_F(Blades, ATemplateWithoutThreeKnivesIsLoggedAndGetsNoBoxes) {

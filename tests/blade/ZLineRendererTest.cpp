@@ -59,6 +59,41 @@ TEST_F(LineRendererTest, RedrawsInTheSameMeshAndANewStrokeDropsIt) {
     EXPECT_FALSE(first) << "the old strip is destroyed";
 }
 
+// A strip redrawn in place is the strip drawn afresh: whether the point count stayed (the
+// blade in flight keeps its triangles then) or changed.
+TEST_F(LineRendererTest, ARedrawnStripEqualsOneDrawnAfresh) {
+    const std::vector<Vector3> first{{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
+    const std::vector<std::vector<Vector3>> seconds{
+        {{0, 1, 0}, {1, 3, 0}, {3, 2, 0}, {5, 4, 0}},
+        {{0, 0, 0}, {2, 2, 0}, {4, 1, 0}},
+        {{0, 0, 0}, {1, 2, 0}, {2, 3, 0}, {3, 1, 0}, {4, 0, 0}, {5, 2, 0}},
+    };
+    h.Step();
+    for (const auto& second : seconds) {
+        line->SetPoses(first, 0.3f);
+        line->SetPoses(second, 0.45f);
+        engine::Mesh* redrawn = filter->sharedMesh();
+        ASSERT_NE(redrawn, nullptr);
+
+        GameObject* other = GameObject::Create("Fresh");
+        other->transform()->SetPosition(go->transform()->position());
+        auto* otherFilter = other->AddComponent<engine::MeshFilter>();
+        auto* fresh = other->AddComponent<game::ZLineRenderer>();
+        h.Step();
+        fresh->SetPoses(second, 0.45f);
+        const engine::Mesh* want = otherFilter->sharedMesh();
+        ASSERT_NE(want, nullptr);
+        SCOPED_TRACE(second.size());
+        EXPECT_EQ(redrawn->vertices(), want->vertices());
+        EXPECT_EQ(redrawn->triangles(), want->triangles());
+        EXPECT_EQ(redrawn->uv(), want->uv());
+        EXPECT_EQ(redrawn->normals(), want->normals());
+        EXPECT_EQ(redrawn->bounds().center, want->bounds().center);
+        EXPECT_EQ(redrawn->bounds().extents, want->bounds().extents);
+        GameObject::Destroy(other);
+    }
+}
+
 TEST_F(LineRendererTest, APointListTooShortToDrawIsLoggedAndShowsNothing) {
     h.Step();
     line->SetPoses({{0, 0, 0}, {1, 0, 0}}, 0.3f);
