@@ -138,11 +138,10 @@ bool SceneManager::StepOperation(Operation& op) {
             if (op.async) return false;
         }
         if (op.stage == 1) {
-            op.staged = std::make_unique<Scene>(op.name, false);
-            op.staged->SetPathInternal(m_ScenesDir + "/" + op.name + ".json");
-            LoadReport report;
-            BuildSceneObjects(op.doc, op.staged.get(), op.staged->path(), report);
-            op.doc = nullptr;
+            // A single load builds only once the scenes it replaces are gone (at activation), so
+            // the old and the new scene are never resident together and the new one is built in
+            // the memory the old one gave back.
+            if (op.mode == LoadSceneMode::Additive) BuildStaged(op);
             op.stage = 2;
             op.handle->m_Progress = 0.9f;
             if (op.async) return false;
@@ -152,6 +151,7 @@ bool SceneManager::StepOperation(Operation& op) {
             if (op.mode == LoadSceneMode::Single) {
                 // Everything but the persistent scene goes, newest first.
                 while (!m_Scenes.empty()) UnloadNow(m_Scenes.back().get());
+                BuildStaged(op);
             }
             Scene* scene = op.staged.get();
             m_Scenes.push_back(std::move(op.staged));
@@ -165,6 +165,14 @@ bool SceneManager::StepOperation(Operation& op) {
         }
     } while (false);
     return true;
+}
+
+void SceneManager::BuildStaged(Operation& op) {
+    op.staged = std::make_unique<Scene>(op.name, false);
+    op.staged->SetPathInternal(m_ScenesDir + "/" + op.name + ".json");
+    LoadReport report;
+    BuildSceneObjects(op.doc, op.staged.get(), op.staged->path(), report);
+    op.doc = nullptr;
 }
 
 void SceneManager::UnloadNow(Scene* scene) {

@@ -81,6 +81,7 @@ public:
 private:
     struct Operation;
     bool StepOperation(Operation& op);
+    void BuildStaged(Operation& op);
     void UnloadNow(Scene* scene);
 
     std::string m_ScenesDir;

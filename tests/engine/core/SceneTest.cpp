@@ -5,6 +5,7 @@
 
 #include "Probe.h"
 #include "TestPaths.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Scene.h"
@@ -108,6 +109,89 @@ TEST_F(Scenes, SingleLoadReplacesScenesButKeepsDontDestroyOnLoad) {
     EXPECT_EQ(SceneManager::Get().sceneCount(), 1);
     EXPECT_EQ(SceneManager::Get().GetActiveScene()->name(), "Second");
     EXPECT_EQ(keeper->scene(), SceneManager::Get().dontDestroyOnLoadScene());
+}
+
+// Notes the moment the loader makes it, long before it wakes.
+class Witness : public Behaviour {
+    LS_COMPONENT(Witness, Behaviour)
+    Witness() { Journal().push_back("witness:created"); }
+};
+
+// A single load frees the scene it replaces before it builds a single object of the new one
+// (the two are never resident together), whether it completes at once, over several frames or
+// after being held back; what was kept across loads lives on untouched.
+TEST_F(Scenes, SingleLoadDestroysTheOldSceneBeforeTheNewOneIsBuilt) {
+    struct Case {
+        const char* how;
+        bool async;
+        int heldBackFrames;
+    };
+    const Case cases[] = {
+        {"at the next frame", false, 0},
+        {"over several frames", true, 0},
+        {"held back, then activated", true, 4},
+    };
+    ComponentRegistry::Get().Register<Witness>();
+    SceneManager& scenes = SceneManager::Get();
+    scenes.AddSceneUnloaded([](Scene* s) { Journal().push_back("unloaded:" + s->name()); });
+    scenes.AddSceneLoaded([](Scene* s, LoadSceneMode) { Journal().push_back("loaded:" + s->name()); });
+    GameObject* keeper = GameObject::Create("Keeper");
+    keeper->AddComponent<Probe>()->label = "keeper";
+    Object::DontDestroyOnLoad(keeper);
+    Ref<GameObject> keep = keeper;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        h.LoadScene("Basic");
+        h.Step(1);
+        Journal().clear();
+        std::shared_ptr<AsyncOperation> op;
+        if (c.async) {
+            op = scenes.LoadSceneAsync("Witnessed");
+            op->allowSceneActivation = c.heldBackFrames == 0;
+        } else {
+            scenes.LoadScene("Witnessed");
+        }
+        if (c.heldBackFrames > 0) {
+            h.Step(c.heldBackFrames);
+            // Waiting at 0.9, the old scene still plays and nothing of the new one exists yet.
+            EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+            EXPECT_NE(GameObject::Find("Root"), nullptr);
+            EXPECT_THAT(Filter("root"), ::testing::Contains("Update"));
+            EXPECT_THAT(Journal(), ::testing::Not(::testing::Contains("witness:created")));
+            op->allowSceneActivation = true;
+        }
+        for (int i = 0; i < 6 && !GameObject::Find("NextRoot"); ++i) h.Step(1);
+        ASSERT_NE(GameObject::Find("NextRoot"), nullptr);
+        if (op) {
+            EXPECT_TRUE(op->isDone());
+        }
+        h.Step(1);
+
+        const auto& j = Journal();
+        auto first = [&](const std::string& entry) {
+            return std::find(j.begin(), j.end(), entry) - j.begin();
+        };
+        ptrdiff_t lastOldDestroy = -1;
+        for (ptrdiff_t i = 0; i < ptrdiff_t(j.size()); ++i)
+            if (j[size_t(i)].ends_with(":OnDestroy") && !j[size_t(i)].starts_with("keeper:"))
+                lastOldDestroy = i;
+        for (const char* old : {"root:OnDestroy", "child:OnDestroy", "unit:OnDestroy", "weapon:OnDestroy"})
+            EXPECT_LT(first(old), first("unloaded:Basic")) << old;
+        EXPECT_LT(lastOldDestroy, first("unloaded:Basic"));
+        EXPECT_LT(first("unloaded:Basic"), first("witness:created"));
+        EXPECT_EQ(std::count(j.begin(), j.end(), "witness:created"), 1);
+        EXPECT_LT(first("witness:created"), first("next:Awake"));
+        EXPECT_LT(first("next:Awake"), first("loaded:Witnessed"));
+        EXPECT_LT(first("loaded:Witnessed"), first("next:Start"));
+
+        ASSERT_TRUE(keep);
+        EXPECT_EQ(keeper->scene(), scenes.dontDestroyOnLoadScene());
+        EXPECT_THAT(Filter("keeper"), ::testing::Not(::testing::Contains("OnDisable")));
+        EXPECT_THAT(Filter("keeper"), ::testing::Not(::testing::Contains("OnDestroy")));
+        EXPECT_THAT(Filter("keeper"), ::testing::Contains("Update"));
+        EXPECT_EQ(scenes.sceneCount(), 1);
+        EXPECT_EQ(scenes.GetActiveScene()->name(), "Witnessed");
+    }
 }
 
 TEST_F(Scenes, FindObjectOfTypeSearchesEveryLiveSceneButNotTemplates) {
