@@ -161,6 +161,8 @@ TEST_P(Revive, RelaunchesTheLevelAtTheLostRoundAfterAWatchedVideo) {
     BootGame(c.video);
     game::MBattleController* battle = SceneController()->mBattleController();
     ASSERT_NE(battle, nullptr);
+    // A relaunched level may be built where the lost one was: its address says nothing.
+    const engine::Ref<game::MBattleController> lost = battle;
     ASSERT_GE(battle->rounds().size(), 2u);
     battle->GameStart();
     battle->NextRound();
@@ -175,10 +177,11 @@ TEST_P(Revive, RelaunchesTheLevelAtTheLostRoundAfterAWatchedVideo) {
         EXPECT_EQ(activeScene(), "Level1");
         game::MBattleController* fresh = SceneController()->mBattleController();
         ASSERT_NE(fresh, nullptr);
-        EXPECT_NE(fresh, battle);
+        EXPECT_FALSE(lost) << "the lost battle's scene is gone";
         EXPECT_EQ(fresh->curRoundIndex(), 1) << "the battle goes on where it was lost";
     } else {
-        EXPECT_EQ(SceneController()->mBattleController(), battle) << "the lost battle's scene stays";
+        ASSERT_TRUE(lost) << "the lost battle's scene stays";
+        EXPECT_EQ(SceneController()->mBattleController(), battle);
     }
 }
 
