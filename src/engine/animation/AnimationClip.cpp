@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/animation/JsonFields.h"
 #include "engine/core/Transform.h"
@@ -160,6 +161,14 @@ Vector4 ClipTrack::Sample(float time) const {
     return Vector4::LerpUnclamped(keys[a].value, keys[b].value, f);
 }
 
+Quaternion ClipTrack::EulerRotation(const Vector4& degrees) const {
+    if (m_HasLastEuler && std::memcmp(&degrees, &m_LastEuler, sizeof degrees) == 0) return m_LastEulerRotation;
+    m_LastEuler = degrees;
+    m_LastEulerRotation = Quaternion::Euler(degrees.x, degrees.y, degrees.z);
+    m_HasLastEuler = true;
+    return m_LastEulerRotation;
+}
+
 Quaternion ClipTrack::SampleRotation(float time) const {
     size_t a, b;
     float f;
@@ -240,8 +249,7 @@ void AnimationClip::SampleTrack(const ClipTrack& track, float time, LocalPose& p
             break;
         }
         case ClipProperty::LocalEulerAngles: {
-            Vector4 v = track.Sample(time);
-            pose.rotation = Quaternion::Euler(v.x, v.y, v.z);
+            pose.rotation = track.EulerRotation(track.Sample(time));
             pose.mask |= LocalPose::kRotation;
             break;
         }

@@ -41,6 +41,14 @@ struct ClipTrack {
     // Holds the end keys outside their range.
     Vector4 Sample(float time) const;
     Quaternion SampleRotation(float time) const;
+    // Sampled Euler angles (degrees) as a rotation. Most tracks of a pose hold still, so the
+    // last angles and their rotation are remembered (bit for bit: a -0 is not a 0).
+    Quaternion EulerRotation(const Vector4& degrees) const;
+
+private:
+    mutable Vector4 m_LastEuler;
+    mutable Quaternion m_LastEulerRotation;
+    mutable bool m_HasLastEuler = false;
 };
 
 struct AnimationEvent {

@@ -251,3 +251,22 @@ TEST_F(AnimatorTest, WithoutControllerNothingHappens) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rigs sharing one clip at different times each get their own pose: the clip's tracks remember
+// the last angles they turned into a rotation, and that must never leak from one rig to the next.
+TEST_F(AnimatorTest, RigsSharingAClipAtDifferentTimesPoseTheirOwnBones) {
+    Rig other = MakeRig(controller.get());
+    const float times[][2] = {{0.25f, 0.75f}, {0.75f, 0.75f}, {0.5f, 0.25f}, {0.5f, 0.5f}, {0.9f, 0.0f}};
+    for (const auto& t : times) {
+        rig.animator->Play("Attack", 0, t[0]);
+        other.animator->Play("Attack", 0, t[1]);
+        rig.animator->UpdateAnimation(0);
+        other.animator->UpdateAnimation(0);
+        EXPECT_NEAR(rig.arm->localEulerAngles().z, 90.0f * t[0], 1e-3f) << t[0] << " / " << t[1];
+        EXPECT_NEAR(other.arm->localEulerAngles().z, 90.0f * t[1], 1e-3f) << t[0] << " / " << t[1];
+    }
+}
+
+}  // namespace
