@@ -42,6 +42,12 @@ public:
                                 std::function<Object*(const std::string&)> loadAsset) = 0;
     // Writing: how to spell a reference to this object.
     virtual nlohmann::json WriteReference(const Object* target) = 0;
+
+    // Cloning: the same two without the spelling. Only a clone's tape carries these.
+    virtual ClonedRef WriteClonedReference(const Object* target) = 0;
+    virtual void DeferClonedReference(const ClonedRef& ref, std::string_view field,
+                                      std::function<bool(Object* target, GameObject* go)> assign,
+                                      std::function<Object*(const std::string&)> loadAsset) = 0;
 };
 
 class FieldVisitor {
@@ -172,6 +178,30 @@ struct FieldCodec<std::vector<T>> {
         for (auto& e : v) a.push_back(FieldCodec<T>::Write(e, ctx));
         return a;
     }
+
+    // A list of references goes on a clone's tape as references, read back as Read would.
+    static void TapeWrite(FieldTape& tape, std::string_view name, const std::vector<T>& v,
+                          SerializeContext& ctx) requires requires(const T& e, SerializeContext& c) {
+        FieldCodec<T>::Spell(e, c);
+    }
+    {
+        tape.PutRefList(name, typeid(std::vector<T>), v.size());
+        for (const T& e : v) tape.AppendRef(FieldCodec<T>::Spell(e, ctx));
+    }
+    static void TapeRead(FieldTape& tape, std::string_view name, std::vector<T>& v,
+                         SerializeContext& ctx) requires
+        requires(const ClonedRef& r, T& e, SerializeContext& c) {
+        FieldCodec<T>::ReadCloned(r, e, c, "");
+    }
+    {
+        std::span<const ClonedRef> refs;
+        if (!tape.TakeRefList(name, typeid(std::vector<T>), refs)) return;
+        std::vector<T> out(refs.size());
+        // Read names an element's messages by the component, and so does this.
+        for (size_t i = 0; i < refs.size(); ++i)
+            FieldCodec<T>::ReadCloned(refs[i], out[i], ctx, ctx.component);
+        v = std::move(out);
+    }
 };
 
 // Structs with their own VisitFields are JSON objects.
@@ -216,8 +246,23 @@ void FieldVisitor::ReadValue(std::string_view name, const nlohmann::json& j, T& 
     }
 }
 
+// A codec may keep its values on a clone's tape in a form of its own (TapeWrite / TapeRead), as
+// long as the copy reads back what a trip through a file would give.
+template <class T>
+concept HasTapeForm = requires(FieldTape& tape, std::string_view name, T& value, SerializeContext& ctx) {
+    FieldCodec<T>::TapeWrite(tape, name, value, ctx);
+    FieldCodec<T>::TapeRead(tape, name, value, ctx);
+};
+
 template <class T>
 void FieldVisitor::TapeField(std::string_view name, T& value) {
+    if constexpr (HasTapeForm<T>) {
+        if (m_Mode == Mode::Write)
+            FieldCodec<T>::TapeWrite(*m_Tape, name, value, m_Ctx);
+        else
+            FieldCodec<T>::TapeRead(*m_Tape, name, value, m_Ctx);
+        return;
+    }
     if (m_Mode == Mode::Write) {
         if constexpr (kTapeKeepsExactly<T>)
             m_Tape->PutExact(name, value);

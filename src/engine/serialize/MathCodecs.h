@@ -75,6 +75,15 @@ struct FieldCodec<Quaternion> {
     static nlohmann::json Write(const Quaternion& q, SerializeContext& ctx) {
         return FieldCodec<Vector3>::Write(q.eulerAngles(), ctx);
     }
+    // A clone keeps the angles a file would hold (floats survive the file exactly), so it turns
+    // out as a saved and loaded object would.
+    static void TapeWrite(FieldTape& tape, std::string_view name, const Quaternion& q, SerializeContext&) {
+        tape.PutExact(name, q.eulerAngles(), typeid(Quaternion));
+    }
+    static void TapeRead(FieldTape& tape, std::string_view name, Quaternion& q, SerializeContext&) {
+        Vector3 e;
+        if (tape.TakeExact(name, e, typeid(Quaternion))) q = Quaternion::Euler(e.x, e.y, e.z);
+    }
 };
 
 template <>

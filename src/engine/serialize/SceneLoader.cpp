@@ -21,8 +21,21 @@ namespace detail {
 void TreeContext::DeferReference(const nlohmann::json& value, std::string_view field,
                                  std::function<bool(Object*, GameObject*)> assign, bool wantsAsset,
                                  std::function<Object*(const std::string&)> loadAsset) {
-    m_Pending.push_back({value, std::string(field), objectPath, component, file, std::move(assign),
-                         wantsAsset, std::move(loadAsset)});
+    m_Pending.push_back({value,
+                         {},
+                         std::string(field),
+                         objectPath,
+                         component,
+                         std::move(assign),
+                         wantsAsset,
+                         std::move(loadAsset)});
+}
+
+void TreeContext::DeferClonedReference(const ClonedRef& ref, std::string_view field,
+                                       std::function<bool(Object*, GameObject*)> assign,
+                                       std::function<Object*(const std::string&)> loadAsset) {
+    m_Pending.push_back({nullptr, ref, std::string(field), objectPath, component, std::move(assign), false,
+                         std::move(loadAsset)});
 }
 
 GameObject* TreeContext::FindByPath(const std::string& path) const {
@@ -49,93 +62,149 @@ void TreeContext::Error(const std::string& message) {
     if (report) report->errors.push_back(message);
 }
 
+void TreeContext::Fail(const Pending& p, const std::string& problem) {
+    Error(file + ": " + (p.objectPath.empty() ? std::string("<root>") : p.objectPath) + ": " +
+          (p.component.empty() ? std::string() : p.component + ".") + p.field + ": " + problem);
+}
+
+void TreeContext::ResolveInTree(Pending& p, int index, int component) {
+    if (index < 0 || index >= static_cast<int>(preorder.size())) return;
+    GameObject* go = preorder[static_cast<size_t>(index)];
+    Object* target = nullptr;
+    if (component >= 0 && component < static_cast<int>(go->components().size()))
+        target = go->components()[static_cast<size_t>(component)].get();
+    p.assign(target, go);
+}
+
+void TreeContext::ResolveResource(Pending& p, const std::string& path) {
+    Object* a = p.loadAsset(path);
+    if (!a)
+        Fail(p, "no resource at '" + path + "'");
+    else if (!p.assign(a, nullptr))
+        Fail(p, "the resource at '" + path + "' has the wrong type");
+}
+
+void TreeContext::ResolveLive(Pending& p, uint32_t slot, uint32_t generation) {
+    if (slot < g_ObjectSlots.size() && g_ObjectSlots[slot].generation == generation &&
+        g_ObjectSlots[slot].object)
+        p.assign(g_ObjectSlots[slot].object, nullptr);
+}
+
 void TreeContext::ResolveAll() {
     for (auto& p : m_Pending) {
-        auto fail = [&](const std::string& problem) {
-            Error(p.file + ": " + (p.objectPath.empty() ? std::string("<root>") : p.objectPath) + ": " +
-                  (p.component.empty() ? std::string() : p.component + ".") + p.field + ": " + problem);
-        };
+        switch (p.cloned.kind) {
+            case ClonedRef::Kind::InTree:
+                ResolveInTree(p, p.cloned.index, p.cloned.component);
+                continue;
+            case ClonedRef::Kind::Template:
+                ResolveResource(p, p.cloned.resource);
+                continue;
+            case ClonedRef::Kind::Live:
+                ResolveLive(p, p.cloned.slot, p.cloned.generation);
+                continue;
+            case ClonedRef::Kind::None:
+                break;
+        }
         const nlohmann::json& v = p.value;
         if (v.is_string()) {
-            std::string s = v.get<std::string>();
+            const std::string& s = v.get_ref<const std::string&>();
             if (p.wantsAsset) {
-                Object* a = p.loadAsset(s);
-                if (!a)
-                    fail("no resource at '" + s + "'");
-                else if (!p.assign(a, nullptr))
-                    fail("the resource at '" + s + "' has the wrong type");
+                ResolveResource(p, s);
                 continue;
             }
             GameObject* go = FindByPath(s);
             if (!go)
-                fail("no object at '" + s + "'");
+                Fail(p, "no object at '" + s + "'");
             else if (!p.assign(nullptr, go))
-                fail("the object at '" + s + "' has no component of the wanted type");
+                Fail(p, "the object at '" + s + "' has no component of the wanted type");
             continue;
         }
         if (v.is_object()) {
             if (auto it = v.find("resource"); it != v.end() && it->is_string()) {
-                Object* a = p.loadAsset(it->get<std::string>());
-                if (!a)
-                    fail("no resource at '" + it->get<std::string>() + "'");
-                else if (!p.assign(a, nullptr))
-                    fail("the resource at '" + it->get<std::string>() + "' has the wrong type");
+                ResolveResource(p, it->get_ref<const std::string&>());
                 continue;
             }
             if (auto it = v.find("$i"); it != v.end() && it->is_number_integer()) {
-                int i = it->get<int>();
-                if (i < 0 || i >= static_cast<int>(preorder.size())) continue;
-                GameObject* go = preorder[static_cast<size_t>(i)];
-                Object* target = nullptr;
-                if (auto c = v.find("$c"); c != v.end() && c->is_number_integer()) {
-                    int k = c->get<int>();
-                    if (k >= 0 && k < static_cast<int>(go->components().size()))
-                        target = go->components()[static_cast<size_t>(k)].get();
-                }
-                p.assign(target, go);
+                int k = -1;
+                if (auto c = v.find("$c"); c != v.end() && c->is_number_integer()) k = c->get<int>();
+                ResolveInTree(p, it->get<int>(), k);
                 continue;
             }
             if (auto it = v.find("$o"); it != v.end() && it->is_number_unsigned()) {
-                auto slot = it->get<uint32_t>();
                 auto g = v.find("$g");
                 uint32_t gen = (g != v.end() && g->is_number_unsigned()) ? g->get<uint32_t>() : 0u;
-                if (slot < g_ObjectSlots.size() && g_ObjectSlots[slot].generation == gen &&
-                    g_ObjectSlots[slot].object)
-                    p.assign(g_ObjectSlots[slot].object, nullptr);
+                ResolveLive(p, it->get<uint32_t>(), gen);
                 continue;
             }
         }
-        fail("expected a path, {\"resource\": path} or null");
+        Fail(p, "expected a path, {\"resource\": path} or null");
     }
     m_Pending.clear();
 }
 
+namespace {
+// The object a reference points at or into, and the component when it is one.
+const GameObject* OwnerOf(const Object* target, const Component*& comp) {
+    comp = nullptr;
+    if (auto* go = dynamic_cast<const GameObject*>(target)) return go;
+    if ((comp = dynamic_cast<const Component*>(target))) return comp->gameObject();
+    return nullptr;
+}
+}  // namespace
+
 nlohmann::json TreeContext::WriteReference(const Object* target) {
     if (!target) return nullptr;
-    const GameObject* go = dynamic_cast<const GameObject*>(target);
-    const Component* comp = nullptr;
-    if (!go)
-        if ((comp = dynamic_cast<const Component*>(target))) go = comp->gameObject();
-    if (go) {
-        auto it = written.find(go);
-        if (it != written.end()) {
-            if (mode == Mode::Clone) {
-                nlohmann::json j = {{"$i", it->second.first}};
-                if (comp) {
-                    for (size_t k = 0; k < go->components().size(); ++k)
-                        if (go->components()[k].get() == comp) j["$c"] = k;
-                }
+    if (mode == Mode::Clone) {
+        const ClonedRef r = WriteClonedReference(target);
+        switch (r.kind) {
+            case ClonedRef::Kind::InTree: {
+                nlohmann::json j = {{"$i", r.index}};
+                if (r.component >= 0) j["$c"] = r.component;
                 return j;
             }
-            return it->second.second;
+            case ClonedRef::Kind::Template:
+                return {{"resource", r.resource}};
+            case ClonedRef::Kind::Live:
+                return {{"$o", r.slot}, {"$g", r.generation}};
+            case ClonedRef::Kind::None:
+                return nullptr;
         }
+    }
+    const Component* comp = nullptr;
+    if (const GameObject* go = OwnerOf(target, comp)) {
+        if (auto it = written.find(go); it != written.end()) return it->second.second;
         if (std::string tp = Resources::TemplatePathOf(go); !tp.empty() && !comp) return {{"resource", tp}};
     }
-    if (auto* asset = dynamic_cast<const Asset*>(target);
-        asset && mode == Mode::File && !asset->resourcePath().empty())
+    if (auto* asset = dynamic_cast<const Asset*>(target); asset && !asset->resourcePath().empty())
         return asset->resourcePath();
-    if (mode == Mode::Clone) return {{"$o", target->slotIndex()}, {"$g", target->slotGeneration()}};
     return nullptr;
+}
+
+// A clone's references: by place in the tree being copied, by template, or the live object.
+ClonedRef TreeContext::WriteClonedReference(const Object* target) {
+    ClonedRef r;
+    if (!target) return r;
+    const Component* comp = nullptr;
+    if (const GameObject* go = OwnerOf(target, comp)) {
+        if (auto it = written.find(go); it != written.end()) {
+            r.kind = ClonedRef::Kind::InTree;
+            r.index = it->second.first;
+            if (comp) {
+                for (size_t k = 0; k < go->components().size(); ++k)
+                    if (go->components()[k].get() == comp) r.component = static_cast<int>(k);
+            }
+            return r;
+        }
+        if (std::string tp = Resources::TemplatePathOf(go); !tp.empty() && !comp) {
+            r.kind = ClonedRef::Kind::Template;
+            r.resource = std::move(tp);
+            return r;
+        }
+    }
+    r.kind = ClonedRef::Kind::Live;
+    r.slot = target->slotIndex();
+    r.generation = target->slotGeneration();
+    return r;
 }
 
 }  // namespace detail

@@ -276,7 +276,8 @@ void IndexForClone(const GameObject* go, TreeContext& ctx, int& counter) {
 void TreeBuilder::CopyFields(Component* from, Component* to, TreeContext& writer) {
     std::string saved = std::move(m_Ctx.component);
     m_Ctx.component = to->TypeName();
-    FieldTape tape;
+    FieldTape& tape = m_Tape;
+    tape.Clear();
     {
         FieldVisitor w(FieldVisitor::Mode::Write, tape, writer);
         from->VisitFields(w);

@@ -28,6 +28,7 @@ private:
 
     TreeContext& m_Ctx;
     Scene* m_Scene;
+    FieldTape m_Tape;  // one component's fields at a time; its storage serves the whole clone
 };
 
 // The tree below `root` as JSON, in File or Clone mode (ctx.mode).

@@ -14,8 +14,9 @@ namespace engine::detail {
 class TreeContext final : public SerializeContext {
 public:
     struct Pending {
-        nlohmann::json value;
-        std::string field, objectPath, component, file;
+        nlohmann::json value;  // a file's spelling, or null for a clone's
+        ClonedRef cloned;      // a clone's (kind None for a file's)
+        std::string field, objectPath, component;
         std::function<bool(Object*, GameObject*)> assign;
         bool wantsAsset = false;
         std::function<Object*(const std::string&)> loadAsset;
@@ -35,6 +36,10 @@ public:
                         std::function<bool(Object*, GameObject*)> assign, bool wantsAsset,
                         std::function<Object*(const std::string&)> loadAsset) override;
     nlohmann::json WriteReference(const Object* target) override;
+    ClonedRef WriteClonedReference(const Object* target) override;
+    void DeferClonedReference(const ClonedRef& ref, std::string_view field,
+                              std::function<bool(Object*, GameObject*)> assign,
+                              std::function<Object*(const std::string&)> loadAsset) override;
 
     GameObject* FindByPath(const std::string& path) const;
     void ResolveAll();
@@ -44,6 +49,12 @@ public:
     void Error(const std::string& message);
 
 private:
+    // One reference's target, however it was spelt; failures are reported with `p`'s place.
+    void ResolveInTree(Pending& p, int index, int component);
+    void ResolveResource(Pending& p, const std::string& path);
+    static void ResolveLive(Pending& p, uint32_t slot, uint32_t generation);
+    void Fail(const Pending& p, const std::string& problem);
+
     std::vector<Pending> m_Pending;
 };
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "Probe.h"
 #include "TestPaths.h"
@@ -368,6 +370,78 @@ TEST_F(Scenes, TemplatesAreReadOnceAndEveryCloneWritesOutAsItsOriginal) {
         EXPECT_EQ(Written(second), original);
         EXPECT_EQ(Written(c.original), original) << "cloning changed the original";
     }
+    EXPECT_TRUE(h.log().Errors().empty()) << h.log().Errors().front();
+}
+
+// Holds a reference of each kind, alone and in a list.
+struct Holds : Behaviour {
+    LS_COMPONENT(Holds, Behaviour)
+    Ref<GameObject> one;
+    Ref<TextAsset> note;
+    std::vector<Ref<GameObject>> many;
+    void VisitFields(FieldVisitor& v) override {
+        v.Field("one", one);
+        v.Field("note", note);
+        v.Field("many", many);
+    }
+};
+
+TEST_F(Scenes, ACloneRefersWhereItsOriginalDoesAndTurnsAsItsFileFormWould) {
+    ComponentRegistry::Get().Register<Holds>();
+    GameObject* unit = Resources::LoadTemplate("Templates/Unit");
+    auto* note = Resources::Load<TextAsset>("Data/Note");
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(note, nullptr);
+    GameObject* outside = GameObject::Create("Outside");
+    GameObject* gone = GameObject::Create("Gone");
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    b->transform()->SetParent(a->transform(), false);
+    b->transform()->SetLocalRotation(Quaternion::Euler(33.3f, -71.7f, 123.4f));
+    auto* holds = b->AddComponent<Holds>();
+    holds->note = note;
+    holds->many = {b, outside, unit, gone, a};
+    Object::DestroyImmediate(gone);
+
+    // Where the clone's reference must point, given the clone's root.
+    using Expect = std::function<GameObject*(GameObject * clone)>;
+    const struct {
+        const char* what;
+        GameObject* target;
+        Expect expected;
+    } cases[] = {
+        {"an object of the tree", b, [](GameObject* c) { return c->transform()->Find("B")->gameObject(); }},
+        {"the tree's root", a, [](GameObject* c) { return c; }},
+        {"an object outside it", outside, [&](GameObject*) { return outside; }},
+        {"a template", unit, [&](GameObject*) { return unit; }},
+        {"nothing", nullptr, [](GameObject*) { return nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        holds->one = c.target;
+        GameObject* clone = Instantiate(a);
+        ASSERT_NE(clone, nullptr);
+        auto* copy = clone->transform()->Find("B")->GetComponent<Holds>();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->one.get(), c.expected(clone));
+        EXPECT_EQ(copy->note.get(), note);
+        ASSERT_EQ(copy->many.size(), 5u);
+        EXPECT_EQ(copy->many[0].get(), copy->gameObject());
+        EXPECT_EQ(copy->many[1].get(), outside);
+        EXPECT_EQ(copy->many[2].get(), unit);
+        EXPECT_EQ(copy->many[3].get(), nullptr);
+        EXPECT_EQ(copy->many[4].get(), clone);
+    }
+
+    // A rotation is kept as the angles a file holds: the clone's is the one a saved and loaded
+    // copy has, to the bit.
+    Scene scratch("Trip", false);
+    LoadReport report;
+    GameObject* loaded = BuildTemplateObject(WriteObject(a), &scratch, "trip.json", report);
+    ASSERT_NE(loaded, nullptr);
+    const Quaternion viaFile = loaded->transform()->Find("B")->localRotation();
+    const Quaternion cloned = Instantiate(a)->transform()->Find("B")->localRotation();
+    EXPECT_EQ(std::memcmp(&viaFile, &cloned, sizeof(Quaternion)), 0);
     EXPECT_TRUE(h.log().Errors().empty()) << h.log().Errors().front();
 }
 
