@@ -244,4 +244,74 @@ void BM_CutPiecesStep_BareBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_CutPiecesStep_BareBullet)->Iterations(kCycle * 6)->Unit(benchmark::kMicrosecond);
 
+// --- a heap of cut halves ----------------------------------------------------------------------
+
+// Cuts as a battle leaves them: boxes split along a slanted plane into two wedge halves that
+// start face to face, pushed apart along the cut, tumbling onto the ground and onto each other
+// in a tight heap. No triggers: the cost is that of pieces touching pieces.
+constexpr int kHeapCuts = 24;
+constexpr int kHeapCycle = 240;
+
+// Half of a box of half size `h` on one side of the plane x + y = 0 (points on the plane kept).
+std::vector<Vector3> HalfBoxPoints(bool upper) {
+    const float h = 0.25f;
+    std::vector<Vector3> out;
+    for (float x : {-h, h})
+        for (float y : {-h, h})
+            for (float z : {-h, h})
+                if ((upper ? x + y >= 0.0f : x + y <= 0.0f)) out.push_back({x, y, z});
+    return out;
+}
+
+struct CutHeapScene {
+    const std::vector<Vector3> upper = HalfBoxPoints(true), lower = HalfBoxPoints(false);
+    PhysicsWorld world;
+    std::vector<BodyId> halves;
+
+    static Vector3 CutAt(int i) {
+        return {(i % 4) * 0.45f - 0.7f, 0.4f + (i / 12) * 0.6f, ((i / 4) % 3) * 0.45f - 0.45f};
+    }
+
+    CutHeapScene() {
+        ColliderDesc ground;
+        ground.shape.type = ShapeType::Box;
+        ground.shape.size = {40, 1, 40};
+        ground.pose.position = {0, -0.5f, 0};
+        world.CreateCollider(ground);
+        for (int i = 0; i < kHeapCuts * 2; ++i) {
+            BodyDesc bd;
+            bd.pose.position = CutAt(i / 2);
+            halves.push_back(world.CreateBody(bd));
+            ColliderDesc d;
+            d.shape.type = ShapeType::ConvexHull;
+            d.shape.vertices = i % 2 == 0 ? upper : lower;
+            d.body = halves.back();
+            d.pose = bd.pose;
+            world.CreateCollider(d);
+        }
+        Reset();
+    }
+    void Reset() {
+        for (int i = 0; i < kHeapCuts * 2; ++i) {
+            const BodyId b = halves[size_t(i)];
+            const float side = i % 2 == 0 ? 1.0f : -1.0f;
+            world.SetBodyPose(b, {CutAt(i / 2), {}}, true);
+            // Apart along the cut's normal, with a little spin about the cut line.
+            world.SetVelocity(b, Vector3{0.35f, 0.35f, 0} * side);
+            world.SetAngularVelocity(b, {0, 0, 1.5f * side + 0.2f * std::sin(float(i))});
+            world.WakeUp(b);
+        }
+    }
+    void Step(int) {
+        world.Step(kDt);
+        benchmark::DoNotOptimize(world.movedBodies().data());
+    }
+};
+
+// One fixed step of the heap, averaged over whole cycles of fall, tumble and settling.
+void BM_CutHeapStep_Engine(benchmark::State& state) {
+    RunStepCycle<CutHeapScene>(state, kHeapCycle);
+}
+BENCHMARK(BM_CutHeapStep_Engine)->Iterations(kHeapCycle * 8)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

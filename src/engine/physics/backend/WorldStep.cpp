@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/backend/BoxFaceAlgorithm.h"
 #include "engine/physics/backend/BulletConvert.h"
+#include "engine/physics/backend/HullPairAlgorithm.h"
 #include "engine/physics/backend/TriggerOverlapAlgorithm.h"
 #include "engine/physics/backend/WorldImpl.h"
 
@@ -115,6 +116,10 @@ btCollisionAlgorithm* EventDispatcher::findAlgorithm(const btCollisionObjectWrap
     if (query == BT_CONTACT_POINT_ALGORITHMS && !shared && BoxFaceAlgorithm::Handles(a, b, boxFirst)) {
         btCollisionAlgorithmConstructionInfo info(this, -1);
         return new (allocateCollisionAlgorithm(sizeof(BoxFaceAlgorithm))) BoxFaceAlgorithm(info, boxFirst);
+    }
+    if (query == BT_CONTACT_POINT_ALGORITHMS && !shared && HullPairAlgorithm::Handles(a, b)) {
+        btCollisionAlgorithmConstructionInfo info(this, -1);
+        return new (allocateCollisionAlgorithm(sizeof(HullPairAlgorithm))) HullPairAlgorithm(info);
     }
     return btCollisionDispatcher::findAlgorithm(a, b, shared, query);
 }
