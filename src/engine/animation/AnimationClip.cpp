@@ -162,7 +162,8 @@ Vector4 ClipTrack::Sample(float time) const {
 }
 
 Quaternion ClipTrack::EulerRotation(const Vector4& degrees) const {
-    if (m_HasLastEuler && std::memcmp(&degrees, &m_LastEuler, sizeof degrees) == 0) return m_LastEulerRotation;
+    if (m_HasLastEuler && std::memcmp(&degrees, &m_LastEuler, sizeof degrees) == 0)
+        return m_LastEulerRotation;
     m_LastEuler = degrees;
     m_LastEulerRotation = Quaternion::Euler(degrees.x, degrees.y, degrees.z);
     m_HasLastEuler = true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -29,7 +31,8 @@ namespace {
 struct CutScratch {
     MeshCutter cutter;
     MeshGeometry source, negative, positive;
-    std::vector<Vector3> hull;
+    std::vector<Vector3> hull, distinct;
+    std::vector<int> distinctTable;
 };
 CutScratch& Scratch() {
     static CutScratch s;
@@ -77,9 +80,36 @@ const std::array<Vector3, kCubeDirs + kSpreadDirs>& HullDirections() {
 // along the spread only where the piece reaches beyond those by more than a hair. Flat pieces
 // keep a handful of points; curved ones get enough that they do not sink into what they lie
 // on (the physics tests a handful of points, not every vertex).
-void HullPoints(const std::vector<Vector3>& positions, std::vector<Vector3>& out) {
+// The distinct positions (bit for bit) in first-seen order: a piece's mesh repeats a corner
+// for every face that meets there, and each copy would be measured along every direction.
+void DistinctPositions(const std::vector<Vector3>& in, std::vector<Vector3>& out, std::vector<int>& table) {
     out.clear();
-    if (positions.empty()) return;
+    size_t capacity = 16;
+    while (capacity < 2 * in.size()) capacity *= 2;
+    table.assign(capacity, -1);
+    for (const Vector3& p : in) {
+        uint32_t bits[3];
+        std::memcpy(bits, &p, sizeof bits);
+        uint32_t h = bits[0] * 0x9E3779B1u ^ bits[1] * 0x85EBCA77u ^ bits[2] * 0xC2B2AE3Du;
+        for (size_t at = (h ^ (h >> 15)) & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
+            const int k = table[at];
+            if (k < 0) {
+                table[at] = int(out.size());
+                out.push_back(p);
+                break;
+            }
+            if (std::memcmp(&out[size_t(k)], &p, sizeof p) == 0) break;
+        }
+    }
+}
+
+void HullPoints(const std::vector<Vector3>& all, std::vector<Vector3>& out) {
+    out.clear();
+    if (all.empty()) return;
+    // The first point furthest along each direction is taken; duplicates come after their
+    // first copy, so dropping them changes no choice.
+    std::vector<Vector3>& positions = Scratch().distinct;
+    DistinctPositions(all, positions, Scratch().distinctTable);
     const auto& dirs = HullDirections();
     constexpr int n = kCubeDirs + kSpreadDirs;
     size_t lo[n] = {}, hi[n] = {};
