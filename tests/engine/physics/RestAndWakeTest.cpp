@@ -2,6 +2,7 @@
 // still, a body at rest sleeps even while another moves close by without touching it, and a
 // sleeping pile wakes when something hits it or when what it lies on goes away. A kinematic
 // body that stands still sleeps too, and its triggers still see what comes to them.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -102,6 +103,24 @@ INSTANTIATE_TEST_SUITE_P(
                      return out;
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The solver stops early once its corrections are tiny; a tall stack shows any error left over
+// as a lean or a sag that grows step by step.
+TEST_F(RestTest, ATallStackStandsStraightUntilItSleeps) {
+    Ground();
+    constexpr int kBoxes = 8;
+    std::vector<BodyId> stack;
+    for (int i = 0; i < kBoxes; ++i)
+        stack.push_back(BoxBody({0, 0.25f + 0.5f * float(i), 0}, {0.5f, 0.5f, 0.5f}));
+    EXPECT_GE(SecondsUntilAllSleep(stack, 8.0f), 0.0f) << "the stack never came to rest";
+    for (int i = 0; i < kBoxes; ++i) {
+        const Vector3 p = world.GetBodyPose(stack[size_t(i)]).position;
+        const float height = 0.25f + 0.5f * float(i);
+        // Within a centimetre and a percent of upright.
+        EXPECT_LT(std::hypot(p.x, p.z), 0.01f + 0.01f * height) << "box " << i << " leant";
+        EXPECT_GT(p.y, height - 0.03f) << "box " << i << " sank";
+    }
+}
 
 TEST_F(RestTest, ABodyAtRestSleepsWhileAnotherMovesBesideItWithoutTouching) {
     Ground();
