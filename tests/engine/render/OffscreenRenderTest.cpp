@@ -152,7 +152,9 @@ TEST_F(OffscreenRenderTest, MeshesUploadOnlyWhenTheyChange) {
 }
 
 // A shader is built on its first draw and only once. Draws in a row with one shader and
-// different colours each keep their own colour: the colour goes with the draw.
+// different colours each keep their own colour: the colour goes with the draw. Particles and
+// UI share the unlit program, and an emission colour on their materials (which only unlit
+// materials show) must not reach the picture.
 TEST_F(OffscreenRenderTest, ShadersAreBuiltOnFirstDrawAndEachDrawKeepsItsColour) {
     Harness& h = *m_Harness;
     Camera* cam = MakeCamera("Cam", 0, {0, 0, -12});
@@ -166,17 +168,22 @@ TEST_F(OffscreenRenderTest, ShadersAreBuiltOnFirstDrawAndEachDrawKeepsItsColour)
         const char* name;
         const char* shader;
         Color color;
-        float x;
+        Vector3 position;
         int linkedAfter;
+        Color emission = Color::black;
     };
-    const Case cases[] = {{"first lit cube", "Lit", Color::red, -3, 1},
-                          {"second lit cube", "Lit", Color::blue, 0, 1},
-                          {"unlit cube", "Unlit", Color::green, 3, 2}};
+    const Case cases[] = {
+        {"first lit cube", "Lit", Color::red, {-3, 0, 0}, 1},
+        {"second lit cube", "Lit", Color::blue, {0, 0, 0}, 1},
+        {"unlit cube", "Unlit", Color::green, {3, 0, 0}, 2},
+        {"particle cube", "Particles/Alpha Blended", Color::magenta, {-3, 2.5f, 0}, 2, Color::green},
+        {"UI cube", "UI/Default", Color::magenta, {0, 2.5f, 0}, 2, Color::green}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Material* m = h.engine().CreateAsset<Material>(Shader::Find(c.shader));
         m->SetColor(c.color);
-        MakeCube(c.name, {c.x, 0, 0}, m);
+        m->SetColor("_EmissionColor", c.emission);
+        MakeCube(c.name, c.position, m);
         h.Step(2);
         EXPECT_EQ(stats.programsLinked, c.linkedAfter);
     }
@@ -185,7 +192,7 @@ TEST_F(OffscreenRenderTest, ShadersAreBuiltOnFirstDrawAndEachDrawKeepsItsColour)
     const Picture pic = Grab();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Color32 got = pic.At(cam->WorldToScreenPoint({c.x, 0, 0}));
+        const Color32 got = pic.At(cam->WorldToScreenPoint(c.position));
         const Color32 want = c.color.ToColor32();
         const int channels[3] = {got.r, got.g, got.b};
         const int wanted[3] = {want.r, want.g, want.b};

@@ -60,8 +60,35 @@ struct Program {
     bool failed = false;      // did not build: its draws are skipped, reported once
 };
 
-// The first six are the material shaders, by ShaderKind; then the device's own passes.
-enum ProgramSlot { kSkyProgram = 6, kBlurProgram, kGlowAddProgram, kProgramCount };
+// The material programs, then the device's own passes. Unlit, particle and UI draws share one
+// program: a software driver keeps every linked program's compiled code and intermediate forms
+// for good (about three quarters of a megabyte each), and the three differ by a branch.
+enum ProgramSlot {
+    kLitProgram,
+    kUnlitProgram,
+    kGlowProgram,
+    kTextProgram,
+    kSkyProgram,
+    kBlurProgram,
+    kGlowAddProgram,
+    kProgramCount
+};
+
+int ProgramFor(ShaderKind kind) {
+    switch (kind) {
+        case ShaderKind::Lit:
+            return kLitProgram;
+        case ShaderKind::Glow:
+            return kGlowProgram;
+        case ShaderKind::Text:
+            return kTextProgram;
+        case ShaderKind::Unlit:
+        case ShaderKind::Particle:
+        case ShaderKind::UI:
+            break;
+    }
+    return kUnlitProgram;
+}
 
 struct ProgramSource {
     const char* name;
@@ -74,8 +101,6 @@ const ProgramSource& SourceOf(int slot) {
         {"Lit", gles::kCommonVertexShader, gles::kLitFragmentShader},
         {"Unlit", gles::kCommonVertexShader, gles::kUnlitFragmentShader},
         {"Glow", gles::kCommonVertexShader, gles::kGlowFragmentShader},
-        {"Particle", gles::kCommonVertexShader, gles::kParticleFragmentShader},
-        {"UI", gles::kCommonVertexShader, gles::kUIFragmentShader},
         {"Text", gles::kCommonVertexShader, gles::kTextFragmentShader},
         {"Sky", gles::kSkyVertexShader, gles::kSkyFragmentShader},
         {"Blur", gles::kFullscreenVertexShader, gles::kBlurFragmentShader},
@@ -666,7 +691,7 @@ void GlesDevice::Draw(const DrawCall& call) {
     ++m_Stats.draws;
     const Material& mat = *call.material;
     const Shader& shader = *mat.shader();
-    Program* program = UseProgram(int(shader.kind));
+    Program* program = UseProgram(ProgramFor(shader.kind));
     if (!program) return;
     Program& p = *program;
     ApplyState(shader.blend, shader.cull, call.depthTest, shader.depthWrite && call.depthTest);
@@ -684,7 +709,9 @@ void GlesDevice::Draw(const DrawCall& call) {
     const Vector4 st = mat.mainTextureST();
     if (p.mainTexST >= 0) glUniform4f(p.mainTexST, st.x, st.y, st.z, st.w);
     SetColor(p.color, mat.color() * call.tint);
-    SetColor(p.emission, mat.secondaryColor());
+    // Of the kinds the unlit program draws, only unlit materials glow by themselves.
+    const bool emits = shader.kind != ShaderKind::Particle && shader.kind != ShaderKind::UI;
+    SetColor(p.emission, emits ? mat.secondaryColor() : Color::black);
     const Vector4 params = mat.shaderParams();
     if (p.params >= 0) glUniform4f(p.params, params.x, params.y, params.z, params.w);
     if (p.additive >= 0) glUniform1f(p.additive, shader.blend == BlendMode::Additive ? 1.0f : 0.0f);

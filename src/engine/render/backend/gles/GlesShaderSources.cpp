@@ -69,16 +69,25 @@ void main() {
 }
 )";
 
+// Unlit, particle and UI draws. A round soft particle (u_Params.x = 1) takes no texture: the
+// quad's uv gives the distance from its centre. Particle and UI draws carry no emission.
 const char* const kUnlitFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 v_UV;
 in vec4 v_DrawColor;
 uniform sampler2D u_MainTex;
 uniform vec4 u_Emission;
+uniform vec4 u_Params;   // x: 1 = round soft sprite, 0 = use the texture
 uniform float u_Additive;
 out vec4 o_Color;
 void main() {
-    vec4 c = v_DrawColor * texture(u_MainTex, v_UV);
+    vec4 c = v_DrawColor;
+    if (u_Params.x > 0.5) {
+        float r = length(v_UV * 2.0 - 1.0);
+        c.a *= 1.0 - smoothstep(0.35, 1.0, r);
+    } else {
+        c *= texture(u_MainTex, v_UV);
+    }
     c.rgb += u_Emission.rgb;
     // Additive output is premultiplied light that hides nothing behind it.
     o_Color = u_Additive > 0.5 ? vec4(c.rgb * c.a, 0.0) : c;
@@ -105,39 +114,6 @@ void main() {
     vec3 c = mix(u_Color.rgb * glow, u_Emission.rgb, core) * tex.rgb * v_Color.rgb;
     float a = u_Color.a * v_Color.a * tex.a * u_Params.y;
     o_Color = vec4(c * a, a * glow * u_Params.z);
-}
-)";
-
-// Round soft particles without a texture: the quad's uv gives the distance from its centre.
-const char* const kParticleFragmentShader = R"(#version 300 es
-precision mediump float;
-in vec2 v_UV;
-in vec4 v_DrawColor;
-uniform sampler2D u_MainTex;
-uniform vec4 u_Params;   // x: 1 = round soft sprite, 0 = use the texture as is
-uniform float u_Additive;
-out vec4 o_Color;
-void main() {
-    vec4 c = v_DrawColor;
-    if (u_Params.x > 0.5) {
-        float r = length(v_UV * 2.0 - 1.0);
-        float a = 1.0 - smoothstep(0.35, 1.0, r);
-        c.a *= a;
-    } else {
-        c *= texture(u_MainTex, v_UV);
-    }
-    o_Color = u_Additive > 0.5 ? vec4(c.rgb * c.a, 0.0) : c;
-}
-)";
-
-const char* const kUIFragmentShader = R"(#version 300 es
-precision mediump float;
-in vec2 v_UV;
-in vec4 v_DrawColor;
-uniform sampler2D u_MainTex;
-out vec4 o_Color;
-void main() {
-    o_Color = v_DrawColor * texture(u_MainTex, v_UV);
 }
 )";
 

@@ -9,8 +9,6 @@ extern const char* const kCommonVertexShader;  // world position, normal, uv, co
 extern const char* const kLitFragmentShader;
 extern const char* const kUnlitFragmentShader;
 extern const char* const kGlowFragmentShader;
-extern const char* const kParticleFragmentShader;
-extern const char* const kUIFragmentShader;
 extern const char* const kTextFragmentShader;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
