@@ -18,11 +18,6 @@ constexpr btScalar kSleepAngular = btScalar(0.1);
 // How long a body stands still before it sleeps; a dynamic body's is Bullet's (gDeactivationTime).
 constexpr float kStillSeconds = 2.0f;
 constexpr float kMinMass = 1e-6f;
-// The solver stops iterating once no contact or joint needed a correction above 1 mm/s (the
-// square of it) in a pass: warm started from the last step's impulses, a piece settling on
-// the ground or on one other piece gets there in a pass or two instead of running all ten
-// (a tall stack still takes them all).
-constexpr btScalar kSolverSettled = btScalar(1e-6);
 // Bullet multiplies the frictions of two objects; this gives the engine's default 0.6 for a pair.
 constexpr btScalar kFriction = btScalar(0.7745967);
 
@@ -47,7 +42,6 @@ PhysicsWorld::Impl::Impl() {
     filter = std::make_unique<PairFilter>();
     world = std::make_unique<EngineDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
     world->setGravity(btVector3(0, btScalar(-9.81), 0));
-    world->getSolverInfo().m_leastSquaresResidualThreshold = kSolverSettled;
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     // Only moving objects get new bounds each step; everything we move by hand is updated at once.
     world->setForceUpdateAllAabbs(false);
