@@ -5,6 +5,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/render/RenderInstall.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -122,5 +123,42 @@ void BM_EmitDrawsScreen(benchmark::State& state) {
     Screen::SetSize(540, 960);
 }
 BENCHMARK(BM_EmitDrawsScreen)->Unit(benchmark::kMicrosecond);
+
+// A HUD of 200 graphics placed by anchors alone (no layout group): 10 panels of 20 badges.
+// A frame that draws nothing (a headless run) of it: unchanged (0), or with one counter's box
+// resized every frame, as a HUD's counters and tweens do (1). The rects still settle where
+// drawing would leave them.
+void BM_HeadlessFrameHud(benchmark::State& state) {
+    test::Harness h({.install = [](Engine& e) {
+        InstallRender(e, RenderMode::Headless);
+        InstallUI(e);
+    }});
+    Screen::SetSize(1080, 1920);
+    GameObject* c = GameObject::Create("Canvas");
+    RectTransform::Of(c);
+    Canvas* canvas = c->AddComponent<Canvas>();
+    c->AddComponent<CanvasScaler>();
+    for (int p = 0; p < 10; ++p) {
+        const float y = 0.05f + 0.09f * float(p);
+        RectTransform* panel = Rect_("Panel", canvas, {0, 150}, {0, y}, {1, y});
+        for (int i = 0; i < 20; ++i) {
+            const float x = 0.05f * float(i);
+            RectTransform* badge = Rect_("Badge", panel, {-8, -8}, {x, 0}, {x + 0.05f, 1});
+            badge->gameObject()->AddComponent<Image>();
+        }
+    }
+    RectTransform* counter = Rect_("Counter", canvas, {200, 80}, {1, 1}, {1, 1});
+    Rect_("Digits", counter, {-10, -10}, {0, 0}, {1, 1})->gameObject()->AddComponent<Image>();
+    h.Step(1);
+    RenderSystem& render = *RenderSystem::Get();
+    const bool counting = state.range(0) != 0;
+    int n = 0;
+    for (auto _ : state) {
+        if (counting) counter->SetSizeDelta({200.0f + float(++n % 3) * 20.0f, 80});
+        render.RenderFrame();
+    }
+    Screen::SetSize(540, 960);
+}
+BENCHMARK(BM_HeadlessFrameHud)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -79,6 +79,8 @@ public:
     virtual void OnDeactivateInternal() {}  // object stopped being active in the hierarchy
     virtual void OnDestroyInternal() {}     // about to be freed
     virtual void OnTransformParentChangedInternal() {}
+    // The transform this component drives (Transform::SetDriverInternal) was moved by others.
+    virtual void OnDrivenTransformMovedInternal() {}
 
 protected:
     void DestroyNow() override;

@@ -41,6 +41,7 @@ void Transform::SetLocalPosition(const Vector3& p) {
     m_LocalPosition = p;
     m_WorldDirty = false;  // force the walk: MarkDirty returns early on dirty nodes
     MarkDirty();
+    LocalPositionWritten();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
     m_LocalRotation = q.normalized();
@@ -57,6 +58,7 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
     m_LocalRotation = q.normalized();
     m_WorldDirty = false;
     MarkDirty();
+    LocalPositionWritten();
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
@@ -221,6 +223,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     m_WorldDirty = false;
     MarkDirty();
+    if (worldPositionStays) LocalPositionWritten();
 
     go->RefreshActiveInternal(true);
     if (go->isLiveInternal()) {
@@ -328,6 +331,7 @@ void Transform::VisitFields(FieldVisitor& v) {
         m_LocalScale = s;
         m_WorldDirty = false;
         MarkDirty();
+        LocalPositionWritten();
     }
 }
 

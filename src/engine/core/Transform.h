@@ -83,10 +83,17 @@ class Transform final : public Component {
     void AttachChildInternal(Transform* child, int index = -1);
     void DetachChildInternal(Transform* child);
     void SetParentRawInternal(Transform* parent) { m_Parent = parent; }
+    // A component that places this transform itself (a UI rect): it hears every write of the
+    // local position that is not its own, so it can place the transform again.
+    void SetDriverInternal(Component* driver) { m_Driver = driver; }
+    Component* driverInternal() const { return m_Driver.get(); }
 
 private:
     void MarkDirty();
     void UpdateWorld() const;
+    void LocalPositionWritten() {
+        if (Component* d = m_Driver.get()) d->OnDrivenTransformMovedInternal();
+    }
 
     Vector3 m_LocalPosition{0, 0, 0};
     Quaternion m_LocalRotation = Quaternion::identity;
@@ -99,6 +106,7 @@ private:
     mutable Quaternion m_WorldRotation = Quaternion::identity;
     mutable Vector3 m_LossyScale{1, 1, 1};
     uint64_t m_ChangeVersion = 1;
+    Ref<Component> m_Driver;
     static inline uint64_t s_GlobalChangeVersion = 1;
 };
 

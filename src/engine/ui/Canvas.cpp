@@ -189,15 +189,9 @@ Rect ScreenRectOf(const RectTransform* rt, const Camera* cam) {
 struct DrawWalk {
     const Camera* camera;
     TransientMeshPool& meshes;
-    // Null: nothing is drawn, but the rects drawing reads are laid out all the same (a rect
-    // is placed when it is read), so that they end where a drawn frame leaves them.
-    std::vector<DrawCall>* out;
+    std::vector<DrawCall>& out;
     UIMeshBuilder builder;
     std::vector<Graphic*> graphics;
-    // Without draws: the rect transforms from the canvas down to the object visited, and how
-    // many of them (from the top) this walk has laid out already.
-    std::vector<const RectTransform*> path;
-    size_t laidOut = 0;
 
     // `alpha` is the product of the canvas groups above (a group ignoring its parents restarts it).
     void Visit(GameObject* go, bool clipped, Rect clip, float alpha) {
@@ -205,14 +199,11 @@ struct DrawWalk {
         // This object's graphics go on top of the list; its children's visits stack theirs
         // above them and take them off again.
         const size_t first = graphics.size();
-        const RectTransform* rect = nullptr;
         for (const auto& c : go->components()) {
             Component* comp = c.get();
             const ComponentType& type = comp->componentType();
             if (type.Is(Graphic::kComponentType)) {
                 graphics.push_back(static_cast<Graphic*>(comp));
-            } else if (type.Is(RectTransform::kComponentType)) {
-                if (!rect) rect = static_cast<const RectTransform*>(comp);
             } else if (type.Is(CanvasGroup::kComponentType)) {
                 auto* cg = static_cast<CanvasGroup*>(comp);
                 if (cg->isActiveAndEnabled()) alpha = (cg->ignoreParentGroups ? 1.0f : alpha) * cg->alpha;
@@ -227,44 +218,18 @@ struct DrawWalk {
             }
         }
         if (alpha > 0) {  // nothing below a fully faded group shows
-            if (!out) path.push_back(rect);
             Graphic::SetGroupAlphaForDrawInternal(alpha);
             for (size_t i = first; i < graphics.size(); ++i) Emit(*graphics[i], clipped, clip);
             for (Transform* child : go->transform()->children())
                 Visit(child->gameObject(), clipped, clip, alpha);
-            if (!out) {
-                path.pop_back();
-                laidOut = std::min(laidOut, path.size());
-            }
         }
         graphics.resize(first);
-    }
-
-    // What reading the rect of a graphic of the object visited does: it and every rect above
-    // it are laid out. Each is laid out once a walk, from the top down.
-    void LayOutPath(Graphic& g) {
-        if (path.back() != g.rectTransform()) {
-            g.rectTransform()->rect();
-            return;
-        }
-        for (size_t i = laidOut; i < path.size(); ++i) {
-            if (!path[i]) continue;
-            if (i == 0)
-                path[i]->rect();  // the canvas, and whatever lies above it
-            else
-                path[i]->ApplyLayoutInLaidOutParentInternal();
-        }
-        laidOut = path.size();
     }
 
     void Emit(Graphic& g, bool clipped, Rect clip) {
         if (!g.isActiveAndEnabled()) return;
         if (clipped && (clip.width <= 0 || clip.height <= 0)) return;
         if (g.drawColor().a <= 0) return;
-        if (!out) {
-            LayOutPath(g);
-            return;
-        }
         const int parts = g.drawPartCount();
         for (int part = 0; part < parts; ++part) {
             builder.Clear();
@@ -286,34 +251,33 @@ struct DrawWalk {
                 d.scissorRect = {Mathf::FloorToInt(clip.xMin()), Mathf::FloorToInt(clip.yMin()),
                                  Mathf::CeilToInt(clip.width), Mathf::CeilToInt(clip.height)};
             }
-            out->push_back(d);
+            out.push_back(d);
         }
     }
 };
 
 }  // namespace
 
-void Canvas::Walk(std::vector<DrawCall>* out) {
+void Canvas::LayOutForDrawing() {
     // Rects moved since the frame's layout (in a late update after it, or a canvas drawn
     // without one) are laid out before they are drawn.
     if (isRootCanvas()) {
         UpdateRootLayout();  // cheap, and a camera may have moved after the frame's layout
         UpdateCanvases(LayoutDemand::IfChanged);
     }
+    // Only rects that changed are placed again: an unchanged canvas costs nothing here, and a
+    // frame that draws nothing leaves its rects where drawing would.
+    RectTransform::SettleChanged();
+}
+
+void Canvas::EmitCanvasDraws(const CanvasView&, std::vector<DrawCall>& out) {
+    m_Meshes.Reset();
+    LayOutForDrawing();
     DrawWalk walk{canvasCamera(), m_Meshes, out, {}, {}};
     // The groups above the canvas count too.
     GameObject* parent = gameObject()->parentObject();
     walk.Visit(gameObject(), false, {}, parent ? CanvasGroup::EffectOn(parent).alpha : 1.0f);
     Graphic::SetGroupAlphaForDrawInternal(-1);
-}
-
-void Canvas::LayOutForDrawing() {
-    Walk(nullptr);
-}
-
-void Canvas::EmitCanvasDraws(const CanvasView&, std::vector<DrawCall>& out) {
-    m_Meshes.Reset();
-    Walk(&out);
 }
 
 }  // namespace engine

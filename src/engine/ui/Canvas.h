@@ -67,9 +67,6 @@ public:
     void LayOutForDrawing() override;
 
 private:
-    // The draw walk; with no list it only lays out what drawing would read.
-    void Walk(std::vector<DrawCall>* out);
-
     float m_ScaleFactor = 1.0f;
     TransientMeshPool m_Meshes;
 

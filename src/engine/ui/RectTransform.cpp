@@ -12,9 +12,67 @@ RectTransform* RectTransform::Of(GameObject* go) {
     return go->AddComponent<RectTransform>();
 }
 
+namespace {
+// Set while a rect writes its own transform: the transform then hears its driver, not others.
+bool g_Placing = false;
+}  // namespace
+
 void RectTransform::OnAttachedInternal() {
     ++s_Changes;
+    transform()->SetDriverInternal(this);
     ApplyLayout();
+    // Rects already below this object were placed without it.
+    if (transform()->childCount() > 0) MarkUnsettled(kPlaceChildren);
+}
+
+void RectTransform::OnActivateInternal() {
+    // Placed while inactive or before going live, against parents that may have changed since.
+    MarkUnsettled(kPlaceSelf);
+}
+
+void RectTransform::OnTransformParentChangedInternal() {
+    MarkUnsettled(kPlaceSelf);
+}
+
+void RectTransform::OnDrivenTransformMovedInternal() {
+    if (!g_Placing) MarkUnsettled(kPlaceSelf);
+}
+
+void RectTransform::MarkUnsettled(uint8_t what) const {
+    m_Unsettled |= what;
+    if (m_Queued) return;
+    m_Queued = true;
+    s_Unsettled.emplace_back(const_cast<RectTransform*>(this));
+}
+
+void RectTransform::Settle() const {
+    m_Queued = false;
+    GameObject* go = gameObject();
+    // Drawing never reads what is not shown: such rects keep their marks until they are.
+    if (!go->activeInHierarchy() || !go->isLiveInternal()) return;
+    if (m_Unsettled & kPlaceSelf) {
+        m_Unsettled &= ~kPlaceSelf;
+        ApplyLayout();
+    }
+    if (!(m_Unsettled & kPlaceChildren)) return;
+    m_Unsettled &= ~kPlaceChildren;
+    for (Transform* child : transform()->children()) {
+        auto* rt = child->gameObject()->GetComponent<RectTransform>();
+        if (!rt) continue;
+        if (!child->gameObject()->activeInHierarchy()) {
+            rt->m_Unsettled |= kPlaceSelf;  // placed when it shows
+            continue;
+        }
+        // A child whose own rect changes by this queues its children in turn.
+        rt->PlaceIn(this);
+    }
+}
+
+void RectTransform::SettleChanged() {
+    // Parents come before the children they queue; the list grows while it is read.
+    for (size_t i = 0; i < s_Unsettled.size(); ++i)
+        if (const RectTransform* rt = s_Unsettled[i].get()) rt->Settle();
+    s_Unsettled.clear();
 }
 
 void RectTransform::VisitFields(FieldVisitor& v) {
@@ -109,22 +167,28 @@ void RectTransform::ApplyLayout() const {
     PlaceIn(p);
 }
 
-void RectTransform::ApplyLayoutInLaidOutParentInternal() const {
-    PlaceIn(parentRect());
-}
-
 void RectTransform::PlaceIn(const RectTransform* p) const {
+    ++s_Placements;
     const Rect pr = p ? p->m_Rect : Rect{};
     Vector2 aMin = pr.min() + Vector2::Scale(m_AnchorMin, pr.size());
     Vector2 aMax = pr.min() + Vector2::Scale(m_AnchorMax, pr.size());
     Vector2 size = aMax - aMin + m_SizeDelta;
-    m_Rect = {-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y};
+    const Rect r{-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y};
+    if (r != m_Rect) {
+        m_Rect = r;
+        // The children were placed in the old rect.
+        if (transform()->childCount() > 0) MarkUnsettled(kPlaceChildren);
+    }
     if (!p) return;  // the top of a tree (a canvas) is placed by its owner
     Vector2 reference = aMin + Vector2::Scale(aMax - aMin, m_Pivot);
     Vector2 pos = reference + m_AnchoredPosition;
     Transform* t = transform();
     Vector3 lp = t->localPosition();
-    if (lp.x != pos.x || lp.y != pos.y) t->SetLocalPosition({pos.x, pos.y, lp.z});
+    if (lp.x != pos.x || lp.y != pos.y) {
+        g_Placing = true;
+        t->SetLocalPosition({pos.x, pos.y, lp.z});
+        g_Placing = false;
+    }
 }
 
 Rect RectTransform::rect() const {

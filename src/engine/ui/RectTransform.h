@@ -2,6 +2,8 @@
 // The 2D layout of a UI object: a rectangle placed inside its parent's rectangle by anchors
 // (fractions of the parent), a pivot (fraction of its own size) and offsets. It drives the
 // object's Transform, so world corners follow the ordinary hierarchy.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
@@ -37,6 +39,12 @@ public:
 
     // In local space (origin at the pivot). Lays out the parents first when they changed.
     Rect rect() const;
+    // Places every rect whose parent's rect changed, or that moved or joined a new parent,
+    // since the last call. Rects of inactive objects wait until they are active again.
+    // Drawing, and with it a frame that draws nothing, settles the rects this way.
+    static void SettleChanged();
+    // Rects placed since start-up (tests).
+    static uint64_t placementsInternal() { return s_Placements; }
     // Lower-left, upper-left, upper-right, lower-right.
     void GetLocalCorners(Vector3 out[4]) const;
     void GetWorldCorners(Vector3 out[4]) const;
@@ -45,9 +53,6 @@ public:
     RectTransform* parentRect() const;
     // Recomputes this rect and the Transform it drives from the parent's rect.
     void ApplyLayout() const;
-    // The same where the parent was just laid out (walks down a tree): the parents are not
-    // asked again.
-    void ApplyLayoutInLaidOutParentInternal() const;
     // Counts every change of the layout inputs below a root; cheap check for "anything moved".
     uint64_t layoutVersion() const { return m_Version; }
     // Changes of any rect transform since start-up: a layout pass is due when it moves.
@@ -55,10 +60,17 @@ public:
 
     void VisitFields(FieldVisitor& v) override;
     void OnAttachedInternal() override;
+    void OnActivateInternal() override;
+    void OnTransformParentChangedInternal() override;
+    void OnDrivenTransformMovedInternal() override;
 
 private:
     void Changed();
     void PlaceIn(const RectTransform* parent) const;
+    // What SettleChanged still has to do here: place this rect, place its children.
+    enum Unsettled : uint8_t { kPlaceSelf = 1, kPlaceChildren = 2 };
+    void MarkUnsettled(uint8_t what) const;
+    void Settle() const;
 
     Vector2 m_AnchorMin{0.5f, 0.5f};
     Vector2 m_AnchorMax{0.5f, 0.5f};
@@ -70,7 +82,11 @@ private:
     mutable const Transform* m_ParentTransform = nullptr;
     mutable Ref<RectTransform> m_Parent;
     uint64_t m_Version = 1;
+    mutable uint8_t m_Unsettled = 0;
+    mutable bool m_Queued = false;
     static inline uint64_t s_Changes = 0;
+    static inline uint64_t s_Placements = 0;
+    static inline std::vector<Ref<RectTransform>> s_Unsettled;
 };
 
 }  // namespace engine

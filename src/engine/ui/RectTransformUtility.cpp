@@ -41,9 +41,13 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint,
                                                         const Camera* cam) {
+    if (!rect) return false;
+    // Placed first: the point is taken into the transform the rect drives, which a parent
+    // changed since the last drawn frame may not have moved yet.
+    const Rect r = rect->rect();
     Vector2 local;
     if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, cam, local)) return false;
-    return rect->rect().Contains(local);
+    return r.Contains(local);
 }
 
 Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, Vector3 world) {

@@ -150,6 +150,60 @@ TEST_F(EventRouting, PointerOverUiPerPointer) {
     EXPECT_THAT(journal, testing::Contains("Button:Click"));
 }
 
+// A change between two frames is hit by the next frame's tap, before that frame draws: the
+// rect a tap is tested against is placed first, with the transform it drives.
+TEST_F(EventRouting, ATapFindsATargetPlacedByAChangeSinceTheLastFrame) {
+    struct Case {
+        const char* change;
+        std::function<void(RectTransform* tag)> apply;
+        Vector2 tap;  // where the tag is after the change (screen pixels)
+    };
+    const Case cases[] = {
+        // The tag hangs off the panel's right edge (x 940): the panel grows by 100 each side.
+        {"its parent grows",
+         [this](RectTransform*) {
+             RectTransform::Of(panel->gameObject())->SetSizeDelta({1000, 1200});
+         },
+         {1040, 960}},
+        {"its parent's anchors change",
+         [this](RectTransform*) {
+             RectTransform* p = RectTransform::Of(panel->gameObject());
+             p->SetAnchors({0, 0.5f}, {1, 0.5f});
+             p->SetSizeDelta({-100, 1200});  // the width of the screen less 100: right edge at 1030
+         },
+         {1030, 960}},
+        {"it moves to another parent",
+         [this](RectTransform* tag) {
+             RectTransform* shelf = MakeRect("Shelf", hud, {0, -700}, {400, 200});
+             tag->transform()->SetParent(shelf->transform(), false);  // right edge of the shelf: x 740
+         },
+         {740, 260}},
+        {"its transform is moved by other code",
+         [](RectTransform* tag) {
+             tag->transform()->SetLocalPosition({0, 500, 0});
+         },
+         {940, 960}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        RectTransform* p = RectTransform::Of(panel->gameObject());
+        p->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        p->SetSizeDelta({800, 1200});
+        Recorder* tag = MakeTarget("Tag", panel, {0, 0}, {60, 60});
+        RectTransform* rt = RectTransform::Of(tag->gameObject());
+        rt->SetAnchors({1, 0.5f}, {1, 0.5f});
+        rt->SetAnchoredPosition({0, 0});
+        h.Step(2);
+        c.apply(rt);
+        journal.clear();
+        Tap(c.tap);
+        EXPECT_THAT(journal, testing::Contains("Tag:Click"));
+        Object::DestroyImmediate(tag->gameObject());
+        if (GameObject* shelf = GameObject::Find("Shelf")) Object::DestroyImmediate(shelf);
+        h.Step(1);
+    }
+}
+
 TEST_F(EventRouting, InactiveOrDisabledObjectsAreNotHit) {
     popup->gameObject()->SetActive(false);
     Tap({540, 1360});
