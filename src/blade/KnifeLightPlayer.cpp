@@ -161,15 +161,17 @@ void KnifeLightPlayer::Reproject() {
     engine::Camera* cam = battle ? battle->Camera() : nullptr;
     m_Reprojected.clear();
     auto* plane = flyPlane ? flyPlane->GetComponent<engine::BoxCollider>() : nullptr;
+    // The camera's pose, read once for all the stroke's points.
+    const engine::CameraProjection view = cam ? cam->projectionInfo() : engine::CameraProjection{};
     if (cam && plane && plane->isActiveAndEnabled()) {
         const FlyPlaneCast cast(*plane);
         engine::Vector3 point;
         for (const engine::Vector3& sp : screenPoints)
-            if (cast.Cast(cam->ScreenPointToRay(sp), 100, point)) m_Reprojected.push_back(point);
+            if (cast.Cast(view.ScreenPointToRay(sp), 100, point)) m_Reprojected.push_back(point);
     } else if (cam) {
         engine::RaycastHit hit;
         for (const engine::Vector3& sp : screenPoints)
-            if (engine::Physics::Raycast(cam->ScreenPointToRay(sp), hit, 100, m_UpdateCheckMask.value))
+            if (engine::Physics::Raycast(view.ScreenPointToRay(sp), hit, 100, m_UpdateCheckMask.value))
                 m_Reprojected.push_back(hit.point);
     }
     const float t = engine::Time::time() - m_LastShootTime;
