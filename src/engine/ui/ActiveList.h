@@ -23,6 +23,12 @@ public:
     // destroyed ones on the way.
     std::vector<T*> Active() {
         std::vector<T*> out;
+        ActiveInto(out);
+        return out;
+    }
+    // The same into a list kept by the caller (no allocation once it is big enough).
+    void ActiveInto(std::vector<T*>& out) {
+        out.clear();
         size_t keep = 0;
         for (auto& r : m_Items) {
             if (!r) continue;
@@ -30,7 +36,6 @@ public:
             if (r->isActiveAndEnabled()) out.push_back(r.get());
         }
         m_Items.resize(keep);
-        return out;
     }
 
 private:

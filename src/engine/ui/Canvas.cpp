@@ -48,8 +48,35 @@ Canvas* CanvasOf(const GameObject* go) {
 }
 
 bool Canvas::isRootCanvas() const {
+    // Asked several times a frame per canvas. While this canvas is live and active, what lies
+    // above it changes only with a callback that counts in s_CanvasChanges: its own parents
+    // changing, or a canvas above it added, enabled, disabled or removed.
+    const bool keep = isActiveAndEnabled() && gameObject()->isLiveInternal();
+    if (keep && m_RootSeen == s_CanvasChanges) return m_IsRoot;
     GameObject* p = gameObject()->parentObject();
-    return !p || !CanvasOf(p);
+    const bool root = !p || !CanvasOf(p);
+    if (keep) {
+        m_IsRoot = root;
+        m_RootSeen = s_CanvasChanges;
+    }
+    return root;
+}
+
+RectTransform* Canvas::ownRect() const {
+    RectTransform* rt = m_RectTransform.get();
+    if (!rt) {
+        rt = RectTransform::Of(gameObject());
+        m_RectTransform = rt;
+    }
+    return rt;
+}
+
+CanvasScaler* Canvas::scaler() const {
+    if (m_ScalerSeen != CanvasScaler::changesInternal()) {
+        m_Scaler = GetComponent<CanvasScaler>();
+        m_ScalerSeen = CanvasScaler::changesInternal();
+    }
+    return m_Scaler.get();
 }
 
 Canvas* Canvas::rootCanvas() const {
@@ -77,10 +104,9 @@ void Canvas::UpdateRootLayout() {
     if (!isRootCanvas() || renderMode == CanvasRenderMode::WorldSpace) return;
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
-    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
-        m_ScaleFactor = scaler->ComputeScaleFactor({w, h});
+    if (CanvasScaler* s = scaler(); s && s->enabled()) m_ScaleFactor = s->ComputeScaleFactor({w, h});
     if (!(m_ScaleFactor > 0) || !std::isfinite(m_ScaleFactor)) m_ScaleFactor = 1.0f;
-    RectTransform* rt = RectTransform::Of(gameObject());
+    RectTransform* rt = ownRect();
     Vector2 size{w / m_ScaleFactor, h / m_ScaleFactor};
     if (rt->anchorMin() != Vector2::zero || rt->anchorMax() != Vector2::zero)
         rt->SetAnchors(Vector2::zero, Vector2::zero);
@@ -115,11 +141,17 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* c : ActiveCanvases()) {
+    // The list is kept from pass to pass, so that a pass allocates none.
+    static std::vector<Canvas*> kept;
+    std::vector<Canvas*> canvases;
+    canvases.swap(kept);
+    Registry().ActiveInto(canvases);
+    for (Canvas* c : canvases) {
         if (!c->isRootCanvas()) continue;
         c->UpdateRootLayout();
-        LayoutRebuilder::RebuildBelow(RectTransform::Of(c->gameObject()));
+        LayoutRebuilder::RebuildBelow(c->ownRect());
     }
+    kept.swap(canvases);
     ++s_LayoutPasses;
     s_LaidOutFrame = Time::frameCount();
     s_LaidOutScreen = {Screen::width(), Screen::height()};
@@ -135,11 +167,26 @@ void Canvas::UpdateCanvases(LayoutDemand demand) {
 }
 
 void Canvas::OnEnable() {
+    ++s_CanvasChanges;
     Registry().Add(this);
 }
 
 void Canvas::OnDisable() {
+    ++s_CanvasChanges;
     Registry().Remove(this);
+}
+
+void Canvas::OnTransformParentChanged() {
+    ++s_CanvasChanges;
+}
+
+void Canvas::OnAttachedInternal() {
+    ++s_CanvasChanges;
+}
+
+void Canvas::OnDestroyInternal() {
+    ++s_CanvasChanges;
+    Behaviour::OnDestroyInternal();
 }
 
 // ---- drawing ----

@@ -56,6 +56,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnTransformParentChanged() override;
+    void OnAttachedInternal() override;
+    void OnDestroyInternal() override;
 
     // Drawing, for the renderer: a root canvas draws every graphic below it in hierarchy
     // order (nested canvases included), clipped by the masks above each.
@@ -67,7 +70,17 @@ public:
     void LayOutForDrawing() override;
 
 private:
+    CanvasScaler* scaler() const;
+    RectTransform* ownRect() const;
+
     float m_ScaleFactor = 1.0f;
+    // Kept between changes of the canvases or scalers anywhere (see isRootCanvas, scaler).
+    mutable Ref<CanvasScaler> m_Scaler;
+    mutable uint64_t m_ScalerSeen = 0;
+    mutable Ref<RectTransform> m_RectTransform;
+    mutable bool m_IsRoot = false;
+    mutable uint64_t m_RootSeen = 0;
+    static inline uint64_t s_CanvasChanges = 1;
     TransientMeshPool m_Meshes;
 
     static inline uint64_t s_LayoutPasses = 0;

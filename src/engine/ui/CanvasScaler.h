@@ -20,6 +20,18 @@ public:
 
     void VisitFields(FieldVisitor& v) override;
     float ComputeScaleFactor(Vector2 screenSize) const;
+
+    // Grows whenever a scaler is added or removed anywhere: a canvas keeps its own scaler
+    // between two changes instead of looking for it every frame.
+    static uint64_t changesInternal() { return s_Changes; }
+    void OnAttachedInternal() override { ++s_Changes; }
+    void OnDestroyInternal() override {
+        ++s_Changes;
+        Behaviour::OnDestroyInternal();
+    }
+
+private:
+    static inline uint64_t s_Changes = 1;
 };
 
 }  // namespace engine

@@ -204,6 +204,55 @@ TEST_F(EventRouting, ATapFindsATargetPlacedByAChangeSinceTheLastFrame) {
     }
 }
 
+// Whether a canvas is a root follows every change above it, made while it shows or not.
+TEST_F(EventRouting, ACanvasIsARootWhileNoEnabledCanvasIsAboveIt) {
+    struct Case {
+        const char* change;
+        std::function<void(Canvas* inner, GameObject* holder)> apply;
+        bool root;
+    };
+    const Case cases[] = {
+        {"nothing", [](Canvas*, GameObject*) {}, false},
+        {"the canvas above is disabled", [this](Canvas*, GameObject*) { hud->SetEnabled(false); }, true},
+        {"it moves out from under the canvas above",
+         [](Canvas*, GameObject* holder) { holder->transform()->SetParent(nullptr, false); }, true},
+        {"the canvas above is removed",
+         [this](Canvas*, GameObject*) {
+             Object::DestroyImmediate(hud);
+             hud = nullptr;
+         },
+         true},
+        {"the canvas above is disabled while both are hidden",
+         [this](Canvas*, GameObject*) {
+             hud->gameObject()->SetActive(false);
+             hud->SetEnabled(false);
+             hud->gameObject()->SetActive(true);
+         },
+         true},
+        {"it moves under a canvas",
+         [this](Canvas*, GameObject* holder) {
+             holder->transform()->SetParent(nullptr, false);
+             holder->transform()->SetParent(popupCanvas->transform(), false);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        if (!hud) hud = GameObject::Find("Hud")->AddComponent<Canvas>();
+        hud->SetEnabled(true);
+        GameObject* holder = MakeRect("Holder", hud, {0, 0}, {100, 100})->gameObject();
+        GameObject* innerObject =
+            MakeRect("Inner", RectTransform::Of(holder), {0, 0}, {50, 50})->gameObject();
+        Canvas* inner = innerObject->AddComponent<Canvas>();
+        h.Step(1);
+        ASSERT_FALSE(inner->isRootCanvas());
+        c.apply(inner, holder);
+        h.Step(1);
+        EXPECT_EQ(inner->isRootCanvas(), c.root);
+        Object::DestroyImmediate(holder);
+    }
+}
+
 TEST_F(EventRouting, InactiveOrDisabledObjectsAreNotHit) {
     popup->gameObject()->SetActive(false);
     Tap({540, 1360});
