@@ -7,6 +7,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FreeMemory.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Scene.h"
@@ -151,6 +152,7 @@ bool SceneManager::StepOperation(Operation& op) {
             if (op.mode == LoadSceneMode::Single) {
                 // Everything but the persistent scene goes, newest first.
                 while (!m_Scenes.empty()) UnloadNow(m_Scenes.back().get());
+                ReturnFreeMemoryToSystem();
                 BuildStaged(op);
             }
             Scene* scene = op.staged.get();
