@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "StepCycle.h"
@@ -82,28 +83,36 @@ struct Points {
 
 // --- through the engine's physics world -------------------------------------------------------
 
+void AddGround(PhysicsWorld& world, Vector3 size) {
+    ColliderDesc ground;
+    ground.shape.type = ShapeType::Box;
+    ground.shape.size = size;
+    ground.pose.position = {0, -0.5f, 0};
+    world.CreateCollider(ground);
+}
+
+// A dynamic body of one hull; the world keeps pointing at `points`.
+BodyId AddHullBody(PhysicsWorld& world, std::span<const Vector3> points, Vector3 position) {
+    BodyDesc bd;
+    bd.pose.position = position;
+    const BodyId body = world.CreateBody(bd);
+    ColliderDesc d;
+    d.shape.type = ShapeType::ConvexHull;
+    d.shape.vertices = points;
+    d.body = body;
+    d.pose = bd.pose;
+    world.CreateCollider(d);
+    return body;
+}
+
 struct EngineScene {
     Points points;
     PhysicsWorld world;
     std::vector<BodyId> pieces, triggers;
 
     EngineScene() {
-        ColliderDesc ground;
-        ground.shape.type = ShapeType::Box;
-        ground.shape.size = {100, 1, 200};
-        ground.pose.position = {0, -0.5f, 0};
-        world.CreateCollider(ground);
-        for (int i = 0; i < kPieces; ++i) {
-            BodyDesc bd;
-            bd.pose.position = PieceStart(i);
-            pieces.push_back(world.CreateBody(bd));
-            ColliderDesc d;
-            d.shape.type = ShapeType::ConvexHull;
-            d.shape.vertices = points.Of(i);
-            d.body = pieces.back();
-            d.pose = bd.pose;
-            world.CreateCollider(d);
-        }
+        AddGround(world, {100, 1, 200});
+        for (int i = 0; i < kPieces; ++i) pieces.push_back(AddHullBody(world, points.Of(i), PieceStart(i)));
         for (int j = 0; j < kTriggers; ++j) {
             BodyDesc bd;
             bd.type = BodyType::Kinematic;
@@ -273,22 +282,9 @@ struct CutHeapScene {
     }
 
     CutHeapScene() {
-        ColliderDesc ground;
-        ground.shape.type = ShapeType::Box;
-        ground.shape.size = {40, 1, 40};
-        ground.pose.position = {0, -0.5f, 0};
-        world.CreateCollider(ground);
-        for (int i = 0; i < kHeapCuts * 2; ++i) {
-            BodyDesc bd;
-            bd.pose.position = CutAt(i / 2);
-            halves.push_back(world.CreateBody(bd));
-            ColliderDesc d;
-            d.shape.type = ShapeType::ConvexHull;
-            d.shape.vertices = i % 2 == 0 ? upper : lower;
-            d.body = halves.back();
-            d.pose = bd.pose;
-            world.CreateCollider(d);
-        }
+        AddGround(world, {40, 1, 40});
+        for (int i = 0; i < kHeapCuts * 2; ++i)
+            halves.push_back(AddHullBody(world, i % 2 == 0 ? upper : lower, CutAt(i / 2)));
         Reset();
     }
     void Reset() {
