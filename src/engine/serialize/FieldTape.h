@@ -1,8 +1,9 @@
 #pragma once
 // One component's field values in the order its VisitFields gives them, written from an
 // original and read back into its clone. Values that a file would hold exactly (numbers, flags,
-// enums, strings, vectors, colours) are kept as they are; the rest in their file form, so that
-// a clone reads them exactly as it would read a file.
+// enums, strings, vectors, colours) are kept as they are, references as ClonedRef, and a codec
+// may keep its own form (a rotation's file angles); the rest in their file form, so that a
+// clone reads them exactly as it would read a file.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

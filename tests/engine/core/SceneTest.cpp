@@ -3,7 +3,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include <unistd.h>
 
 #include "Probe.h"
 #include "TestPaths.h"
@@ -371,6 +375,45 @@ TEST_F(Scenes, TemplatesAreReadOnceAndEveryCloneWritesOutAsItsOriginal) {
         EXPECT_EQ(Written(c.original), original) << "cloning changed the original";
     }
     EXPECT_TRUE(h.log().Errors().empty()) << h.log().Errors().front();
+}
+
+// A template is read from its file once in a run of the engine: a second load and every
+// instance take the built one; the next run reads the file as it is by then.
+TEST(SceneTemplates, AreReadOnceARunAndAfreshInTheNext) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ls-templates-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "resources/Templates");
+    fs::create_directories(dir / "scenes");
+    fs::copy_file(fs::path(LS_TEST_FIXTURES_DIR) / "assets/ProjectSettings.json",
+                  dir / "ProjectSettings.json", fs::copy_options::overwrite_existing);
+    const fs::path file = dir / "resources/Templates/Flag.json";
+    auto write = [&](const std::string& label) {
+        std::ofstream(file) << R"({"name": "Flag", "components": [{"type": "Probe", "label": ")" << label
+                            << R"("}]})";
+    };
+    write("first");
+    HarnessOptions o;
+    o.assetsDir = dir.string();
+    {
+        Harness h(o);
+        RegisterProbes();
+        GameObject* flag = Resources::LoadTemplate("Templates/Flag");
+        ASSERT_NE(flag, nullptr);
+        write("second");
+        EXPECT_EQ(Resources::LoadTemplate("Templates/Flag"), flag);
+        for (GameObject* instance : {Instantiate(flag), Instantiate(flag)}) {
+            ASSERT_NE(instance, nullptr);
+            EXPECT_EQ(instance->GetComponent<Probe>()->label, "first");
+        }
+    }
+    {
+        Harness h(o);
+        RegisterProbes();
+        GameObject* flag = Resources::LoadTemplate("Templates/Flag");
+        ASSERT_NE(flag, nullptr);
+        EXPECT_EQ(flag->GetComponent<Probe>()->label, "second");
+    }
+    fs::remove_all(dir);
 }
 
 // Holds a reference of each kind, alone and in a list.
