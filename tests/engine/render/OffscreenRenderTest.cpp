@@ -152,9 +152,9 @@ TEST_F(OffscreenRenderTest, MeshesUploadOnlyWhenTheyChange) {
 }
 
 // A shader is built on its first draw and only once. Draws in a row with one shader and
-// different colours each keep their own colour: the colour goes with the draw. Particles and
-// UI share the unlit program, and an emission colour on their materials (which only unlit
-// materials show) must not reach the picture.
+// different colours each keep their own colour: the colour goes with the draw. Particles, UI
+// and text share the unlit program, and an emission colour on their materials (which only
+// unlit materials show) must not reach the picture.
 TEST_F(OffscreenRenderTest, ShadersAreBuiltOnFirstDrawAndEachDrawKeepsItsColour) {
     Harness& h = *m_Harness;
     Camera* cam = MakeCamera("Cam", 0, {0, 0, -12});
@@ -177,12 +177,15 @@ TEST_F(OffscreenRenderTest, ShadersAreBuiltOnFirstDrawAndEachDrawKeepsItsColour)
         {"second lit cube", "Lit", Color::blue, {0, 0, 0}, 1},
         {"unlit cube", "Unlit", Color::green, {3, 0, 0}, 2},
         {"particle cube", "Particles/Alpha Blended", Color::magenta, {-3, 2.5f, 0}, 2, Color::green},
-        {"UI cube", "UI/Default", Color::magenta, {0, 2.5f, 0}, 2, Color::green}};
+        {"UI cube", "UI/Default", Color::magenta, {0, 2.5f, 0}, 2, Color::green},
+        {"text cube", "Text", Color::magenta, {3, 2.5f, 0}, 2, Color::green}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Material* m = h.engine().CreateAsset<Material>(Shader::Find(c.shader));
         m->SetColor(c.color);
         m->SetColor("_EmissionColor", c.emission);
+        // Text shows its outline colour only where an outline width is set.
+        if (m->HasProperty("_OutlineColor")) m->SetColor("_OutlineColor", c.emission);
         MakeCube(c.name, c.position, m);
         h.Step(2);
         EXPECT_EQ(stats.programsLinked, c.linkedAfter);

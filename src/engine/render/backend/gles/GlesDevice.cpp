@@ -52,7 +52,7 @@ struct GpuTexture {
 struct Program {
     GLuint id = 0;
     GLint model = -1, viewProj = -1, normalMatrix = -1, mainTexST = -1, mainTex = -1;
-    GLint color = -1, emission = -1, params = -1, additive = -1;
+    GLint color = -1, emission = -1, params = -1, additive = -1, glyphs = -1;
     GLint lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, cameraPos = -1;
     GLint invViewProj = -1, skyTop = -1, skyHorizon = -1, skyGround = -1, skyOrtho = -1;
     GLint blurStep = -1, glow = -1;
@@ -60,14 +60,13 @@ struct Program {
     bool failed = false;      // did not build: its draws are skipped, reported once
 };
 
-// The material programs, then the device's own passes. Unlit, particle and UI draws share one
-// program: a software driver keeps every linked program's compiled code and intermediate forms
-// for good (about three quarters of a megabyte each), and the three differ by a branch.
+// The material programs, then the device's own passes. Unlit, particle, UI and text draws share
+// one program: a software driver keeps every linked program's compiled code and intermediate
+// forms for good (about three quarters of a megabyte each), and the four differ by a branch.
 enum ProgramSlot {
     kLitProgram,
     kUnlitProgram,
     kGlowProgram,
-    kTextProgram,
     kSkyProgram,
     kBlurProgram,
     kGlowAddProgram,
@@ -80,11 +79,10 @@ int ProgramFor(ShaderKind kind) {
             return kLitProgram;
         case ShaderKind::Glow:
             return kGlowProgram;
-        case ShaderKind::Text:
-            return kTextProgram;
         case ShaderKind::Unlit:
         case ShaderKind::Particle:
         case ShaderKind::UI:
+        case ShaderKind::Text:
             break;
     }
     return kUnlitProgram;
@@ -101,7 +99,6 @@ const ProgramSource& SourceOf(int slot) {
         {"Lit", gles::kCommonVertexShader, gles::kLitFragmentShader},
         {"Unlit", gles::kCommonVertexShader, gles::kUnlitFragmentShader},
         {"Glow", gles::kCommonVertexShader, gles::kGlowFragmentShader},
-        {"Text", gles::kCommonVertexShader, gles::kTextFragmentShader},
         {"Sky", gles::kSkyVertexShader, gles::kSkyFragmentShader},
         {"Blur", gles::kFullscreenVertexShader, gles::kBlurFragmentShader},
         {"GlowAdd", gles::kFullscreenVertexShader, gles::kGlowAddFragmentShader},
@@ -163,6 +160,7 @@ bool Link(Program& p, const char* vs, const char* fs, std::string* error) {
     p.emission = loc("u_Emission");
     p.params = loc("u_Params");
     p.additive = loc("u_Additive");
+    p.glyphs = loc("u_Glyphs");
     p.lightDir = loc("u_LightDir");
     p.lightColor = loc("u_LightColor");
     p.ambientSky = loc("u_AmbientSky");
@@ -709,12 +707,14 @@ void GlesDevice::Draw(const DrawCall& call) {
     const Vector4 st = mat.mainTextureST();
     if (p.mainTexST >= 0) glUniform4f(p.mainTexST, st.x, st.y, st.z, st.w);
     SetColor(p.color, mat.color() * call.tint);
-    // Of the kinds the unlit program draws, only unlit materials glow by themselves.
+    // Of the kinds the unlit program draws, particles and UI show no emission (text's is its
+    // outline colour).
     const bool emits = shader.kind != ShaderKind::Particle && shader.kind != ShaderKind::UI;
     SetColor(p.emission, emits ? mat.secondaryColor() : Color::black);
     const Vector4 params = mat.shaderParams();
     if (p.params >= 0) glUniform4f(p.params, params.x, params.y, params.z, params.w);
     if (p.additive >= 0) glUniform1f(p.additive, shader.blend == BlendMode::Additive ? 1.0f : 0.0f);
+    if (p.glyphs >= 0) glUniform1f(p.glyphs, shader.kind == ShaderKind::Text ? 1.0f : 0.0f);
     const auto& range = gm->ranges[size_t(call.submesh)];
     glDrawElements(GL_TRIANGLES, GLsizei(range.second), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(uintptr_t(range.first) * sizeof(uint32_t)));

@@ -69,24 +69,44 @@ void main() {
 }
 )";
 
-// Unlit, particle and UI draws. A round soft particle (u_Params.x = 1) takes no texture: the
-// quad's uv gives the distance from its centre. Particle and UI draws carry no emission.
+// Unlit, particle, UI and text draws. A round soft particle (u_Params.x = 1) takes no
+// texture: the quad's uv gives the distance from its centre. Particle and UI draws carry no
+// emission. Text is signed-distance glyphs: 0.5 is the outline; u_Params.x is the outline
+// width in distance units (0 = none), u_Emission carries the outline colour.
 const char* const kUnlitFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 v_UV;
+in vec4 v_Color;
 in vec4 v_DrawColor;
 uniform sampler2D u_MainTex;
 uniform vec4 u_Emission;
-uniform vec4 u_Params;   // x: 1 = round soft sprite, 0 = use the texture
+uniform vec4 u_Params;
 uniform float u_Additive;
+uniform float u_Glyphs;  // 1 = text
 out vec4 o_Color;
 void main() {
+    vec4 tex = texture(u_MainTex, v_UV);
+    if (u_Glyphs > 0.5) {
+        float d = tex.r;
+        float w = max(fwidth(d) * 0.75, 1e-3);
+        float fill = smoothstep(0.5 - w, 0.5 + w, d);
+        vec4 fillColor = v_DrawColor;
+        if (u_Params.x > 0.0) {
+            float edge = smoothstep(0.5 - u_Params.x - w, 0.5 - u_Params.x + w, d);
+            vec4 outline = vec4(u_Emission.rgb, u_Emission.a * v_Color.a);
+            vec4 c = mix(outline, fillColor, fill);
+            o_Color = vec4(c.rgb, c.a * edge);
+        } else {
+            o_Color = vec4(fillColor.rgb, fillColor.a * fill);
+        }
+        return;
+    }
     vec4 c = v_DrawColor;
     if (u_Params.x > 0.5) {
         float r = length(v_UV * 2.0 - 1.0);
         c.a *= 1.0 - smoothstep(0.35, 1.0, r);
     } else {
-        c *= texture(u_MainTex, v_UV);
+        c *= tex;
     }
     c.rgb += u_Emission.rgb;
     // Additive output is premultiplied light that hides nothing behind it.
@@ -114,33 +134,6 @@ void main() {
     vec3 c = mix(u_Color.rgb * glow, u_Emission.rgb, core) * tex.rgb * v_Color.rgb;
     float a = u_Color.a * v_Color.a * tex.a * u_Params.y;
     o_Color = vec4(c * a, a * glow * u_Params.z);
-}
-)";
-
-// Signed-distance glyphs: 0.5 is the outline; u_Params.x is the outline width in distance
-// units (0 = none), u_Emission carries the outline colour.
-const char* const kTextFragmentShader = R"(#version 300 es
-precision mediump float;
-in vec2 v_UV;
-in vec4 v_Color;
-in vec4 v_DrawColor;
-uniform sampler2D u_MainTex;
-uniform vec4 u_Emission;
-uniform vec4 u_Params;
-out vec4 o_Color;
-void main() {
-    float d = texture(u_MainTex, v_UV).r;
-    float w = max(fwidth(d) * 0.75, 1e-3);
-    float fill = smoothstep(0.5 - w, 0.5 + w, d);
-    vec4 fillColor = v_DrawColor;
-    if (u_Params.x > 0.0) {
-        float edge = smoothstep(0.5 - u_Params.x - w, 0.5 - u_Params.x + w, d);
-        vec4 outline = vec4(u_Emission.rgb, u_Emission.a * v_Color.a);
-        vec4 c = mix(outline, fillColor, fill);
-        o_Color = vec4(c.rgb, c.a * edge);
-    } else {
-        o_Color = vec4(fillColor.rgb, fillColor.a * fill);
-    }
 }
 )";
 

@@ -9,7 +9,6 @@ extern const char* const kCommonVertexShader;  // world position, normal, uv, co
 extern const char* const kLitFragmentShader;
 extern const char* const kUnlitFragmentShader;
 extern const char* const kGlowFragmentShader;
-extern const char* const kTextFragmentShader;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
 // The glow pass: a triangle over the viewport with uv 0..1, a separable blur, the light added.
