@@ -134,6 +134,7 @@ Component* GameObject::AttachInternal(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->m_GameObject = this;
     m_Components.push_back(std::move(c));
+    m_ComponentsStamp = NextComponentsStamp();
     raw->OnAttachedInternal();
     if (m_ActiveInHierarchy && isLiveInternal()) raw->OnActivateInternal();
     return raw;
@@ -144,6 +145,7 @@ void GameObject::RemoveComponentInternal(Component* c) {
         if (it->get() == c) {
             std::unique_ptr<Component> owned = std::move(*it);
             m_Components.erase(it);
+            m_ComponentsStamp = NextComponentsStamp();
             return;  // freed here
         }
     }

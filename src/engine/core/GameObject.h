@@ -90,6 +90,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
+    // Changes whenever a component joins or leaves; no two objects ever share a value, so what
+    // is cached about an object's components can be checked against it.
+    uint64_t componentsStamp() const { return m_ComponentsStamp; }
     GameObject* parentObject() const;
 
     // Calls a registered method on every behaviour of this object that has it.
@@ -123,6 +126,9 @@ private:
     Transform* m_Transform = nullptr;
     Scene* m_Scene = nullptr;
     std::vector<std::unique_ptr<Component>> m_Components;
+    static uint64_t NextComponentsStamp() { return ++s_ComponentsStamps; }
+    static inline uint64_t s_ComponentsStamps = 0;
+    uint64_t m_ComponentsStamp = NextComponentsStamp();
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
     bool m_ActiveSelf = true;

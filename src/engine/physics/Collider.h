@@ -61,9 +61,12 @@ private:
     uint64_t m_SyncedVersion = 0;
     Vector3 m_Scale{1, 1, 1};
     int m_Layer = 0;
-    int m_Index = -1;                        // in the system's list
-    size_t m_ReceiverComponents = SIZE_MAX;  // component counts the receiver flag was made for
-    size_t m_BodyReceiverComponents = SIZE_MAX;
+    int m_Index = -1;  // in the system's list
+    // The behaviours that hear this collider's callbacks (on its object and its body's), as of
+    // the components stamps of those objects (0: not gathered yet).
+    std::vector<Ref<Behaviour>> m_Receivers;
+    uint64_t m_ReceiversStamp = 0;
+    uint64_t m_BodyReceiversStamp = 0;
     bool m_HasReceivers = false;
     bool m_PendingAttach = false;
 };

@@ -32,12 +32,6 @@ bool IsReceiver(const Component* c) {
            static_cast<const Behaviour*>(c)->hearsPhysics();
 }
 
-bool ObjectHasReceivers(const GameObject* go) {
-    for (const auto& c : go->components())
-        if (IsReceiver(c.get())) return true;
-    return false;
-}
-
 template <class Handler>
 Handler ForPhase(physics::PairPhase phase, Handler enter, Handler stay, Handler exit) {
     switch (phase) {
@@ -120,7 +114,7 @@ void PhysicsSystem::Register(Collider* c) {
     c->m_Body = NearestBody(c);
     c->m_Layer = c->gameObject()->layer();
     c->m_Scale = t->lossyScale();
-    c->m_ReceiverComponents = c->m_BodyReceiverComponents = SIZE_MAX;
+    c->m_ReceiversStamp = 0;
     UpdateReceiverFlag(c);
     c->m_Id = m_World.CreateCollider(DescFor(c));
     c->m_SyncedVersion = t->changeVersion();
@@ -211,7 +205,7 @@ void PhysicsSystem::Reattach(Collider* c) {
         c->m_Body = body;
         if (body) body->m_Colliders.push_back(c);
         m_World.SetColliderBody(c->m_Id, body ? body->m_Id : physics::BodyId{}, PoseOf(c));
-        c->m_ReceiverComponents = c->m_BodyReceiverComponents = SIZE_MAX;
+        c->m_ReceiversStamp = 0;
         UpdateReceiverFlag(c);
     }
     RefreshShape(c);         // a mesh collider's kind depends on its body
@@ -226,15 +220,26 @@ void PhysicsSystem::ReattachBelow(GameObject* root) {
         if (c->m_Id) Reattach(c);
 }
 
+bool PhysicsSystem::GatherReceivers(Collider* c) {
+    GameObject* go = c->gameObject();
+    GameObject* bodyGo = c->m_Body && c->m_Body->gameObject() != go ? c->m_Body->gameObject() : nullptr;
+    const uint64_t stamp = go->componentsStamp(), bodyStamp = bodyGo ? bodyGo->componentsStamp() : 0;
+    if (stamp == c->m_ReceiversStamp && bodyStamp == c->m_BodyReceiversStamp) return false;
+    c->m_ReceiversStamp = stamp;
+    c->m_BodyReceiversStamp = bodyStamp;
+    c->m_Receivers.clear();
+    auto add = [&](GameObject* from) {
+        for (const auto& comp : from->components())
+            if (IsReceiver(comp.get())) c->m_Receivers.emplace_back(static_cast<Behaviour*>(comp.get()));
+    };
+    add(go);
+    if (bodyGo) add(bodyGo);
+    return true;
+}
+
 void PhysicsSystem::UpdateReceiverFlag(Collider* c) {
-    const GameObject* go = c->gameObject();
-    const GameObject* bodyGo = c->m_Body && c->m_Body->gameObject() != go ? c->m_Body->gameObject() : nullptr;
-    const size_t n = go->components().size();
-    const size_t bn = bodyGo ? bodyGo->components().size() : 0;
-    if (n == c->m_ReceiverComponents && bn == c->m_BodyReceiverComponents) return;
-    c->m_ReceiverComponents = n;
-    c->m_BodyReceiverComponents = bn;
-    const bool has = ObjectHasReceivers(go) || (bodyGo && ObjectHasReceivers(bodyGo));
+    if (!GatherReceivers(c)) return;
+    const bool has = !c->m_Receivers.empty();
     if (has == c->m_HasReceivers) return;
     c->m_HasReceivers = has;
     if (c->m_Id) m_World.SetColliderReportContacts(c->m_Id, has);
@@ -383,23 +388,28 @@ void PhysicsSystem::WriteBack() {
 
 bool PhysicsSystem::CollectReceivers(Collider* c, std::vector<Ref<Behaviour>>& out) {
     out.clear();
-    // The flags were brought up to date when the step began.
+    // The flags were brought up to date when the step began; the list follows the components
+    // as they are now (a callback may have added or removed some).
     if (!c->m_HasReceivers) return false;
-    auto add = [&](GameObject* go) {
-        for (const auto& comp : go->components())
-            if (IsReceiver(comp.get())) out.emplace_back(static_cast<Behaviour*>(comp.get()));
-    };
-    GameObject* go = c->gameObject();
-    add(go);
-    if (c->m_Body && c->m_Body->gameObject() != go) add(c->m_Body->gameObject());
+    GatherReceivers(c);
+    out.assign(c->m_Receivers.begin(), c->m_Receivers.end());
     return !out.empty();
 }
 
+bool PhysicsSystem::BothAlive(const physics::PairEvent& e) {
+    // The pairs were all alive when the step ended; only a removal since can have ended one.
+    if (m_World.colliderRemovals() == m_RemovalsSeen) return true;
+    return m_World.IsAlive(e.a) && m_World.IsAlive(e.b);
+}
+
 void PhysicsSystem::Dispatch() {
+    // A callback that steps the world again dispatches that step inside this one.
+    const uint64_t outer = m_RemovalsSeen;
+    m_RemovalsSeen = m_World.colliderRemovals();
     for (const physics::PairEvent& e : m_World.events()) {
         // A collider that left (deactivated, disabled, destroyed) during earlier callbacks of
         // this step gets no more of them.
-        if (!m_World.IsAlive(e.a) || !m_World.IsAlive(e.b)) continue;
+        if (!BothAlive(e)) continue;
         auto* a = static_cast<Collider*>(m_World.GetColliderUser(e.a));
         auto* b = static_cast<Collider*>(m_World.GetColliderUser(e.b));
         if (e.trigger)
@@ -407,6 +417,7 @@ void PhysicsSystem::Dispatch() {
         else
             DispatchCollision(e, a, b);
     }
+    m_RemovalsSeen = outer;
 }
 
 template <class Arg, class MakeArg>
@@ -418,14 +429,14 @@ bool PhysicsSystem::Deliver(const physics::PairEvent& e, Collider* self, void (B
     receivers.swap(m_ReceiverScratch);
     const auto arg = makeArg();
     for (Ref<Behaviour>& r : receivers) {
-        if (!m_World.IsAlive(e.a) || !m_World.IsAlive(e.b)) return false;
+        if (!BothAlive(e)) return false;
         Behaviour* beh = r.get();
         if (!beh) continue;
         GuardedCall([&] { (beh->*handler)(arg); });
     }
     receivers.clear();
     m_ReceiverScratch.swap(receivers);
-    return m_World.IsAlive(e.a) && m_World.IsAlive(e.b);
+    return BothAlive(e);
 }
 
 void PhysicsSystem::DispatchTrigger(const physics::PairEvent& e, Collider* a, Collider* b) {

@@ -70,6 +70,8 @@ private:
     void WriteBack();
     void HandleReleasedJoints(bool broken);
     void Dispatch();
+    // Neither collider of the pair has left the world since the step.
+    bool BothAlive(const physics::PairEvent& e);
     void DispatchTrigger(const physics::PairEvent& e, Collider* a, Collider* b);
     void DispatchCollision(const physics::PairEvent& e, Collider* a, Collider* b);
     // Calls `handler` with `makeArg()` on every receiver of `self`; false once either collider
@@ -78,6 +80,9 @@ private:
     bool Deliver(const physics::PairEvent& e, Collider* self, void (Behaviour::*handler)(Arg),
                  MakeArg&& makeArg);
     bool CollectReceivers(Collider* c, std::vector<Ref<Behaviour>>& out);
+    // Brings the collider's list of receivers up to date with its objects' components; true
+    // when it had to be gathered again.
+    static bool GatherReceivers(Collider* c);
     void UpdateReceiverFlag(Collider* c);
     physics::ColliderDesc DescFor(Collider* c);
     physics::Pose PoseOf(const Collider* c) const;
@@ -94,6 +99,7 @@ private:
     uint64_t m_SyncedGlobalVersion = 0;
     bool m_Dirty = true;  // something besides transforms needs a sync
     std::vector<Ref<Behaviour>> m_ReceiverScratch;
+    uint64_t m_RemovalsSeen = 0;  // the world's collider removals when the step's events were out
     struct Moved {
         int depth;
         Rigidbody* body;

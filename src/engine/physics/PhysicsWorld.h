@@ -212,6 +212,8 @@ public:
     // Its pairs are dropped without Exit events.
     void DestroyCollider(ColliderId id);
     bool IsAlive(ColliderId id) const;
+    // Grows with every collider destroyed: while it stands still, every collider still lives.
+    uint64_t colliderRemovals() const { return m_ColliderRemovals; }
     void* GetColliderUser(ColliderId id) const;
     BodyId GetColliderBody(ColliderId id) const;
 
@@ -292,6 +294,7 @@ public:
 
 private:
     std::unique_ptr<Impl> m;
+    uint64_t m_ColliderRemovals = 0;
 };
 
 }  // namespace engine::physics

@@ -76,6 +76,7 @@ TEST_F(PhysicsScene, ATriggerPairIsMadeOnlyForSomeoneWhoHearsIt) {
         std::function<void(GameObject*)> addToZone;
         bool addLater;  // after a few steps with nobody listening
         Lines expected;
+        bool replacesASpinner = false;  // the listener comes as another component goes
     };
     auto inherited = [this](GameObject* go) { go->AddComponent<InheritedRecorder>()->log = &log; };
     const Case cases[] = {
@@ -86,6 +87,7 @@ TEST_F(PhysicsScene, ATriggerPairIsMadeOnlyForSomeoneWhoHearsIt) {
          {}},
         {"handlers inherited from a base", inherited, false, {"Zone TEnter Mover"}},
         {"a listener added later", inherited, true, {"Zone TEnter Mover"}},
+        {"a listener added as another component goes", inherited, true, {"Zone TEnter Mover"}, true},
     };
     for (const Case& c : cases) {
         GameObject* zone = Make("Zone", {0, 0, 0});
@@ -94,9 +96,11 @@ TEST_F(PhysicsScene, ATriggerPairIsMadeOnlyForSomeoneWhoHearsIt) {
         Box(mover, {0.5f, 0.5f, 0.5f}, true);
         Body(mover, true);
         if (!c.addLater) c.addToZone(zone);
+        if (c.replacesASpinner) zone->AddComponent<Spinner>();
         h.Step(2);
         if (c.addLater) {
             EXPECT_EQ(PhysicsSystem::Instance()->world().pairCount(), 0u) << c.name;
+            if (c.replacesASpinner) Object::DestroyImmediate(zone->GetComponent<Spinner>());
             c.addToZone(zone);
         }
         h.Step(1);

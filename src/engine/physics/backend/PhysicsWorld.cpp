@@ -945,6 +945,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
 void PhysicsWorld::DestroyCollider(ColliderId id) {
     ColliderRec* c = m->colliders.Get(id);
     if (!c) return;
+    ++m_ColliderRemovals;
     m->RemoveStandalone(*c);
     if (BodyRec* b = m->bodies.Get(c->body)) {
         std::erase(b->colliders, id);
