@@ -6,7 +6,10 @@ of a busy moment.
      starts the program afresh; a short and a long run are timed and their difference is the
      cost of the extra frames alone (no start-up, no first scene load). Target: 200 or more.
   2. Peak resident memory of an offscreen run of Level1 with the bot (the kernel's count, what
-     /usr/bin/time -v reports). Target: 120 MB at most.
+     /usr/bin/time -v reports), from the launch to the bot's press of "next" on Level1's result
+     screen. Target: 120 MB at most. The run is found by recording the same game headless (play
+     is the same in both modes); the peak of a run that goes on into Level2's first seconds
+     (2400 frames) is printed beside it, for reference.
   3. Offscreen frame time of Level4's busiest moment (the bot's game, at the frame given by
      --busy-frame) at 540 x 960, with the glow and without it (--low-quality): frames around
      that moment timed the same way as in 1.
@@ -16,6 +19,7 @@ The median of --repeats runs is reported.
     tools/bot_benchmarks.py [--binary build/default/lightstroke] [--repeats 3]
 """
 import argparse
+import json
 import os
 import statistics
 import subprocess
@@ -34,6 +38,20 @@ def run(binary, args):
     if status != 0:
         raise SystemExit(f"{' '.join(args)}: the run failed (status {status})")
     return usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+
+
+def level1_end_frame(binary, bot):
+    """The frame after the bot's first tap, which is its press of "next" on Level1's result screen
+    (every earlier touch is a stroke)."""
+    with tempfile.TemporaryDirectory() as scratch:
+        record = os.path.join(scratch, "game.json")
+        run(binary, ["--headless", "--level", "1", *bot, "--frames", "2400", "--record", record])
+        with open(record, encoding="utf-8") as f:
+            events = json.load(f)["events"]
+    for down, after in zip(events, events[1:]):
+        if down["type"] == "down" and after["type"] == "up":
+            return after["frame"] + 1
+    raise SystemExit("Level1: the bot never pressed a button within 2400 frames")
 
 
 def extra_frames_seconds(binary, mode_args, short, long, repeats):
@@ -66,10 +84,15 @@ def main():
     print(f"Level1, bot, headless: {ratio:.0f} simulated seconds per CPU second (target >= 200)")
     failed |= ratio < 200
 
-    # 2. A whole Level1 game offscreen.
-    peaks = [run(o.binary, ["--offscreen", "--level", "1", *bot, "--frames", "2400"])[1] for _ in range(o.repeats)]
-    peak = statistics.median(peaks)
-    print(f"Level1, bot, offscreen: peak memory {peak:.1f} MB (target <= 120)")
+    # 2. A whole Level1 game offscreen, then the same going on into Level2.
+    end = level1_end_frame(o.binary, bot)
+    peaks = {frames: [] for frames in (end, 2400)}
+    for _ in range(o.repeats):
+        for frames, found in peaks.items():
+            found.append(run(o.binary, ["--offscreen", "--level", "1", *bot, "--frames", str(frames)])[1])
+    peak = statistics.median(peaks[end])
+    print(f'Level1, bot, offscreen, launch to "next" (frame {end}): peak memory {peak:.1f} MB (target <= 120)')
+    print(f"  on into Level2's first seconds (2400 frames): {statistics.median(peaks[2400]):.1f} MB")
     failed |= peak > 120
 
     # 3. Level4's busiest moment, with the battle camera's glow and without it.
