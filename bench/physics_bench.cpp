@@ -76,12 +76,30 @@ test::HarnessOptions PhysicsOptions() {
 
 // --- the scene through the engine ----------------------------------------------------------
 
-struct EngineScene {
+// What both engine scenes share: bodies put back at their starts, triggers moved along their
+// circles, one fixed step.
+struct TriggerSceneBase {
     test::Harness h{PhysicsOptions()};
-    std::vector<Rigidbody*> boxes;
+    std::vector<Rigidbody*> bodies;
     std::vector<Transform*> triggers;
     PhysicsSystem* physics = nullptr;
 
+    void Reset() {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            bodies[i]->transform()->SetPositionAndRotation(BoxStart(static_cast<int>(i)),
+                                                           Quaternion::identity);
+            bodies[i]->SetVelocity({});
+            bodies[i]->SetAngularVelocity({});
+        }
+    }
+    void Step(int k) {
+        for (int j = 0; j < kTriggers; ++j) triggers[j]->SetPosition(TriggerAt(j, k));
+        physics->Simulate(kDt);
+    }
+    double Pairs() { return double(physics->world().pairCount()); }
+};
+
+struct EngineScene : TriggerSceneBase {
     EngineScene() {
         Time::SetFixedDeltaTime(kDt);
         GameObject* ground = GameObject::Create("Ground");
@@ -91,7 +109,7 @@ struct EngineScene {
             GameObject* go = GameObject::Create("Box");
             go->transform()->SetPosition(BoxStart(i));
             go->AddComponent<BoxCollider>()->SetSize({2 * kBoxHalf, 2 * kBoxHalf, 2 * kBoxHalf});
-            boxes.push_back(go->AddComponent<Rigidbody>());
+            bodies.push_back(go->AddComponent<Rigidbody>());
         }
         for (int j = 0; j < kTriggers; ++j) {
             GameObject* go = GameObject::Create("Trigger");
@@ -105,18 +123,6 @@ struct EngineScene {
         }
         physics = PhysicsSystem::Instance();
     }
-    void Reset() {
-        for (int i = 0; i < kBoxes; ++i) {
-            boxes[i]->transform()->SetPositionAndRotation(BoxStart(i), Quaternion::identity);
-            boxes[i]->SetVelocity({});
-            boxes[i]->SetAngularVelocity({});
-        }
-    }
-    void Step(int k) {
-        for (int j = 0; j < kTriggers; ++j) triggers[j]->SetPosition(TriggerAt(j, k));
-        physics->Simulate(kDt);
-    }
-    double Pairs() { return double(physics->world().pairCount()); }
 };
 
 // --- cut pieces in triggers ------------------------------------------------------------------
@@ -125,12 +131,7 @@ struct EngineScene {
 // kinematic triggers of every kind (boxes, long capsules, spheres), many of them deep inside one.
 constexpr int kPieces = 120;
 
-struct PiecesScene {
-    test::Harness h{PhysicsOptions()};
-    std::vector<Rigidbody*> pieces;
-    std::vector<Transform*> triggers;
-    PhysicsSystem* physics = nullptr;
-
+struct PiecesScene : TriggerSceneBase {
     PiecesScene() {
         Time::SetFixedDeltaTime(kDt);
         GameObject* ground = GameObject::Create("Ground");
@@ -148,7 +149,7 @@ struct PiecesScene {
             auto* collider = go->AddComponent<MeshCollider>();
             collider->SetConvex(true);
             collider->SetSharedMesh(mesh);
-            pieces.push_back(go->AddComponent<Rigidbody>());
+            bodies.push_back(go->AddComponent<Rigidbody>());
         }
         for (int j = 0; j < kTriggers; ++j) {
             GameObject* go = GameObject::Create("Trigger");
@@ -183,18 +184,6 @@ struct PiecesScene {
         }
         physics = PhysicsSystem::Instance();
     }
-    void Reset() {
-        for (int i = 0; i < kPieces; ++i) {
-            pieces[i]->transform()->SetPositionAndRotation(BoxStart(i), Quaternion::identity);
-            pieces[i]->SetVelocity({});
-            pieces[i]->SetAngularVelocity({});
-        }
-    }
-    void Step(int k) {
-        for (int j = 0; j < kTriggers; ++j) triggers[j]->SetPosition(TriggerAt(j, k));
-        physics->Simulate(kDt);
-    }
-    double Pairs() { return double(physics->world().pairCount()); }
 };
 
 // --- the same scene in plain Bullet ----------------------------------------------------------
