@@ -12,7 +12,8 @@ of a busy moment.
      (2400 frames) is printed beside it, for reference.
   3. Offscreen frame time of Level4's busiest moment (the bot's game, at the frame given by
      --busy-frame) at 540 x 960, with the glow and without it (--low-quality): frames around
-     that moment timed the same way as in 1.
+     that moment timed as in 1, but on the wall clock, which is what a player waits for (the
+     driver's raster threads run side by side, so their CPU time is not the frame's time).
 
 The median of --repeats runs is reported.
 
@@ -25,19 +26,22 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 FRAME_SECONDS = 1.0 / 60.0
 
 
 def run(binary, args):
-    """CPU seconds and peak resident megabytes of one run of the program."""
+    """CPU seconds, wall seconds and peak resident megabytes of one run of the program."""
     with tempfile.TemporaryDirectory() as data:
+        start = time.perf_counter()
         p = subprocess.Popen([binary, *args, "--data-dir", data], stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)
         _, status, usage = os.wait4(p.pid, 0)
+        wall = time.perf_counter() - start
     if status != 0:
         raise SystemExit(f"{' '.join(args)}: the run failed (status {status})")
-    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+    return usage.ru_utime + usage.ru_stime, wall, usage.ru_maxrss / 1024.0
 
 
 def level1_end_frame(binary, bot):
@@ -54,12 +58,12 @@ def level1_end_frame(binary, bot):
     raise SystemExit("Level1: the bot never pressed a button within 2400 frames")
 
 
-def extra_frames_seconds(binary, mode_args, short, long, repeats):
-    """Median CPU seconds of the frames from `short` to `long`."""
+def extra_frames_seconds(binary, mode_args, short, long, repeats, clock=0):
+    """Median seconds of the frames from `short` to `long`: CPU time (clock 0) or wall time (1)."""
     costs = []
     for _ in range(repeats):
-        a, _ = run(binary, [*mode_args, "--frames", str(short)])
-        b, _ = run(binary, [*mode_args, "--frames", str(long)])
+        a = run(binary, [*mode_args, "--frames", str(short)])[clock]
+        b = run(binary, [*mode_args, "--frames", str(long)])[clock]
         costs.append(max(b - a, 1e-9))
     return statistics.median(costs)
 
@@ -89,7 +93,7 @@ def main():
     peaks = {frames: [] for frames in (end, 2400)}
     for _ in range(o.repeats):
         for frames, found in peaks.items():
-            found.append(run(o.binary, ["--offscreen", "--level", "1", *bot, "--frames", str(frames)])[1])
+            found.append(run(o.binary, ["--offscreen", "--level", "1", *bot, "--frames", str(frames)])[2])
     peak = statistics.median(peaks[end])
     print(f'Level1, bot, offscreen, launch to "next" (frame {end}): peak memory {peak:.1f} MB (target <= 120)')
     print(f"  on into Level2's first seconds (2400 frames): {statistics.median(peaks[2400]):.1f} MB")
@@ -99,7 +103,7 @@ def main():
     offscreen = ["--offscreen", "--size", "540x960", "--level", "4", *bot]
     for look, extra in (("with the glow", []), ("without the glow", ["--low-quality"])):
         cost = extra_frames_seconds(o.binary, [*offscreen, *extra], o.busy_frame, o.busy_frame + o.window,
-                                    o.repeats)
+                                    o.repeats, clock=1)
         print(f"Level4, bot, offscreen 540x960, {look}: {cost / o.window * 1000:.2f} ms a frame"
               f" around frame {o.busy_frame}")
     return 1 if failed else 0
