@@ -84,6 +84,12 @@ struct TriggerSceneBase {
     std::vector<Transform*> triggers;
     PhysicsSystem* physics = nullptr;
 
+    TriggerSceneBase() {
+        Time::SetFixedDeltaTime(kDt);
+        GameObject* ground = GameObject::Create("Ground");
+        ground->transform()->SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    }
     void Reset() {
         for (size_t i = 0; i < bodies.size(); ++i) {
             bodies[i]->transform()->SetPositionAndRotation(BoxStart(static_cast<int>(i)),
@@ -101,10 +107,6 @@ struct TriggerSceneBase {
 
 struct EngineScene : TriggerSceneBase {
     EngineScene() {
-        Time::SetFixedDeltaTime(kDt);
-        GameObject* ground = GameObject::Create("Ground");
-        ground->transform()->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
         for (int i = 0; i < kBoxes; ++i) {
             GameObject* go = GameObject::Create("Box");
             go->transform()->SetPosition(BoxStart(i));
@@ -133,10 +135,6 @@ constexpr int kPieces = 120;
 
 struct PiecesScene : TriggerSceneBase {
     PiecesScene() {
-        Time::SetFixedDeltaTime(kDt);
-        GameObject* ground = GameObject::Create("Ground");
-        ground->transform()->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
         std::mt19937 rng(11);
         std::uniform_real_distribution<float> u(-1.0f, 1.0f);
         for (int i = 0; i < kPieces; ++i) {
